@@ -1,0 +1,64 @@
+# Small helpers shared by the folders' CMakeLists.txt.
+
+# Adds every immediate subfolder of DIR that has a CMakeLists.txt.
+function(kel_add_subdirs dir)
+  file(GLOB children RELATIVE ${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt)
+      add_subdirectory(${CMAKE_SOURCE_DIR}/${dir}/${child} ${CMAKE_BINARY_DIR}/${dir}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# kel_library(NAME name [DEPS libs...]): a static library of every .cpp in the
+# current folder (and its subfolders, except those with a CMakeLists.txt of their
+# own: they build their own target).
+function(kel_library)
+  cmake_parse_arguments(K "" "NAME" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE own_lists RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list_file ${own_lists})
+    get_filename_component(own_dir ${list_file} DIRECTORY)
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${own_dir}/")
+  endforeach()
+  add_library(${K_NAME} STATIC ${srcs})
+  target_link_libraries(${K_NAME} PUBLIC ${K_DEPS})
+endfunction()
+
+# kel_test(NAME name [LABELS labels...] [LIBS libs...] [SOURCES files...]):
+# a GoogleTest executable, its cases registered with CTest.
+# Without SOURCES it takes every .cpp in the current folder.
+# Label "unit" marks suites that also run under the sanitizer build.
+function(kel_test)
+  cmake_parse_arguments(K "" "NAME" "LABELS;LIBS;SOURCES" ${ARGN})
+  if(NOT K_SOURCES)
+    file(GLOB K_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(${K_NAME} ${K_SOURCES})
+  find_package(GTest REQUIRED)
+  target_link_libraries(${K_NAME} PRIVATE ${K_LIBS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${K_NAME}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES LABELS "${K_LABELS}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# kel_bench(NAME name [LIBS libs...] [SOURCES files...]): a Google Benchmark executable.
+function(kel_bench)
+  cmake_parse_arguments(K "" "NAME" "LIBS;SOURCES" ${ARGN})
+  if(NOT K_SOURCES)
+    file(GLOB K_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  find_package(benchmark REQUIRED)
+  add_executable(${K_NAME} ${K_SOURCES})
+  target_link_libraries(${K_NAME} PRIVATE ${K_LIBS} benchmark::benchmark_main)
+endfunction()
+
+# kel_fuzz(NAME name SOURCES files... [LIBS libs...]): a libFuzzer target.
+function(kel_fuzz)
+  cmake_parse_arguments(K "" "NAME" "LIBS;SOURCES" ${ARGN})
+  add_executable(${K_NAME} ${K_SOURCES})
+  target_link_libraries(${K_NAME} PRIVATE ${K_LIBS})
+  target_link_options(${K_NAME} PRIVATE -fsanitize=fuzzer)
+endfunction()

@@ -1,0 +1,124 @@
+#pragma once
+// Action<Args...>: an ordered list of handlers, each tied to an owner.
+//
+// - Add(owner, fn) appends; Remove(owner) takes out the owner's most recently
+//   added handler (with the same key), like unsubscribing one method.
+// - Invoke walks a snapshot of the list, so a handler may add or remove
+//   handlers or destroy objects; a handler removed during the walk is skipped.
+// - When an owner dies it leaves every action it joined, so an action never
+//   calls into a destroyed behaviour. When an action dies, its owners forget it.
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kel {
+
+class ActionOwner;
+
+class ActionBase {
+public:
+    virtual ~ActionBase() = default;
+
+protected:
+    friend class ActionOwner;
+    virtual void ForgetOwner(const ActionOwner* owner) = 0;
+};
+
+// Base of everything that can own handlers (every Behaviour is one).
+class ActionOwner {
+public:
+    ActionOwner() = default;
+    ActionOwner(const ActionOwner&) = delete;
+    ActionOwner& operator=(const ActionOwner&) = delete;
+    virtual ~ActionOwner() { LeaveAllActions(); }
+
+    // Removes every handler of this owner from every action.
+    void LeaveAllActions() {
+        auto joined = std::move(joined_);
+        joined_.clear();
+        for (ActionBase* a : joined) a->ForgetOwner(this);
+    }
+
+private:
+    template <class...>
+    friend class Action;
+    void Joined(ActionBase* a) {
+        if (std::find(joined_.begin(), joined_.end(), a) == joined_.end()) joined_.push_back(a);
+    }
+    void Left(ActionBase* a) { std::erase(joined_, a); }
+    std::vector<ActionBase*> joined_;
+};
+
+template <class... Args>
+class Action final : public ActionBase {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    Action() = default;
+    Action(const Action&) = delete;
+    Action& operator=(const Action&) = delete;
+    ~Action() override {
+        for (auto& e : entries_)
+            if (e->owner) e->owner->Left(this);
+    }
+
+    void Add(ActionOwner* owner, Handler fn, int key = 0) {
+        entries_.push_back(std::make_shared<Entry>(Entry{owner, key, std::move(fn), true}));
+        if (owner) owner->Joined(this);
+    }
+
+    // Removes the owner's most recently added handler with this key.
+    void Remove(const ActionOwner* owner, int key = 0) {
+        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+            if ((*it)->owner == owner && (*it)->key == key) {
+                (*it)->alive = false;
+                entries_.erase(std::next(it).base());
+                break;
+            }
+        }
+        UpdateOwnerLink(owner);
+    }
+
+    void RemoveAll(const ActionOwner* owner) { ForgetOwner(owner); }
+
+    bool Contains(const ActionOwner* owner, int key = 0) const {
+        return std::any_of(entries_.begin(), entries_.end(),
+                           [&](auto& e) { return e->owner == owner && e->key == key; });
+    }
+    std::size_t Count() const { return entries_.size(); }
+    bool Empty() const { return entries_.empty(); }
+
+    void Invoke(Args... args) {
+        auto snapshot = entries_;
+        for (auto& e : snapshot)
+            if (e->alive) e->fn(args...);
+    }
+
+private:
+    struct Entry {
+        ActionOwner* owner;
+        int key;
+        Handler fn;
+        bool alive;
+    };
+
+    void ForgetOwner(const ActionOwner* owner) override {
+        std::erase_if(entries_, [&](auto& e) {
+            if (e->owner != owner) return false;
+            e->alive = false;
+            return true;
+        });
+        UpdateOwnerLink(owner);
+    }
+
+    void UpdateOwnerLink(const ActionOwner* owner) {
+        if (!owner) return;
+        bool still = std::any_of(entries_.begin(), entries_.end(), [&](auto& e) { return e->owner == owner; });
+        if (!still) const_cast<ActionOwner*>(owner)->Left(this);
+    }
+
+    std::vector<std::shared_ptr<Entry>> entries_;
+};
+
+}  // namespace kel

@@ -1,0 +1,87 @@
+#pragma once
+// Behaviour: the base of everything attached to a scene object — the game's
+// rules and the engine's own components (colliders, renderers, UI widgets).
+//
+// Lifecycle, in this order; the engine calls the hooks here and nowhere else:
+//   1. OnCreate    — when the object is instantiated or its scene is loaded
+//                    (every OnCreate of one build runs before its OnEnables)
+//   2. OnEnable    — if the object is active in the hierarchy
+//   3. Start       — "first run": just before the behaviour's first Update
+//   4. Update      — every frame
+//   5. LateUpdate  — every frame, after all Updates and the routine phase
+//   OnEnable / OnDisable again on every change of active-in-hierarchy;
+//   on Destroy: OnDisable (if enabled), then OnDestroy, at the end of the frame.
+// Physics events (OnContactBegin, OnTriggerEnter) arrive after each fixed
+// physics step; OnOverlay runs in the draw phase for immediate-mode labels.
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Action.h"
+#include "engine/core/Routine.h"
+
+namespace kel {
+
+class SceneObject;
+class Transform;
+class Collider;
+struct Contact;
+
+using RoutineId = long long;
+
+class Behaviour : public ActionOwner {
+public:
+    Behaviour() = default;
+    ~Behaviour() override;
+
+    SceneObject& Object() const { return *object_; }
+    Transform& GetTransform() const;
+
+    // True between OnEnable and OnDisable.
+    bool IsEnabled() const { return enabled_; }
+    bool HasStarted() const { return started_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Starts a waiting routine owned by this behaviour; its first step has
+    // already run. Refused (error line) while the object is inactive.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineId id) const;
+
+    // Registers a handler for SendMessage(objectName, method, text).
+    void RegisterMessage(const std::string& method, std::function<void(const std::string&)> handler);
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnContactBegin(const Contact&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnOverlay() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    SceneObject* object_ = nullptr;
+    bool created_ = false;
+    bool enabled_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    std::size_t slot_ = 0;  // index in the engine's behaviour list
+    std::unordered_map<std::string, std::function<void(const std::string&)>> messageHandlers_;
+};
+
+}  // namespace kel
+
+#include "engine/core/SceneObject.h"
+
+template <class T>
+T* kel::Behaviour::GetComponent() const {
+    return object_->GetComponent<T>();
+}

@@ -1,0 +1,520 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/Messages.h"
+
+namespace kel {
+namespace {
+
+Engine* g_current = nullptr;
+
+// Runs one hook of a behaviour; an exception becomes an error line.
+template <class F>
+void Guarded(const Behaviour* b, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& ex) {
+        log::Error(std::string("Exception in ") + hook + " of '" + b->Object().name + "': " + ex.what());
+    } catch (...) {
+        log::Error(std::string("Exception in ") + hook + " of '" + b->Object().name + "'");
+    }
+}
+
+void CollectPreOrder(SceneObject* obj, std::vector<SceneObject*>& out) {
+    out.push_back(obj);
+    for (auto& c : obj->Children()) CollectPreOrder(c.get(), out);
+}
+
+std::string ErrorText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& ex) {
+        return ex.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+}  // namespace
+
+struct Engine::RoutineEntry {
+    RoutineId id;
+    const Behaviour* owner;
+    Routine::Handle handle;
+    bool stopped = false;
+};
+
+Engine::Engine() : previous_(g_current) { g_current = this; }
+
+Engine::~Engine() {
+    UnloadAll();
+    for (auto& root : std::vector<SceneObject*>([&] {
+             std::vector<SceneObject*> r;
+             for (auto& o : keepAlive_.Roots()) r.push_back(o.get());
+             return r;
+         }()))
+        DestroyNow(root);
+    for (auto& r : routines_)
+        if (r->handle) r->handle.destroy();
+    routines_.clear();
+    systemOrder_.clear();
+    systems_.clear();
+    g_current = previous_;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+// ---------------------------------------------------------------- scenes
+
+Scene* Engine::LoadSceneNow(const std::string& name) {
+    UnloadAll();
+    return BuildScene(name);
+}
+
+std::shared_ptr<const AsyncOperation> Engine::LoadSceneAsync(const std::string& name, LoadMode mode) {
+    if (!scenes::IsRegistered(name)) {
+        log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return nullptr;
+    }
+    auto op = std::make_shared<SceneLoad>();
+    pendingLoads_.push_back({name, mode, op, clock.frame});
+    return op;
+}
+
+Scene* Engine::ActiveScene() const { return scenes_.empty() ? const_cast<Scene*>(&keepAlive_) : scenes_.back().get(); }
+
+std::vector<Scene*> Engine::LoadedScenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : scenes_) out.push_back(s.get());
+    return out;
+}
+
+void Engine::KeepAlive(SceneObject* obj) {
+    if (!obj) return;
+    while (obj->Parent()) obj = obj->Parent();
+    Scene* scene = obj->GetScene();
+    if (!scene || scene == &keepAlive_) return;
+    keepAlive_.Adopt(scene->Release(obj));
+}
+
+Scene* Engine::BuildScene(const std::string& name) {
+    const SceneBuilder* builder = scenes::Find(name);
+    if (!builder) {
+        log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return nullptr;
+    }
+    scenes_.push_back(std::make_unique<Scene>(name));
+    Scene* scene = scenes_.back().get();
+    ++building_;
+    (*builder)(*scene);
+    --building_;
+    std::vector<SceneObject*> roots;
+    for (auto& r : scene->Roots()) roots.push_back(r.get());
+    for (SceneObject* r : roots)
+        if (!r->IsLive()) Awaken(r);
+    return scene;
+}
+
+void Engine::UnloadAll() {
+    for (auto& scene : scenes_) {
+        std::vector<SceneObject*> roots;
+        for (auto& r : scene->Roots()) roots.push_back(r.get());
+        for (SceneObject* r : roots) DestroyNow(r);
+    }
+    scenes_.clear();
+}
+
+void Engine::SwitchScenes() {
+    auto loads = std::move(pendingLoads_);
+    pendingLoads_.clear();
+    for (auto& load : loads) {
+        if (load.mode == LoadMode::Additive && load.requestedFrame >= clock.frame) {
+            pendingLoads_.push_back(std::move(load));  // additive loads finish on a later frame
+            continue;
+        }
+        if (load.mode == LoadMode::Single) UnloadAll();
+        BuildScene(load.name);
+        load.op->done_ = true;
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
+    if (parent) return parent->CreateChild(std::move(name));
+    SceneObject* obj = ActiveScene()->CreateObject(std::move(name));
+    obj->live_ = building_ == 0;
+    return obj;
+}
+
+SceneObject* Engine::Instantiate(const Template& templ, SceneObject* parent) {
+    auto root = std::make_unique<SceneObject>(templ.name);
+    if (templ.build) templ.build(*root);
+    SceneObject* raw = root.get();
+    bool live;
+    if (parent) {
+        root->parent_ = parent;
+        parent->children_.push_back(std::move(root));
+        live = parent->live_;
+    } else {
+        ActiveScene()->Adopt(std::move(root));
+        live = building_ == 0;
+    }
+    if (live) Awaken(raw);
+    return raw;
+}
+
+void Engine::Destroy(SceneObject* obj) {
+    if (!obj || obj->destroyRequested_) return;
+    obj->destroyRequested_ = true;
+    pendingDestroy_.push_back(obj);
+}
+
+SceneObject* Engine::Find(std::string_view name) const {
+    std::vector<const Scene*> all{&keepAlive_};
+    for (auto& s : scenes_) all.push_back(s.get());
+    for (const Scene* s : all) {
+        for (auto& r : s->Roots()) {
+            if (!r->ActiveSelf()) continue;
+            if (r->name == name) return r.get();
+            std::vector<SceneObject*> stack;
+            for (auto& c : r->Children()) stack.push_back(c.get());
+            while (!stack.empty()) {
+                SceneObject* o = stack.back();
+                stack.pop_back();
+                if (!o->ActiveSelf()) continue;
+                if (o->name == name) return o;
+                for (auto& c : o->Children()) stack.push_back(c.get());
+            }
+        }
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::Awaken(SceneObject* root) {
+    std::vector<SceneObject*> objects;
+    CollectPreOrder(root, objects);
+    std::vector<Behaviour*> created;
+    for (SceneObject* o : objects) {
+        o->live_ = true;
+        for (auto& b : o->behaviours_) created.push_back(b.get());
+    }
+    for (Behaviour* b : created) {
+        if (b->created_) continue;
+        b->created_ = true;
+        b->slot_ = behaviours_.size();
+        behaviours_.push_back(b);
+        pendingStart_.push_back(b);
+        Guarded(b, "OnCreate", [&] { b->OnCreate(); });
+    }
+    for (Behaviour* b : created)
+        if (!b->destroyed_ && !b->enabled_ && b->object_->ActiveInHierarchy()) SetEnabled(b, true);
+}
+
+void Engine::AwakenBehaviour(Behaviour* b) {
+    if (b->created_) return;
+    b->created_ = true;
+    b->slot_ = behaviours_.size();
+    behaviours_.push_back(b);
+    pendingStart_.push_back(b);
+    Guarded(b, "OnCreate", [&] { b->OnCreate(); });
+    if (!b->destroyed_ && b->object_->ActiveInHierarchy()) SetEnabled(b, true);
+}
+
+void Engine::SetEnabled(Behaviour* b, bool enabled) {
+    if (b->enabled_ == enabled) return;
+    b->enabled_ = enabled;
+    if (enabled) {
+        Guarded(b, "OnEnable", [&] { b->OnEnable(); });
+    } else {
+        StopRoutines(b);  // deactivating the object stops its routines
+        Guarded(b, "OnDisable", [&] { b->OnDisable(); });
+    }
+}
+
+void Engine::ActiveChanged(SceneObject* obj) {
+    std::vector<SceneObject*> objects;
+    CollectPreOrder(obj, objects);
+    for (SceneObject* o : objects) {
+        bool active = o->ActiveInHierarchy() && !o->IsDestroyed();
+        for (std::size_t i = 0; i < o->behaviours_.size(); ++i) {
+            Behaviour* b = o->behaviours_[i].get();
+            if (b->created_ && !b->destroyed_) SetEnabled(b, active);
+        }
+    }
+}
+
+void Engine::DestroyNow(SceneObject* obj) {
+    std::vector<SceneObject*> objects;
+    CollectPreOrder(obj, objects);
+    for (SceneObject* o : objects) o->destroyRequested_ = true;
+    std::vector<Behaviour*> all;
+    for (SceneObject* o : objects)
+        for (auto& b : o->behaviours_) all.push_back(b.get());
+    for (Behaviour* b : all)
+        if (b->enabled_) SetEnabled(b, false);
+    for (Behaviour* b : all) {
+        if (!b->created_ || b->destroyed_) continue;
+        b->destroyed_ = true;
+        Guarded(b, "OnDestroy", [&] { b->OnDestroy(); });
+        StopRoutines(b);
+        b->LeaveAllActions();
+        if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) behaviours_[b->slot_] = nullptr;
+        std::erase(pendingStart_, b);
+    }
+    std::unique_ptr<SceneObject> owned = obj->Detach();
+    owned.reset();
+}
+
+void Engine::RunDestroys() {
+    while (!pendingDestroy_.empty()) {
+        auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        // Every pointer of the batch is alive here; keep only the topmost ones,
+        // since destroying a parent takes its children with it.
+        std::vector<SceneObject*> tops;
+        for (SceneObject* o : batch) {
+            bool underAnother = false;
+            for (SceneObject* p = o->Parent(); p && !underAnother; p = p->Parent())
+                underAnother = std::find(batch.begin(), batch.end(), p) != batch.end();
+            if (!underAnother && std::find(tops.begin(), tops.end(), o) == tops.end()) tops.push_back(o);
+        }
+        for (SceneObject* o : tops) DestroyNow(o);
+    }
+}
+
+void Engine::CompactBehaviours() {
+    std::erase(behaviours_, nullptr);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+}
+
+std::size_t Engine::BehaviourCount() const {
+    return std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b != nullptr; });
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId Engine::Schedule(Behaviour* owner, Routine routine) {
+    RoutineId id = nextRoutineId_++;
+    if (routine.Done()) {
+        Routine::Handle h = routine.Release();
+        if (h && h.promise().error)
+            log::Error("Routine of '" + owner->Object().name + "' failed: " + ErrorText(h.promise().error));
+        if (h) h.destroy();
+        return id;
+    }
+    routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{id, owner, routine.Release()}));
+    return id;
+}
+
+void Engine::StopRoutine(const Behaviour* owner, RoutineId id) {
+    for (auto& r : routines_) {
+        if (r->owner != owner || r->id != id || r->stopped) continue;
+        r->stopped = true;
+        if (r.get() != runningRoutine_ && r->handle) {
+            r->handle.destroy();
+            r->handle = {};
+        }
+    }
+}
+
+void Engine::StopRoutines(const Behaviour* owner) {
+    for (auto& r : routines_) {
+        if (r->owner != owner || r->stopped) continue;
+        r->stopped = true;
+        if (r.get() != runningRoutine_ && r->handle) {
+            r->handle.destroy();
+            r->handle = {};
+        }
+    }
+}
+
+bool Engine::IsRoutineRunning(const Behaviour* owner, RoutineId id) const {
+    return std::any_of(routines_.begin(), routines_.end(),
+                       [&](auto& r) { return r->owner == owner && r->id == id && !r->stopped; });
+}
+
+bool Engine::WaitIsOver(const WaitState& w, Phase phase) const {
+    constexpr double kEpsilon = 1e-6;
+    switch (w.kind) {
+        case WaitKind::NextFrame: return phase == Phase::Normal && clock.frame > w.frame;
+        case WaitKind::ScaledSeconds:
+            return phase == Phase::Normal && clock.frame > w.frame && clock.scaled + kEpsilon >= w.until;
+        case WaitKind::UnscaledSeconds:
+            return phase == Phase::Normal && clock.frame > w.frame && clock.unscaled + kEpsilon >= w.until;
+        case WaitKind::EndOfFrame: return phase == Phase::EndOfFrame;
+        case WaitKind::Operation: return phase == Phase::Normal && (!w.operation || w.operation->IsDone());
+        case WaitKind::Child: return false;
+    }
+    return false;
+}
+
+bool Engine::StepRoutine(Routine::Handle h, Phase phase) {
+    auto& p = h.promise();
+    if (p.wait.kind == WaitKind::Child && p.child) {
+        if (!p.child.done() && !StepRoutine(p.child, phase)) return false;
+        std::exception_ptr childError = p.child.promise().error;
+        p.child.destroy();
+        p.child = {};
+        if (childError) {
+            p.error = childError;
+            return true;
+        }
+    } else if (!WaitIsOver(p.wait, phase)) {
+        return false;
+    }
+    h.resume();
+    return h.done();
+}
+
+void Engine::RunRoutines(Phase phase) {
+    std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry* r = routines_[i].get();
+        if (r->stopped || !r->handle) continue;
+        runningRoutine_ = r;
+        bool finished = StepRoutine(r->handle, phase);
+        runningRoutine_ = nullptr;
+        if (finished || r->stopped) {
+            if (finished && r->handle.promise().error && !r->stopped) {
+                const Behaviour* owner = r->owner;
+                log::Error("Routine of '" + owner->Object().name + "' failed: " + ErrorText(r->handle.promise().error));
+            }
+            r->stopped = true;
+            r->handle.destroy();
+            r->handle = {};
+        }
+    }
+    std::erase_if(routines_, [](auto& r) { return r->stopped; });
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::DeliverMessages() {
+    for (Message& m : messages::TakeAll()) {
+        SceneObject* obj = Find(m.objectName);
+        if (!obj) {
+            log::Error("SendMessage " + m.method + ": no active object named '" + m.objectName + "'");
+            continue;
+        }
+        bool delivered = false;
+        for (auto& b : obj->behaviours_) {
+            auto it = b->messageHandlers_.find(m.method);
+            if (it == b->messageHandlers_.end()) continue;
+            delivered = true;
+            auto handler = it->second;  // the handler may replace itself
+            try {
+                handler(m.text);
+            } catch (const std::exception& ex) {
+                log::Error("SendMessage " + m.objectName + "." + m.method + " failed: " + ex.what());
+            } catch (...) {
+                log::Error("SendMessage " + m.objectName + "." + m.method + " failed");
+            }
+            break;
+        }
+        if (!delivered) log::Error("SendMessage " + m.method + " has no receiver on '" + m.objectName + "'");
+    }
+}
+
+void Engine::RunStarts() {
+    for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        std::vector<Behaviour*> waiting;
+        bool ranAny = false;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            Behaviour* b = batch[i];
+            if (!b) continue;
+            if (b->destroyed_ || b->started_) continue;
+            if (!b->enabled_) {
+                waiting.push_back(b);
+                continue;
+            }
+            b->started_ = true;
+            ranAny = true;
+            Guarded(b, "Start", [&] { b->Start(); });
+            // A behaviour destroyed by this Start is taken out of pendingStart_,
+            // but may still sit later in this batch.
+            for (std::size_t j = i + 1; j < batch.size(); ++j)
+                if (batch[j] && batch[j]->destroyed_) batch[j] = nullptr;
+        }
+        auto added = std::move(pendingStart_);
+        pendingStart_ = std::move(waiting);
+        pendingStart_.insert(pendingStart_.end(), added.begin(), added.end());
+        if (!ranAny || added.empty()) break;
+    }
+}
+
+void Engine::Frame(float unscaledDelta) {
+    clock.unscaledDelta = std::clamp(unscaledDelta, 0.0f, clock.maximumDelta);
+    clock.delta = clock.unscaledDelta * clock.timeScale;
+    clock.unscaled += clock.unscaledDelta;
+    clock.scaled += clock.delta;
+    ++clock.frame;
+
+    DeliverMessages();
+
+    clock.fixedAccumulator += clock.delta;
+    while (clock.fixedAccumulator + 1e-7 >= clock.fixedDelta) {
+        clock.fixedAccumulator -= clock.fixedDelta;
+        for (EngineSystem* s : systemOrder_) s->FixedStep(clock.fixedDelta);
+    }
+
+    RunStarts();
+
+    std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->enabled_ && b->started_) Guarded(b, "Update", [&] { b->Update(); });
+    }
+
+    RunRoutines(Phase::Normal);
+
+    n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->enabled_ && b->started_) Guarded(b, "LateUpdate", [&] { b->LateUpdate(); });
+    }
+
+    for (EngineSystem* s : systemOrder_) s->UiEvents();
+
+    for (EngineSystem* s : systemOrder_) s->Draw();
+    n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->enabled_ && b->started_) Guarded(b, "OnOverlay", [&] { b->OnOverlay(); });
+    }
+
+    RunRoutines(Phase::EndOfFrame);
+    RunDestroys();
+    SwitchScenes();
+    CompactBehaviours();
+    for (EngineSystem* s : systemOrder_) s->FrameEnd();
+}
+
+// ---------------------------------------------------------------- free functions
+
+SceneObject* CreateObject(std::string name, SceneObject* parent) {
+    return Engine::Current()->CreateObject(std::move(name), parent);
+}
+SceneObject* Instantiate(const TemplateRef& templ, SceneObject* parent) {
+    if (!templ) {
+        log::Error("Instantiate: the template is missing");
+        return nullptr;
+    }
+    return Engine::Current()->Instantiate(*templ, parent);
+}
+void Destroy(SceneObject* obj) { Engine::Current()->Destroy(obj); }
+SceneObject* FindObject(std::string_view name) { return Engine::Current()->Find(name); }
+void KeepAlive(SceneObject* root) { Engine::Current()->KeepAlive(root); }
+std::shared_ptr<const AsyncOperation> LoadSceneAsync(const std::string& name, LoadMode mode) {
+    return Engine::Current()->LoadSceneAsync(name, mode);
+}
+void LoadScene(const std::string& name) { Engine::Current()->LoadSceneAsync(name, LoadMode::Single); }
+
+}  // namespace kel

@@ -1,0 +1,171 @@
+#pragma once
+// The engine: loaded scenes, the keep-alive set, time, and the frame.
+//
+// One frame, in order (Frame):
+//   1. deliver queued messages (Messages.h)
+//   2. fixed physics steps on scaled time (systems' FixedStep)
+//   3. first runs (Start) of behaviours that have not run yet
+//   4. per-frame steps (Update)
+//   5. waiting routines resume
+//   6. late per-frame steps (LateUpdate)
+//   7. UI events (systems' UiEvents: click, drag begin/move/end)
+//   8. draw (systems' Draw, then every behaviour's OnOverlay)
+//   9. end-of-frame routines
+//  10. deferred destroys
+//  11. scene switch (pending single or additive loads)
+// The input of a frame is injected by the runner before Frame is called.
+//
+// Exactly one Engine is current at a time (the last one constructed); the
+// free functions below act on it.
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
+namespace kel {
+
+// A platform piece that joins the frame: physics, UI input, drawing, audio.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void FixedStep(float dt) {}
+    virtual void UiEvents() {}
+    virtual void Draw() {}
+    virtual void FrameEnd() {}  // after deferred destroys
+};
+
+enum class LoadMode { Single, Additive };
+
+// A scene load that finishes on a later frame.
+class SceneLoad : public AsyncOperation {
+public:
+    bool IsDone() const override { return done_; }
+
+private:
+    friend class Engine;
+    bool done_ = false;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    // Builds a scene at once, replacing every loaded scene (start-up, tests).
+    Scene* LoadSceneNow(const std::string& name);
+    // Loads at the end of the frame: Single replaces every loaded scene,
+    // Additive adds one and finishes a frame later. nullptr (and an error
+    // line) for a name that has no builder.
+    std::shared_ptr<const AsyncOperation> LoadSceneAsync(const std::string& name, LoadMode mode);
+
+    Scene* ActiveScene() const;  // the most recently loaded scene
+    std::vector<Scene*> LoadedScenes() const;
+    Scene& KeepAliveScene() { return keepAlive_; }
+    void KeepAlive(SceneObject* root);
+
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject* Instantiate(const Template& templ, SceneObject* parent = nullptr);
+    void Destroy(SceneObject* obj);
+    SceneObject* Find(std::string_view name) const;  // an active object by name, any scene
+
+    void Frame(float unscaledDelta);
+
+    template <class T>
+    T* GetSystem() const {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T* AddSystem(std::unique_ptr<T> system) {
+        T* raw = system.get();
+        systems_[std::type_index(typeid(T))] = std::move(system);
+        systemOrder_.push_back(raw);
+        return raw;
+    }
+
+    // Time state (read through Time.h).
+    struct Clock {
+        float timeScale = 1;
+        float delta = 0, unscaledDelta = 0;
+        double scaled = 0, unscaled = 0;
+        float fixedDelta = 1.0f / 60.0f;
+        float maximumDelta = 1.0f / 3.0f;
+        double fixedAccumulator = 0;
+        long long frame = 0;
+        int targetFrameRate = -1;
+    } clock;
+
+    // Routine scheduling (used by Behaviour).
+    RoutineId Schedule(Behaviour* owner, Routine routine);
+    void StopRoutine(const Behaviour* owner, RoutineId id);
+    void StopRoutines(const Behaviour* owner);
+    bool IsRoutineRunning(const Behaviour* owner, RoutineId id) const;
+
+    // Lifecycle plumbing used by SceneObject.
+    void Awaken(SceneObject* root);
+    void AwakenBehaviour(Behaviour* b);
+    void ActiveChanged(SceneObject* obj);
+
+    std::size_t BehaviourCount() const;  // live behaviours (tests, benchmarks)
+
+private:
+    enum class Phase { Normal, EndOfFrame };
+    struct RoutineEntry;
+
+    void DeliverMessages();
+    void RunStarts();
+    void RunRoutines(Phase phase);
+    bool StepRoutine(Routine::Handle h, Phase phase);
+    bool WaitIsOver(const WaitState& w, Phase phase) const;
+    void RunDestroys();
+    void DestroyNow(SceneObject* obj);
+    void SwitchScenes();
+    void UnloadAll();
+    Scene* BuildScene(const std::string& name);
+    void SetEnabled(Behaviour* b, bool enabled);
+    void CompactBehaviours();
+
+    Scene keepAlive_{"KeepAlive"};
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::vector<Behaviour*> behaviours_;  // live behaviours in creation order (null = gone)
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<SceneObject*> pendingDestroy_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    RoutineId nextRoutineId_ = 1;
+    const RoutineEntry* runningRoutine_ = nullptr;
+
+    struct PendingLoad {
+        std::string name;
+        LoadMode mode;
+        std::shared_ptr<SceneLoad> op;
+        long long requestedFrame;
+    };
+    std::vector<PendingLoad> pendingLoads_;
+
+    std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+    std::vector<EngineSystem*> systemOrder_;
+    int building_ = 0;  // > 0 while a scene builder runs: its objects wake after it
+    Engine* previous_ = nullptr;
+};
+
+// Free functions on the current engine, for behaviour code.
+SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+SceneObject* Instantiate(const TemplateRef& templ, SceneObject* parent = nullptr);
+void Destroy(SceneObject* obj);
+SceneObject* FindObject(std::string_view name);
+void KeepAlive(SceneObject* root);
+std::shared_ptr<const AsyncOperation> LoadSceneAsync(const std::string& name, LoadMode mode);
+void LoadScene(const std::string& name);  // Single, at the end of the frame
+
+}  // namespace kel

@@ -1,0 +1,111 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace kel {
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::vector<std::pair<int, log::Sink>> sinks;
+    int nextId = 1;
+};
+
+Registry& TheRegistry() {
+    static Registry* registry = new Registry;  // never destroyed: logging works during shutdown
+    return *registry;
+}
+
+void Write(LogLevel level, std::string_view line) {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    if (r.sinks.empty()) {
+        std::FILE* out = level == LogLevel::Error ? stderr : stdout;
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fputc('\n', out);
+        return;
+    }
+    for (auto& [id, sink] : r.sinks) sink(level, line);
+}
+
+}  // namespace
+
+namespace log {
+
+void Info(std::string_view line) { Write(LogLevel::Info, line); }
+void Error(std::string_view line) { Write(LogLevel::Error, line); }
+
+int AddSink(Sink sink) {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    int id = r.nextId++;
+    r.sinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void RemoveSink(int id) {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    std::erase_if(r.sinks, [id](const auto& s) { return s.first == id; });
+}
+
+}  // namespace log
+
+struct LogCapture::State {
+    mutable std::mutex mutex;
+    std::vector<Line> lines;
+};
+
+LogCapture::LogCapture() : state_(new State) {
+    id_ = log::AddSink([s = state_](LogLevel level, std::string_view text) {
+        std::lock_guard lock(s->mutex);
+        s->lines.push_back({level, std::string(text)});
+    });
+}
+
+LogCapture::~LogCapture() {
+    log::RemoveSink(id_);
+    delete state_;
+}
+
+std::vector<LogCapture::Line> LogCapture::Lines() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->lines;
+}
+
+std::vector<std::string> LogCapture::Infos() const {
+    std::vector<std::string> out;
+    for (auto& l : Lines())
+        if (l.level == LogLevel::Info) out.push_back(l.text);
+    return out;
+}
+
+std::vector<std::string> LogCapture::Errors() const {
+    std::vector<std::string> out;
+    for (auto& l : Lines())
+        if (l.level == LogLevel::Error) out.push_back(l.text);
+    return out;
+}
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+bool LogCapture::ContainsPrefix(std::string_view prefix) const {
+    for (auto& l : Lines())
+        if (l.text.starts_with(prefix)) return true;
+    return false;
+}
+
+int LogCapture::Count(std::string_view text) const {
+    int n = 0;
+    for (auto& l : Lines())
+        if (l.text == text) ++n;
+    return n;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(state_->mutex);
+    state_->lines.clear();
+}
+
+}  // namespace kel

@@ -1,0 +1,29 @@
+#pragma once
+// Messages to a named scene object's method, from any thread.
+//
+// SendMessage queues (object name, method name, text). The frame loop delivers
+// queued messages at the start of each frame, one at a time, in the order they
+// were sent: it finds the active object with that name and calls the handler
+// that one of its components registered under the method name
+// (Component::RegisterMessage). An unknown object, an unknown method or a
+// handler that throws writes one error line; nothing propagates.
+#include <string>
+#include <vector>
+
+namespace kel {
+
+struct Message {
+    std::string objectName;
+    std::string method;
+    std::string text;
+};
+
+// Thread-safe; callable before any engine exists (messages wait in the queue).
+void SendMessage(std::string objectName, std::string method, std::string text);
+
+namespace messages {
+std::vector<Message> TakeAll();  // drains the queue; used by the frame loop
+void Clear();
+}  // namespace messages
+
+}  // namespace kel

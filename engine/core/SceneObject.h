@@ -1,0 +1,127 @@
+#pragma once
+// SceneObject: a node of the scene graph — name, tag, layer, active flag,
+// parent and children, one Transform and a list of behaviours.
+//
+// Active in the hierarchy = its own flag and every ancestor's. Objects are
+// owned by their scene (roots) or their parent (children) as unique_ptrs;
+// everything else holds plain pointers, valid until the end of the frame in
+// which the object is destroyed (Destroy is deferred).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Transform.h"
+
+namespace kel {
+
+class Behaviour;
+class Scene;
+class Engine;
+
+class SceneObject {
+public:
+    explicit SceneObject(std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    Transform transform{*this};
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    SceneObject* Parent() const { return parent_; }
+    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
+    std::size_t ChildCount() const { return children_.size(); }
+    SceneObject* Child(std::size_t i) const { return children_[i].get(); }
+    SceneObject* FindChild(std::string_view childName) const;       // direct children
+    SceneObject* FindDescendant(std::string_view childName) const;  // depth first, self excluded
+    Scene* GetScene() const;
+
+    // Moves this object under `parent` (nullptr: a root of its scene).
+    // keepWorld keeps its world placement; otherwise its local values stay.
+    void SetParent(SceneObject* parent, bool keepWorld = true);
+
+    // A new empty child.
+    SceneObject* CreateChild(std::string childName);
+
+    template <class T, class... A>
+    T* AddComponent(A&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;  // self first
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;  // self first
+    const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+
+    // True once Destroy was called on it or an ancestor.
+    bool IsDestroyed() const;
+    // True once it belongs to the live scene graph (its behaviours were created).
+    bool IsLive() const { return live_; }
+
+private:
+    friend class Engine;
+    friend class Scene;
+    Behaviour* Attach(std::unique_ptr<Behaviour> b);
+    std::unique_ptr<SceneObject> Detach();  // takes this object out of its parent or scene
+
+    std::string debugName_;
+    bool activeSelf_ = true;
+    bool live_ = false;
+    bool destroyRequested_ = false;
+    SceneObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;  // set on roots only
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+};
+
+template <class T, class... A>
+T* SceneObject::AddComponent(A&&... args) {
+    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<A>(args)...)));
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    for (auto& b : behaviours_)
+        if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (auto& c : children_)
+        if (T* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !ActiveInHierarchy()) return out;
+    for (auto& b : behaviours_)
+        if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+    for (auto& c : children_) {
+        auto more = c->GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace kel

@@ -1,0 +1,68 @@
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace kel {
+namespace {
+Engine::Clock& C() {
+    static Engine::Clock fallback;  // no engine: defaults
+    Engine* e = Engine::Current();
+    return e ? e->clock : fallback;
+}
+}  // namespace
+
+namespace Time {
+float DeltaTime() { return C().delta; }
+float UnscaledDeltaTime() { return C().unscaledDelta; }
+double SinceStart() { return C().scaled; }
+double UnscaledSinceStart() { return C().unscaled; }
+long long FrameCount() { return C().frame; }
+float TimeScale() { return C().timeScale; }
+void SetTimeScale(float scale) { C().timeScale = std::max(0.0f, scale); }
+float FixedDeltaTime() { return C().fixedDelta; }
+void SetFixedDeltaTime(float seconds) { C().fixedDelta = std::max(1e-4f, seconds); }
+float MaximumDeltaTime() { return C().maximumDelta; }
+int TargetFrameRate() { return C().targetFrameRate; }
+void SetTargetFrameRate(int fps) { C().targetFrameRate = fps; }
+}  // namespace Time
+
+namespace Screen {
+namespace {
+struct State {
+    int width = 720, height = 1280;
+    int requestedWidth = 720, requestedHeight = 1280;
+    bool fullscreen = false;
+    int requests = 0;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+int Width() { return S().width; }
+int Height() { return S().height; }
+void SetSize(int width, int height) {
+    S().width = width;
+    S().height = height;
+}
+void SetResolution(int width, int height, bool fullscreen) {
+    S().requestedWidth = width;
+    S().requestedHeight = height;
+    S().fullscreen = fullscreen;
+    ++S().requests;
+}
+int RequestedWidth() { return S().requestedWidth; }
+int RequestedHeight() { return S().requestedHeight; }
+bool RequestedFullscreen() { return S().fullscreen; }
+int ResolutionRequests() { return S().requests; }
+}  // namespace Screen
+
+namespace detail {
+double ScaledClock() { return C().scaled; }
+double UnscaledClock() { return C().unscaled; }
+long long FrameNumber() { return C().frame; }
+}  // namespace detail
+
+}  // namespace kel

@@ -1,0 +1,91 @@
+#include "engine/core/Transform.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/SceneObject.h"
+
+namespace kel {
+namespace {
+
+float Wrap360(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0) d += 360.0f;
+    if (d >= 360.0f) d -= 360.0f;
+    return d;
+}
+
+}  // namespace
+
+glm::quat QuatFromEuler(glm::vec3 deg) {
+    glm::vec3 r = glm::radians(deg);
+    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return glm::normalize(qy * qx * qz);
+}
+
+glm::vec3 EulerFromQuat(glm::quat q) {
+    // R = Ry * Rx * Rz, so R[1][2] = -sin x, R[0][2] = sin y cos x, R[2][2] = cos y cos x,
+    // R[1][0] = cos x sin z, R[1][1] = cos x cos z (row, column). glm is m[column][row].
+    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    float sx = -m[2][1];
+    float x, y, z;
+    if (std::abs(sx) < 0.99999f) {
+        x = std::asin(sx);
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {  // looking straight up or down: fold z into y
+        x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+Transform* Transform::Parent() const {
+    SceneObject* p = owner_->Parent();
+    return p ? &p->transform : nullptr;
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1), localScale_);
+    Transform* parent = Parent();
+    return parent ? parent->LocalToWorld() * local : local;
+}
+
+glm::vec3 Transform::Position() const {
+    Transform* parent = Parent();
+    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+}
+
+glm::quat Transform::Rotation() const {
+    Transform* parent = Parent();
+    return parent ? parent->Rotation() * localRotation_ : localRotation_;
+}
+
+glm::vec3 Transform::LossyScale() const {
+    Transform* parent = Parent();
+    return parent ? parent->LossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(glm::vec3 world) {
+    Transform* parent = Parent();
+    SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
+}
+
+void Transform::SetRotation(glm::quat world) {
+    Transform* parent = Parent();
+    SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * world : world);
+}
+
+void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
+    glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    glm::vec3 pos = Position();
+    SetPosition(point + turn * (pos - point));
+    SetRotation(turn * Rotation());
+}
+
+}  // namespace kel

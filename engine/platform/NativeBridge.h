@@ -1,0 +1,66 @@
+#pragma once
+// The port to the native SDK: calling a static method of a native class by name
+// with string arguments.
+//
+// Order of use: the app installs one implementation at start-up
+// (InstallNativeBridge); game code reaches it through GetNativeBridge(), finds a
+// class once with FindClass and keeps the handle for every later call. Every
+// failure (no such class or method, the native code failing) is thrown as
+// NativeError; nothing else escapes. Implementations: JNI (engine/platform/jni),
+// a desktop stand-in SDK, and one that fails every call.
+//
+// This header is free of any platform header on purpose: game code includes it.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kel {
+
+// A found class. Opaque to callers; each implementation derives its own handle
+// type from it, so handles of different implementations never share a layout.
+struct NativeClass {
+    virtual ~NativeClass() = default;
+
+protected:
+    NativeClass() = default;
+};
+using NativeClassHandle = std::shared_ptr<NativeClass>;
+
+// what() is the error's full description: its kind, message and trace.
+struct NativeError : std::runtime_error {
+    explicit NativeError(const std::string& description) : std::runtime_error(description) {}
+};
+
+class NativeBridge {
+public:
+    virtual ~NativeBridge() = default;
+
+    // Looks the class up by its qualified name ("com.example.Thing").
+    virtual NativeClassHandle FindClass(const std::string& qualifiedName) = 0;
+    // Calls a static method taking args.size() strings and returning nothing.
+    virtual void CallStaticVoid(const NativeClassHandle& cls, const std::string& method,
+                                const std::vector<std::string>& args) = 0;
+    // Calls a static method taking args.size() strings and returning a string;
+    // a null answer reads as "".
+    virtual std::string CallStaticString(const NativeClassHandle& cls, const std::string& method,
+                                         const std::vector<std::string>& args) = 0;
+};
+
+namespace detail {
+inline std::unique_ptr<NativeBridge>& InstalledNativeBridge() {
+    static std::unique_ptr<NativeBridge> bridge;
+    return bridge;
+}
+}  // namespace detail
+
+// Process-wide. Install at start-up, before any call; installing again replaces
+// (and destroys) the previous bridge, so nobody may still hold it.
+inline void InstallNativeBridge(std::unique_ptr<NativeBridge> bridge) {
+    detail::InstalledNativeBridge() = std::move(bridge);
+}
+// The installed bridge, or null when none is.
+inline NativeBridge* GetNativeBridge() { return detail::InstalledNativeBridge().get(); }
+
+}  // namespace kel

@@ -1,0 +1,77 @@
+#pragma once
+// Preference store: a durable key-value store of 32-bit integers and UTF-8 texts.
+//
+// Backed by SQLite: the file "prefs.db" in the data folder, one table
+//   prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)
+// where type is 'int' or 'text', so the sqlite3 command line tool can read it.
+// The file runs in WAL mode with synchronous=FULL.
+//
+// Write-through: every Set/Delete is its own committed transaction before it
+// returns, so a crash (even a kill) never loses a value whose Set returned.
+// Reads go to the file each time, so a value written by another store open on
+// the same file is seen at once.
+//
+// A key holding the other type reads as the default (GetInt on a text, GetString
+// on an int). A failed write logs an error line and leaves the store usable.
+// Safe to call from any thread (one lock per store).
+//
+// Game code reaches the installed store through kel::Prefs (below).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace kel {
+
+class PrefStore {
+public:
+    // Opens (or creates) dataDir/prefs.db. Never fails: a damaged or unreadable
+    // file (not a database, truncated, a directory, a foreign "prefs" table) is
+    // renamed aside to "prefs.db.damaged-<time>" with its -wal/-shm files, a
+    // fresh store is made and one error line is logged. If no file can be made
+    // at all, the store lives in memory (also with an error line).
+    static std::unique_ptr<PrefStore> Open(const std::string& dataDir);
+
+    // A store that lives in memory only: nothing outlives the process.
+    static std::unique_ptr<PrefStore> OpenInMemory();
+
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    bool HasKey(std::string_view key);
+    int GetInt(std::string_view key, int def);
+    std::string GetString(std::string_view key, std::string def);
+    void SetInt(std::string_view key, int value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+
+    bool InMemory() const;            // true when nothing is saved to a file
+    const std::string& FilePath() const;  // the file in use; empty in memory
+
+    struct Impl;
+
+private:
+    explicit PrefStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// The process-wide store that game code uses: kel::Prefs::GetInt("sound", 1).
+// The app installs the file store at start-up. If nothing was installed, the
+// first use installs an in-memory store (and says so once in the log).
+class Prefs {
+public:
+    static void Install(std::unique_ptr<PrefStore> store);  // nullptr uninstalls
+    static PrefStore& Get();
+
+    static bool HasKey(std::string_view key) { return Get().HasKey(key); }
+    static int GetInt(std::string_view key, int def) { return Get().GetInt(key, def); }
+    static std::string GetString(std::string_view key, std::string def) {
+        return Get().GetString(key, std::move(def));
+    }
+    static void SetInt(std::string_view key, int value) { Get().SetInt(key, value); }
+    static void SetString(std::string_view key, std::string_view value) { Get().SetString(key, value); }
+    static void DeleteKey(std::string_view key) { Get().DeleteKey(key); }
+};
+
+}  // namespace kel
