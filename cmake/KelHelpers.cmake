@@ -61,4 +61,7 @@ function(kel_fuzz)
   add_executable(${K_NAME} ${K_SOURCES})
   target_link_libraries(${K_NAME} PRIVATE ${K_LIBS})
   target_link_options(${K_NAME} PRIVATE -fsanitize=fuzzer)
+  # scripts/test runs every executable in this folder for a short while.
+  set_target_properties(${K_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+  set_property(GLOBAL APPEND PROPERTY KEL_FUZZ_TARGETS ${K_NAME})
 endfunction()

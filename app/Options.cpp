@@ -1,0 +1,166 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stof(text, &used);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+struct Flag {
+    const char* value;  // name of the value, nullptr for a switch
+    const char* help;
+    std::function<bool(Options&, const std::string&)> apply;
+};
+
+const std::map<std::string, Flag>& Flags() {
+    static const std::map<std::string, Flag> flags = {
+        {"--headless", {nullptr, "no window, fixed-step frames (1/60 s), no audio device",
+                        [](Options& o, const std::string&) { return o.headless = true; }}},
+        {"--frames", {"N", "stop after N frames",
+                      [](Options& o, const std::string& v) {
+                          long long n;
+                          if (!ParseNumber(v, n) || n < 0) return false;
+                          o.frames = n;
+                          return true;
+                      }}},
+        {"--autoplay", {nullptr, "a built-in player drags the tower to drop the ball through gaps",
+                        [](Options& o, const std::string&) { return o.autoplay = true; }}},
+        {"--levels", {"N", "with --autoplay: stop after N level-ups",
+                      [](Options& o, const std::string& v) {
+                          int n;
+                          if (!ParseNumber(v, n) || n < 1) return false;
+                          o.levels = n;
+                          return true;
+                      }}},
+        {"--autoplay-skill", {"S", "with --autoplay: 0 to 1 (default 1); lower misjudges on purpose",
+                              [](Options& o, const std::string& v) {
+                                  float s;
+                                  if (!ParseFloat(v, s) || !(s >= 0.0f && s <= 1.0f)) return false;
+                                  o.autoplaySkill = s;
+                                  return true;
+                              }}},
+        {"--seed", {"N", "seed the random generator",
+                    [](Options& o, const std::string& v) {
+                        unsigned long long n;
+                        if (!ParseNumber(v, n)) return false;
+                        o.seed = n;
+                        return true;
+                    }}},
+        {"--data-dir", {"DIR", "persistent data folder (preferences, caches, analytics)",
+                        [](Options& o, const std::string& v) {
+                            o.dataDir = v;
+                            return !v.empty();
+                        }}},
+        {"--lang", {"english|chinese", "override the system language",
+                    [](Options& o, const std::string& v) {
+                        o.lang = v;
+                        return v == "english" || v == "chinese";
+                    }}},
+        {"--sdk", {"desktop|jni|none", "which SDK implementation (default desktop)",
+                   [](Options& o, const std::string& v) {
+                       o.sdk = v;
+                       return v == "desktop" || v == "jni" || v == "none";
+                   }}},
+        {"--sdk-no-fill", {nullptr, "desktop SDK: no ad is ever ready",
+                           [](Options& o, const std::string&) { return o.sdkNoFill = true; }}},
+        {"--sdk-classpath", {"DIR", "jni SDK: the JVM class path (else KELVORIN_SDK_CLASSPATH)",
+                             [](Options& o, const std::string& v) {
+                                 o.sdkClasspath = v;
+                                 return !v.empty();
+                             }}},
+        {"--push-base", {"URL", "the push server's base address; 'off' or empty turns promotion off",
+                         [](Options& o, const std::string& v) {
+                             o.pushBase = v;
+                             return true;
+                         }}},
+        {"--screenshot", {"FILE", "write the last frame as PNG (windowed)",
+                          [](Options& o, const std::string& v) {
+                              o.screenshot = v;
+                              return !v.empty();
+                          }}},
+        {"--log", {"FILE", "also write the log to FILE",
+                   [](Options& o, const std::string& v) {
+                       o.logFile = v;
+                       return !v.empty();
+                   }}},
+        {"--fullscreen", {nullptr, "full screen instead of a window",
+                          [](Options& o, const std::string&) { return o.fullscreen = true; }}},
+        {"--fps", {nullptr, "show the frame-time readout",
+                   [](Options& o, const std::string&) { return o.fps = true; }}},
+        {"--bench-frames", {"N", "windowed: draw N frames as fast as possible, print timing, exit",
+                            [](Options& o, const std::string& v) {
+                                long long n;
+                                if (!ParseNumber(v, n) || n < 1) return false;
+                                o.benchFrames = n;
+                                return true;
+                            }}},
+        {"--help", {nullptr, "list the flags and exit",
+                    [](Options& o, const std::string&) { return o.help = true; }}},
+    };
+    return flags;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        auto it = Flags().find(name);
+        if (it == Flags().end()) {
+            result.error = "kelvorin: unknown flag '" + args[i] + "' (see --help)";
+            return result;
+        }
+        const Flag& flag = it->second;
+        if (flag.value && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                result.error = "kelvorin: " + name + " needs a value " + flag.value;
+                return result;
+            }
+            value = args[++i];
+        } else if (!flag.value && inlineValue) {
+            result.error = "kelvorin: " + name + " takes no value";
+            return result;
+        }
+        if (!flag.apply(result.options, value)) {
+            result.error = "kelvorin: bad value '" + value + "' for " + name + " (expected " +
+                           (flag.value ? flag.value : "nothing") + ")";
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string UsageText() {
+    std::string out = "usage: kelvorin [flags]\n  play Kelvorin in a window (720x1280 requested, fitted to the display)\n\n";
+    for (auto& [name, flag] : Flags()) {
+        std::string left = "  " + name + (flag.value ? std::string(" ") + flag.value : "");
+        if (left.size() < 34) left.resize(34, ' ');
+        out += left + " " + flag.help + "\n";
+    }
+    return out;
+}

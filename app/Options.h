@@ -1,0 +1,34 @@
+#pragma once
+// Command-line flags of the kelvorin executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    std::optional<long long> frames;  // stop after N frames
+    bool autoplay = false;
+    std::optional<int> levels;  // with autoplay: stop after N level-ups
+    float autoplaySkill = 1.0f;
+    std::optional<unsigned long long> seed;
+    std::string dataDir;  // empty: the platform's data folder
+    std::string lang;     // "", "english" or "chinese"
+    std::string sdk = "desktop";
+    bool sdkNoFill = false;
+    std::string sdkClasspath;
+    std::optional<std::string> pushBase;  // unset: the built-in default
+    std::string screenshot;
+    std::string logFile;
+    bool fullscreen = false;
+    bool fps = false;
+    std::optional<long long> benchFrames;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // one line; empty when the flags were good
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();

@@ -1,0 +1,28 @@
+// kelvorin: parses the flags, sets up the platform services and runs the game
+// headless or in a window.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/GameRun.h"
+#include "app/Options.h"
+#include "app/Services.h"
+
+int main(int argc, char** argv) {
+    ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%s\n", parsed.error.c_str());
+        return 2;
+    }
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    RunServices services(options);
+    if (!services.ok()) {
+        std::fprintf(stderr, "%s\n", services.error().c_str());
+        return 2;
+    }
+    return RunGame(options);
+}
