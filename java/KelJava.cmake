@@ -1,3 +1,5 @@
+include_guard(GLOBAL)
+
 # kel_java_classes(TARGET name SOURCE_DIR dir OUTPUT_DIR dir [CLASSPATH dirs...] [DEPENDS targets...]):
 # compiles every .java under SOURCE_DIR with javac into OUTPUT_DIR, as target NAME.
 # DEPENDS names other kel_java_classes targets whose classes are on CLASSPATH.

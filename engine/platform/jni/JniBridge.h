@@ -1,0 +1,56 @@
+#pragma once
+// NativeBridge over JNI, against a real Java VM. Free of JNI headers itself.
+//
+// Order of use:
+//   1. Construct with the SDK's class path. The first bridge of the process
+//      starts the Java VM; later ones join the same VM (a process has one).
+//      Each bridge loads classes through a class loader of its own over exactly
+//      its class path (plus the engine's Java classes), so two bridges never
+//      see each other's classes. It then binds MessageBridge.sendMessage, which
+//      queues kel::SendMessage from any Java thread.
+//   2. FindClass once ("com.plovex.sdk.AppPlugin"; the class is initialised)
+//      and keep the handle: it holds a global reference, valid for the life of
+//      the process, even after the bridge is gone.
+//   3. Call static methods taking N strings: (String...)V or (String...)String.
+// Any thread may call; one the VM does not know is attached on first use.
+// Every Java exception is cleared and thrown as NativeError whose what() is the
+// exception as Java prints it: class, message and stack trace.
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/NativeBridge.h"
+
+namespace kel {
+
+class JniBridge final : public NativeBridge {
+public:
+    // Where the build compiled the engine's own Java classes (MessageBridge).
+    static std::string BuiltEngineClassPath();
+
+    // sdkClassPath: the SDK's folders or jars, separated by ':' (may be empty).
+    // engineClassPath: where org.kelvorin.engine.MessageBridge lives.
+    // Throws NativeError when the VM cannot start or MessageBridge is missing.
+    explicit JniBridge(const std::string& sdkClassPath,
+                       const std::string& engineClassPath = BuiltEngineClassPath());
+    ~JniBridge() override;
+    JniBridge(const JniBridge&) = delete;
+    JniBridge& operator=(const JniBridge&) = delete;
+
+    NativeClassHandle FindClass(const std::string& qualifiedName) override;
+    void CallStaticVoid(const NativeClassHandle& cls, const std::string& method,
+                        const std::vector<std::string>& args) override;
+    std::string CallStaticString(const NativeClassHandle& cls, const std::string& method,
+                                 const std::vector<std::string>& args) override;
+
+    // How many times FindClass was called on this bridge, found or not.
+    int FindClassCount() const { return findClassCount_.load(); }
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    std::atomic<int> findClassCount_{0};
+};
+
+}  // namespace kel

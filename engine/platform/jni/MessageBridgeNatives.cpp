@@ -1,0 +1,40 @@
+#include "engine/platform/jni/MessageBridgeNatives.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Messages.h"
+#include "engine/platform/NativeBridge.h"
+#include "engine/platform/jni/JavaErrors.h"
+#include "engine/platform/jni/JavaStrings.h"
+
+namespace kel::jni {
+namespace {
+
+// Runs on a Java thread: no C++ exception may leave it. A message that cannot
+// be read is dropped with an error line, as the engine does with bad messages.
+void JNICALL SendMessageFromJava(JNIEnv* env, jclass, jstring objectName, jstring methodName, jstring message) {
+    try {
+        SendMessage(FromJava(env, objectName), FromJava(env, methodName), FromJava(env, message));
+    } catch (const std::exception& e) {
+        log::Error(std::string("MessageBridge.sendMessage dropped a message: ") + e.what());
+    } catch (...) {
+        log::Error("MessageBridge.sendMessage dropped a message");
+    }
+}
+
+}  // namespace
+
+void RegisterMessageBridge(JNIEnv* env, jclass messageBridge) {
+    JNINativeMethod method{
+        const_cast<char*>("sendMessage"),
+        const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
+        reinterpret_cast<void*>(&SendMessageFromJava),
+    };
+    if (env->RegisterNatives(messageBridge, &method, 1) == JNI_OK) return;
+    ThrowIfJavaException(env);
+    throw NativeError("NativeError: could not register MessageBridge.sendMessage");
+}
+
+}  // namespace kel::jni
