@@ -1,0 +1,42 @@
+#pragma once
+// A view of the world. The renderer draws every enabled camera by ascending
+// `depth`: clear to `background`, then the objects whose layer is in
+// `cullingMask`.
+//
+// The camera looks along its transform's Forward() (+Z), with its Up() (+Y)
+// up and Right() (+X) to the right on screen; ViewMatrix maps that to the
+// usual GL view space (looking down -Z).
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+
+namespace kel {
+
+class Camera : public Behaviour {
+public:
+    Color background{0, 0, 0, 1};
+    bool orthographic = false;
+    float orthographicSize = 5;  // half the view's height in world units
+    float fieldOfView = 60;      // vertical, degrees (perspective)
+    float nearClip = 0.3f;
+    float farClip = 1000;
+    float depth = 0;                        // lower draws first
+    std::uint32_t cullingMask = 0xffffffffu;  // bit n = layer n is seen
+
+    bool Sees(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
+
+    glm::mat4 ViewMatrix() const;
+    glm::mat4 ProjectionMatrix(float aspect) const;  // aspect = width / height
+
+    // The enabled camera tagged "MainCamera" (lowest depth among them), else
+    // the enabled camera with the lowest depth; nullptr when there is none.
+    static Camera* Main();
+    // Every enabled camera, by ascending depth (ties in hierarchy order).
+    static std::vector<Camera*> AllByDepth();
+};
+
+}  // namespace kel

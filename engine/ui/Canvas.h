@@ -1,0 +1,49 @@
+#pragma once
+// The root of a UI tree. Every root canvas (one with no canvas above it) is
+// laid out over the whole screen (see Layout.h) and drawn after the 3D
+// cameras, canvases by ascending sortingOrder, ties in hierarchy order.
+// A canvas nested in another one is laid out like any other element.
+//
+// Canvas units: the screen size divided by the canvas's scale factor, which
+// its CanvasScaler decides (1 without one).
+#include <glm/glm.hpp>
+
+#include "engine/core/Behaviour.h"
+
+namespace kel {
+
+class Camera;
+
+class Canvas : public Behaviour {
+public:
+    int sortingOrder = 0;
+    bool overlay = true;            // screen space on top of everything
+    Camera* worldCamera = nullptr;  // !overlay: the camera whose view the canvas sits in
+    float planeDistance = 100;      // !overlay: distance of the canvas plane from that camera
+
+    // Results of the last layout.
+    float ScaleFactor() const { return scaleFactor_; }  // screen pixels per canvas unit
+    glm::vec2 Size() const { return size_; }            // in canvas units
+
+private:
+    friend struct CanvasLayout;
+    float scaleFactor_ = 1;
+    glm::vec2 size_{0, 0};
+};
+
+// Decides the canvas's scale factor from the screen size.
+class CanvasScaler : public Behaviour {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    ScaleMode mode = ScaleMode::ScaleWithScreenSize;
+    float scaleFactor = 1;                     // ConstantPixelSize
+    glm::vec2 referenceResolution{720, 1280};  // ScaleWithScreenSize
+    // 0 matches the reference width, 1 the reference height; between blends
+    // on a log scale: scale = 2^lerp(log2(w/refW), log2(h/refH), match).
+    float matchWidthOrHeight = 0;
+
+    float ScaleFor(glm::vec2 screenSize) const;
+};
+
+}  // namespace kel

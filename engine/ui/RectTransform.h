@@ -1,0 +1,56 @@
+#pragma once
+// A UI rectangle, placed relative to its parent rectangle by anchors.
+//
+// Canvas space: units of the canvas, x to the right, y UP, (0, 0) at the
+// parent's lower-left corner. Anchors and pivot are fractions of the parent
+// (anchors) and of this rect (pivot), (0, 0) = lower-left.
+//   anchor area  = parent.min + anchorMin * parent.size .. parent.min + anchorMax * parent.size
+//   rect         = anchor area.min + OffsetMin() .. anchor area.max + OffsetMax()
+//   OffsetMin()  = anchoredPosition - sizeDelta * pivot
+//   OffsetMax()  = anchoredPosition + sizeDelta * (1 - pivot)
+// So sizeDelta is the size beyond the anchor area (the size itself when the
+// anchors meet) and anchoredPosition places the pivot relative to the
+// anchors' reference point.
+//
+// The object's Transform adds on top: its local position (x, y) moves the
+// rect in its parent's canvas units and its local scale (x, y) scales the rect
+// and its children about the pivot. Layout (Layout.h) writes the results.
+#include <glm/glm.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/render/Rect.h"
+
+namespace kel {
+
+class RectTransform : public Behaviour {
+public:
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 anchoredPosition{0, 0};
+    glm::vec2 sizeDelta{100, 100};
+
+    glm::vec2 OffsetMin() const { return anchoredPosition - sizeDelta * pivot; }
+    glm::vec2 OffsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1) - pivot); }
+    // Moves the lower-left corner (upper-right corner) only; the other stays.
+    void SetOffsetMin(glm::vec2 offset);
+    void SetOffsetMax(glm::vec2 offset);
+    // Anchors on one point with this size, the pivot at `position` from it.
+    void SetAnchoredRect(glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+    // Anchors on the parent's corners, insets 0: fills the parent.
+    void Stretch();
+
+    // Results of the last layout.
+    Rect CanvasRect() const { return canvasRect_; }  // canvas units, (x, y) = lower-left, y up
+    Rect ScreenRect() const { return screenRect_; }  // pixels, (x, y) = top-left, y down
+
+private:
+    friend struct CanvasLayout;
+    Rect canvasRect_;
+    Rect screenRect_;
+};
+
+// The object's own rect transform, or nullptr.
+RectTransform* RectOf(SceneObject& obj);
+
+}  // namespace kel

@@ -1,0 +1,20 @@
+#pragma once
+// A text label: UTF-8 text drawn in its rect with the CJK-capable font.
+#include <string>
+
+#include "engine/ui/Alignment.h"
+#include "engine/ui/Graphic.h"
+
+namespace kel {
+
+class Text : public Graphic {
+public:
+    Text() { color = {0.2f, 0.2f, 0.2f, 1}; }
+
+    std::string text;  // UTF-8; "\n" breaks lines
+    int fontSize = 14;  // canvas units
+    Alignment alignment = Alignment::UpperLeft;
+    bool wrap = true;   // break lines at the rect's width
+};
+
+}  // namespace kel
