@@ -97,6 +97,12 @@ void Engine::KeepAlive(SceneObject* obj) {
     while (obj->Parent()) obj = obj->Parent();
     Scene* scene = obj->GetScene();
     if (!scene || scene == &keepAlive_) return;
+    // A root made by a running scene builder must wake with its scene first;
+    // it moves once the build is over.
+    if (building_ > 0 && !obj->IsLive()) {
+        keepAliveAfterBuild_.push_back(obj);
+        return;
+    }
     keepAlive_.Adopt(scene->Release(obj));
 }
 
@@ -115,6 +121,11 @@ Scene* Engine::BuildScene(const std::string& name) {
     for (auto& r : scene->Roots()) roots.push_back(r.get());
     for (SceneObject* r : roots)
         if (!r->IsLive()) Awaken(r);
+    if (building_ == 0) {
+        auto kept = std::move(keepAliveAfterBuild_);
+        keepAliveAfterBuild_.clear();
+        for (SceneObject* r : kept) KeepAlive(r);
+    }
     return scene;
 }
 

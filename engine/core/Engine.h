@@ -72,6 +72,8 @@ public:
     Scene* ActiveScene() const;  // the most recently loaded scene
     std::vector<Scene*> LoadedScenes() const;
     Scene& KeepAliveScene() { return keepAlive_; }
+    // Moves obj's root into the keep-alive set. Called from a scene builder,
+    // the root wakes with its scene first and moves when the build is over.
     void KeepAlive(SceneObject* root);
 
     SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -156,6 +158,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
     std::vector<EngineSystem*> systemOrder_;
     int building_ = 0;  // > 0 while a scene builder runs: its objects wake after it
+    std::vector<SceneObject*> keepAliveAfterBuild_;  // kept alive by a builder, moved once awake
     Engine* previous_ = nullptr;
 };
 
