@@ -1,6 +1,7 @@
 #include "engine/platform/DataFolder.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/LogText.h"
 
 #include <SDL.h>
 
@@ -132,7 +133,7 @@ std::string DataFolder::Combine(std::string_view name) {
         start = end + 1;
     }
     if (!safe) {
-        log::Info("files: refusing a name outside the data folder: \"" + std::string(name) + "\"");
+        log::Info("files: refusing a name outside the data folder: \"" + OneLineForLog(name) + "\"");
         return "";
     }
     return Path() + "/" + std::string(name);

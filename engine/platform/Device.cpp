@@ -1,6 +1,7 @@
 #include "engine/platform/Device.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/LogText.h"
 
 #include <SDL.h>
 
@@ -81,14 +82,6 @@ std::chrono::year_month_day ToChrono(const Date& d) {
            std::chrono::day{static_cast<unsigned>(d.day)};
 }
 
-// Keeps log lines on one line whatever the address holds.
-std::string Printable(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return out;
-}
-
 }  // namespace
 
 SystemLanguage LanguageFromLocale(std::string_view language, std::string_view country) {
@@ -106,7 +99,9 @@ SystemLanguage LanguageFromLocale(std::string_view language, std::string_view co
             rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
         }
     }
-    if (primary.empty() || EqualsNoCase(primary, "en")) return SystemLanguage::English;
+    // "C" and "POSIX" are what a system without a chosen language reports.
+    if (primary.empty() || primary == "C" || primary == "POSIX" || EqualsNoCase(primary, "en"))
+        return SystemLanguage::English;
     if (EqualsNoCase(primary, "zh")) return ChineseFor(script, country);
     return SystemLanguage::Other;
 }
@@ -190,7 +185,7 @@ void Device::SetClockForTests(std::function<std::time_t()> clock) {
 
 bool Device::OpenURL(const std::string& url) {
     if (!IsOpenableUrl(url)) {
-        log::Info("device: refusing to open \"" + Printable(url) + "\": only http and https addresses are opened");
+        log::Info("device: refusing to open \"" + OneLineForLog(url) + "\": only http and https addresses are opened");
         return false;
     }
     std::function<bool(const std::string&)> opener;

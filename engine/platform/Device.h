@@ -20,7 +20,8 @@ enum class SystemLanguage { English, Chinese, ChineseSimplified, ChineseTraditio
 // possibly carrying a script or region ("zh-Hant", "zh_TW"); country an ISO
 // 3166 code ("TW") or empty. Case does not matter.
 // zh + TW/HK/MO or Hant → ChineseTraditional; zh + another country or Hans →
-// ChineseSimplified; bare zh → Chinese; en → English; empty → English; else Other.
+// ChineseSimplified; bare zh → Chinese; en, empty, "C" or "POSIX" → English;
+// anything else → Other.
 SystemLanguage LanguageFromLocale(std::string_view language, std::string_view country);
 
 // The value of the --lang flag: "english" or "chinese"; nullopt for anything else.

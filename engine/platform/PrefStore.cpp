@@ -1,10 +1,14 @@
 #include "engine/platform/PrefStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/LogText.h"
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -49,10 +53,7 @@ private:
 };
 
 std::string Quoted(std::string_view key) {
-    std::string out = "\"";
-    out.append(key);
-    out += '"';
-    return out;
+    return "\"" + OneLineForLog(key) + "\"";
 }
 
 }  // namespace
@@ -106,8 +107,8 @@ bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// Runs a pragma that answers one text row; nullopt when it fails.
-std::optional<std::string> PragmaText(sqlite3* db, const char* sql) {
+// Runs SQL that answers one text row (a pragma, a lookup); nullopt when it fails or finds none.
+std::optional<std::string> QueryText(sqlite3* db, const char* sql) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return std::nullopt;
     Stmt s(raw);
@@ -117,7 +118,7 @@ std::optional<std::string> PragmaText(sqlite3* db, const char* sql) {
 }
 
 // True when "prefs" has exactly our three columns, key being the primary key.
-bool SchemaMatches(sqlite3* db) {
+bool ColumnsMatch(sqlite3* db) {
     sqlite3_stmt* raw = nullptr;
     const char* sql =
         "SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid";
@@ -143,6 +144,34 @@ bool SchemaMatches(sqlite3* db) {
     return sqlite3_step(s.get()) == SQLITE_DONE;
 }
 
+enum class Shape { Absent, Ours, Foreign };
+
+// What the file holds under the name "prefs"; reads only, so a foreign file stays as it was.
+Shape PrefsShape(sqlite3* db) {
+    std::optional<std::string> type =
+        QueryText(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE");
+    if (!type) return Shape::Absent;
+    return *type == "table" && ColumnsMatch(db) ? Shape::Ours : Shape::Foreign;
+}
+
+// Looks at the first bytes before SQLite does: SQLite would rewrite a stray
+// journal next to a file that is no database at all, and it is kept as found.
+std::optional<std::string> SniffHeader(const std::string& path) {
+    static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with its NUL
+    std::error_code ec;
+    fs::file_status st = fs::status(path, ec);
+    if (!fs::exists(st)) return std::nullopt;
+    if (!fs::is_regular_file(st)) return "not a regular file";
+    std::FILE* f = std::fopen(path.c_str(), "rbe");
+    if (!f) return std::string("cannot be read: ") + std::strerror(errno);
+    char head[sizeof kMagic] = {};
+    std::size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (n == 0) return std::nullopt;  // an empty file is a new database to SQLite
+    if (n < sizeof head || std::memcmp(head, kMagic, sizeof kMagic) != 0) return "not a database file";
+    return std::nullopt;
+}
+
 bool Prepare(sqlite3* db, const char* sql, Stmt& out) {
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
@@ -161,6 +190,11 @@ Failure Classify(sqlite3* db, const std::string& path) {
 // Opens path (empty = in memory) and checks that it is a sound store of ours.
 Attempt TryOpen(const std::string& path) {
     Attempt a;
+    if (std::optional<std::string> problem = path.empty() ? std::nullopt : SniffHeader(path)) {
+        a.failure = Failure::Damaged;
+        a.problem = *problem;
+        return a;
+    }
     auto impl = std::make_unique<PrefStore::Impl>();
     impl->path = path;
     sqlite3* raw = nullptr;
@@ -180,23 +214,21 @@ Attempt TryOpen(const std::string& path) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (!path.empty()) {
-        if (sqlite3_db_readonly(db, "main") == 1) {
-            a.failure = Failure::Damaged;
-            a.problem = "the file is read-only";
-            return a;
-        }
-        std::optional<std::string> mode = PragmaText(db, "PRAGMA journal_mode=WAL");
-        if (!mode) return fail(sqliteProblem());
-        if (*mode != "wal") return fail("cannot switch to WAL (journal mode " + *mode + ")");
-        if (!Exec(db, "PRAGMA synchronous=FULL")) return fail(sqliteProblem());
-        std::optional<std::string> check = PragmaText(db, "PRAGMA quick_check");
+        if (sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only");
+        std::optional<std::string> check = QueryText(db, "PRAGMA quick_check");
         if (!check) return fail(sqliteProblem());
         if (*check != "ok") return fail("integrity check: " + *check);
     }
-    if (!Exec(db,
-              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)"))
+    // Checked before anything is written, so a foreign file is set aside untouched.
+    if (PrefsShape(db) == Shape::Foreign) return fail("its prefs table has another shape");
+    if (!path.empty()) {
+        std::optional<std::string> mode = QueryText(db, "PRAGMA journal_mode=WAL");
+        if (!mode) return fail(sqliteProblem());
+        if (*mode != "wal") return fail("cannot switch to WAL (journal mode " + *mode + ")");
+        if (!Exec(db, "PRAGMA synchronous=FULL")) return fail(sqliteProblem());
+    }
+    if (!Exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)"))
         return fail(sqliteProblem());
-    if (!SchemaMatches(db)) return fail("the prefs table has another shape");
     bool prepared =
         Prepare(db, "SELECT type, value FROM prefs WHERE key = ?1", impl->select) &&
         Prepare(db,

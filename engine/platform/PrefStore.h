@@ -49,7 +49,7 @@ public:
     bool InMemory() const;            // true when nothing is saved to a file
     const std::string& FilePath() const;  // the file in use; empty in memory
 
-    struct Impl;
+    struct Impl;  // defined in PrefStore.cpp
 
 private:
     explicit PrefStore(std::unique_ptr<Impl> impl);
@@ -59,6 +59,7 @@ private:
 // The process-wide store that game code uses: kel::Prefs::GetInt("sound", 1).
 // The app installs the file store at start-up. If nothing was installed, the
 // first use installs an in-memory store (and says so once in the log).
+// Install destroys the previous store: keep no PrefStore& from Get() across it.
 class Prefs {
 public:
     static void Install(std::unique_ptr<PrefStore> store);  // nullptr uninstalls

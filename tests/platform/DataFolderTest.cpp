@@ -1,0 +1,120 @@
+#include "engine/platform/DataFolder.h"
+
+#include "engine/core/Log.h"
+#include "tests/platform/ScopedEnv.h"
+#include "tests/platform/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace kel {
+namespace {
+
+using testing::TempDir;
+
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+class DataFolderTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    void TearDown() override { DataFolder::Reset(); }
+};
+
+TEST_F(DataFolderTest, SetCreatesTheFolderAndCombineJoinsNames) {
+    const std::string folder = dir / "a/b/data";
+    EXPECT_TRUE(DataFolder::Set(folder + "/"));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(DataFolder::Path(), folder);
+    EXPECT_EQ(DataFolder::Combine("kelvorin.csv"), folder + "/kelvorin.csv");
+    EXPECT_EQ(DataFolder::Combine("cache/x.png"), folder + "/cache/x.png");
+}
+
+TEST_F(DataFolderTest, SetReportsAFolderThatCannotBeMade) {
+    ASSERT_TRUE(files::WriteText(dir / "file", "x"));
+    LogCapture log;
+    EXPECT_FALSE(DataFolder::Set(dir / "file/data"));
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(DataFolderTest, DefaultIsSdlsPrefPath) {
+    testing::ScopedEnv dataHome("XDG_DATA_HOME", dir.Path().c_str());
+    DataFolder::Reset();
+    EXPECT_EQ(DataFolder::Path(), dir / "Kelvorin/kelvorin");
+    EXPECT_TRUE(fs::is_directory(dir / "Kelvorin/kelvorin"));
+}
+
+TEST_F(DataFolderTest, NamesThatWouldLeaveTheFolderAreRefused) {
+    DataFolder::Set(dir.Path());
+    const std::string refused[] = {"", ".", "..", "../x", "a/../b", "/etc/passwd", "a//b", "a/", "./a", "a\\b",
+                                   std::string("a\0b", 3)};
+    for (const std::string& bad : refused) {
+        SCOPED_TRACE(bad);
+        LogCapture log;
+        EXPECT_EQ(DataFolder::Combine(bad), "");
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+    for (std::string good : {"x.jpg", "..x", "a..b", ".hidden"}) {
+        EXPECT_EQ(DataFolder::Combine(good), dir / good);
+        EXPECT_TRUE(DataFolder::IsPlainFileName(good)) << good;
+    }
+    for (std::string notPlain : {"", "..", "cache/x.png", "a\\b"})
+        EXPECT_FALSE(DataFolder::IsPlainFileName(notPlain)) << notPlain;
+}
+
+TEST_F(DataFolderTest, WriteReplacesAtomicallyAndLeavesNoTemporary) {
+    const std::string path = dir / "push.csv";
+    EXPECT_FALSE(files::Exists(path));
+    ASSERT_TRUE(files::WriteText(path, "a long first version of the file"));
+    EXPECT_TRUE(files::Exists(path));
+    ASSERT_TRUE(files::WriteText(path, "short"));
+    EXPECT_EQ(files::ReadText(path), "short");
+    ASSERT_TRUE(files::WriteText(path, ""));
+    EXPECT_EQ(files::ReadText(path), "");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"push.csv"});
+}
+
+TEST_F(DataFolderTest, BytesRoundTripExactly) {
+    const std::vector<std::uint8_t> bytes = {0xFF, 0xD8, 0x00, 0x0A, 0x0D, 0x00, 0xFF, 0xD9};
+    ASSERT_TRUE(files::WriteBytes(dir / "img.jpg", bytes));
+    std::optional<std::string> back = files::ReadText(dir / "img.jpg");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(std::vector<std::uint8_t>(back->begin(), back->end()), bytes);
+}
+
+TEST_F(DataFolderTest, FailuresLogAndLeaveNothingBehind) {
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    fs::create_directory(dir / "taken");
+    for (const Case& c : {Case{"missing folder", dir / "nowhere/x.txt"}, Case{"target is a folder", dir / "taken"},
+                          Case{"no file name", dir / "taken/"}, Case{"empty", ""}}) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_FALSE(files::WriteText(c.path, "text"));
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"taken"});
+    EXPECT_TRUE(Names(dir / "taken").empty());
+}
+
+TEST_F(DataFolderTest, ReadingWhatIsNotThereLogsAndGivesNothing) {
+    fs::create_directory(dir / "folder");
+    for (const std::string& path : {dir / "absent.txt", dir / "folder", std::string()}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        EXPECT_EQ(files::ReadText(path), std::nullopt);
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace kel

@@ -1,0 +1,322 @@
+#include "engine/platform/PrefStore.h"
+
+#include "engine/core/Log.h"
+#include "tests/platform/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace kel {
+namespace {
+
+using testing::TempDir;
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs SQL on the file through a connection of its own, as another program would.
+void RawExec(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+std::vector<std::string> SetAsideFiles(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+        if (name.starts_with("prefs.db.damaged-") && !companion) names.push_back(name);
+    }
+    return names;
+}
+
+class PrefStoreTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string DbPath() const { return dir / "prefs.db"; }
+};
+
+TEST_F(PrefStoreTest, ValuesRoundTripThroughTheFile) {
+    const std::string chinese = "最高Level：";
+    const std::string withNul("a\0b", 3);
+    {
+        auto store = PrefStore::Open(dir.Path());
+        ASSERT_FALSE(store->InMemory());
+        EXPECT_EQ(store->FilePath(), DbPath());
+        for (int v : {0, 1, -1, INT_MAX, INT_MIN}) {
+            store->SetInt("n", v);
+            EXPECT_EQ(store->GetInt("n", 42), v);
+        }
+        store->SetString("zh", chinese);
+        store->SetString("empty", "");
+        store->SetString("nul", withNul);
+        store->SetInt("", 5);  // the empty key is a key like any other
+    }
+    auto reopened = PrefStore::Open(dir.Path());
+    EXPECT_EQ(reopened->GetInt("n", 42), INT_MIN);
+    EXPECT_EQ(reopened->GetString("zh", "x"), chinese);
+    EXPECT_TRUE(reopened->HasKey("empty"));
+    EXPECT_EQ(reopened->GetString("empty", "x"), "");
+    EXPECT_EQ(reopened->GetString("nul", "x"), withNul);
+    EXPECT_EQ(reopened->GetInt("", 0), 5);
+}
+
+TEST_F(PrefStoreTest, MissingKeysReadTheDefaultAndDeleteRemoves) {
+    auto store = PrefStore::Open(dir.Path());
+    EXPECT_FALSE(store->HasKey("sound"));
+    EXPECT_EQ(store->GetInt("sound", 1), 1);
+    EXPECT_EQ(store->GetString("loninTime", "0"), "0");
+
+    store->SetInt("sound", 0);
+    EXPECT_TRUE(store->HasKey("sound"));
+    store->DeleteKey("sound");
+    EXPECT_FALSE(store->HasKey("sound"));
+    EXPECT_EQ(store->GetInt("sound", 1), 1);
+    store->DeleteKey("never-there");  // harmless
+}
+
+TEST_F(PrefStoreTest, OtherTypeReadsAsDefault) {
+    auto store = PrefStore::Open(dir.Path());
+    store->SetInt("k", 7);
+    EXPECT_EQ(store->GetString("k", "def"), "def");
+    store->SetString("k", "7");  // a set replaces the type too
+    EXPECT_EQ(store->GetInt("k", -1), -1);
+    EXPECT_EQ(store->GetString("k", "def"), "7");
+    store->SetInt("k", 8);
+    EXPECT_EQ(store->GetInt("k", -1), 8);
+    EXPECT_EQ(store->GetString("k", "def"), "def");
+}
+
+TEST_F(PrefStoreTest, RowsWrittenByOthersReadSafely) {
+    { auto store = PrefStore::Open(dir.Path()); }
+    RawExec(DbPath(),
+            "INSERT INTO prefs VALUES('textInInt', 'int', 'abc');"
+            "INSERT INTO prefs VALUES('tooBig', 'int', 4294967296);"
+            "INSERT INTO prefs VALUES('nullText', 'text', NULL);"
+            "INSERT INTO prefs VALUES('oddType', 'float', 1);"
+            "INSERT INTO prefs VALUES('intAsText', 'text', 12);");
+    auto store = PrefStore::Open(dir.Path());
+    for (const char* key : {"textInInt", "tooBig", "nullText", "oddType"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(store->HasKey(key));
+        EXPECT_EQ(store->GetInt(key, -5), -5);
+        EXPECT_EQ(store->GetString(key, "def"), "def");
+    }
+    EXPECT_EQ(store->GetString("intAsText", "def"), "12");
+}
+
+TEST_F(PrefStoreTest, KeysAreDataNotSql) {
+    auto store = PrefStore::Open(dir.Path());
+    const std::string nasty = "x'); DROP TABLE prefs; --";
+    store->SetString(nasty, "still here");
+    store->SetInt("other", 3);
+    EXPECT_EQ(store->GetString(nasty, ""), "still here");
+    EXPECT_EQ(store->GetInt("other", 0), 3);
+    EXPECT_FALSE(store->HasKey("x"));
+}
+
+TEST_F(PrefStoreTest, WritesAreVisibleToASecondStoreAtOnce) {
+    auto first = PrefStore::Open(dir.Path());
+    auto second = PrefStore::Open(dir.Path());
+    EXPECT_EQ(second->GetInt("tLevel", 1), 1);  // a read before the write must not pin an old view
+    first->SetInt("tLevel", 4);
+    EXPECT_EQ(second->GetInt("tLevel", 1), 4);
+    second->SetString("playeritem", "0;1;");
+    EXPECT_EQ(first->GetString("playeritem", "0"), "0;1;");
+    first->DeleteKey("playeritem");
+    EXPECT_FALSE(second->HasKey("playeritem"));
+}
+
+// The file must stay readable with the stock sqlite3 tool, while the game has it open.
+TEST_F(PrefStoreTest, FileIsReadableWithTheSqliteTool) {
+    if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no sqlite3 tool";
+    auto store = PrefStore::Open(dir.Path());
+    store->SetInt("sound", 1);
+    store->SetString("loninTime", "2026-03-07");
+
+    auto query = [&](const std::string& sql) {
+        std::string command = "sqlite3 -readonly '" + DbPath() + "' \"" + sql + "\"";
+        std::string out;
+        if (std::FILE* p = ::popen(command.c_str(), "r")) {
+            char buf[256];
+            while (std::fgets(buf, sizeof buf, p)) out += buf;
+            ::pclose(p);
+        }
+        return out;
+    };
+    EXPECT_EQ(query("SELECT key, type, typeof(value), value FROM prefs ORDER BY key"),
+              "loninTime|text|text|2026-03-07\nsound|int|integer|1\n");
+    EXPECT_EQ(query("PRAGMA journal_mode"), "wal\n");
+}
+
+// ---- damaged files ----
+
+std::string RandomBytes(std::size_t n) {
+    std::mt19937 rng(1234);
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng() & 0xff);
+    return bytes;
+}
+
+// A real store with enough rows to span many pages.
+void MakeFullStore(const std::string& dir) {
+    auto store = PrefStore::Open(dir);
+    for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const std::string& dir, const std::string& db)> damage;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedFileTest : public PrefStoreTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFileTest, IsSetAsideAndAFreshStoreMade) {
+    GetParam().damage(dir.Path(), DbPath());
+    const bool wasFile = fs::is_regular_file(DbPath());
+    const std::string before = wasFile ? ReadFile(DbPath()) : "";
+
+    LogCapture log;
+    auto store = PrefStore::Open(dir.Path());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Errors()[0].starts_with("prefs: ")) << log.Errors()[0];
+    EXPECT_FALSE(store->InMemory());
+
+    std::vector<std::string> aside = SetAsideFiles(dir.Path());
+    ASSERT_EQ(aside.size(), 1u);
+    if (wasFile) {
+        EXPECT_EQ(ReadFile(dir / aside[0]), before);  // kept whole for a look later
+    }
+
+    EXPECT_FALSE(store->HasKey("key1"));
+    store->SetInt("sound", 0);
+    store.reset();
+    log.Clear();
+    auto reopened = PrefStore::Open(dir.Path());
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(reopened->GetInt("sound", 1), 0);
+    EXPECT_EQ(SetAsideFiles(dir.Path()).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrefStore, DamagedFileTest,
+    ::testing::Values(
+        DamageCase{"GarbageBytes", [](auto&, auto& db) { WriteFile(db, RandomBytes(8192)); }},
+        DamageCase{"TextFile", [](auto&, auto& db) { WriteFile(db, "sound=1\nloninTime=0\n"); }},
+        DamageCase{"HeaderThenGarbage",
+                   [](auto&, auto& db) { WriteFile(db, std::string("SQLite format 3\0", 16) + RandomBytes(4080)); }},
+        DamageCase{"TruncatedToHalf",
+                   [](auto& dir, auto& db) {
+                       MakeFullStore(dir);
+                       fs::resize_file(db, fs::file_size(db) / 2);
+                   }},
+        DamageCase{"TruncatedInsideHeader",
+                   [](auto& dir, auto& db) {
+                       MakeFullStore(dir);
+                       fs::resize_file(db, 50);
+                   }},
+        DamageCase{"IsADirectory", [](auto&, auto& db) { fs::create_directory(db); }},
+        DamageCase{"ForeignPrefsTable",
+                   [](auto&, auto& db) { RawExec(db, "CREATE TABLE prefs(k TEXT, v INTEGER)"); }},
+        DamageCase{"PrefsWithoutPrimaryKey",
+                   [](auto&, auto& db) { RawExec(db, "CREATE TABLE prefs(key TEXT, type TEXT NOT NULL, value)"); }},
+        DamageCase{"PrefsIsAView",
+                   [](auto&, auto& db) {
+                       RawExec(db,
+                               "CREATE TABLE t(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+                               "CREATE VIEW prefs AS SELECT * FROM t");
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefStoreTest, CompanionFilesTravelWithTheDamagedFile) {
+    WriteFile(DbPath(), RandomBytes(4096));
+    WriteFile(DbPath() + "-wal", "old wal");
+    WriteFile(DbPath() + "-journal", "old journal");
+    LogCapture log;
+    auto store = PrefStore::Open(dir.Path());
+    std::vector<std::string> aside = SetAsideFiles(dir.Path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(dir / (aside[0] + "-wal")), "old wal");
+    EXPECT_EQ(ReadFile(dir / (aside[0] + "-journal")), "old journal");
+    EXPECT_FALSE(fs::exists(DbPath() + "-journal"));
+}
+
+TEST_F(PrefStoreTest, DamagedTwiceKeepsBothSetAsideFiles) {
+    LogCapture log;
+    WriteFile(DbPath(), "first damage");
+    PrefStore::Open(dir.Path()).reset();
+    WriteFile(DbPath(), "second damage");
+    PrefStore::Open(dir.Path()).reset();  // most likely within the same second as the first
+    std::vector<std::string> aside = SetAsideFiles(dir.Path());
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> contents = {ReadFile(dir / aside[0]), ReadFile(dir / aside[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first damage", "second damage"}));
+}
+
+TEST_F(PrefStoreTest, FallsBackToMemoryWhenNoFileCanBeMade) {
+    WriteFile(dir / "plainfile", "x");
+    LogCapture log;
+    auto store = PrefStore::Open(dir / "plainfile/sub");  // a folder can't live under a file
+    EXPECT_TRUE(store->InMemory());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Errors()[0].starts_with("prefs: ")) << log.Errors()[0];
+    store->SetInt("sound", 0);
+    EXPECT_EQ(store->GetInt("sound", 1), 0);
+    EXPECT_EQ(ReadFile(dir / "plainfile"), "x");
+}
+
+// ---- the process-wide facade ----
+
+TEST_F(PrefStoreTest, PrefsPassesThroughToTheInstalledStore) {
+    Prefs::Install(PrefStore::Open(dir.Path()));
+    Prefs::SetInt("sound", 0);
+    Prefs::SetString("loninTime", "2026-01-31");
+    EXPECT_TRUE(Prefs::HasKey("sound"));
+    EXPECT_EQ(Prefs::GetInt("sound", 1), 0);
+    EXPECT_EQ(Prefs::GetString("loninTime", "0"), "2026-01-31");
+    EXPECT_EQ(Prefs::Get().FilePath(), DbPath());
+    Prefs::Install(nullptr);
+    EXPECT_EQ(PrefStore::Open(dir.Path())->GetInt("sound", 1), 0);
+}
+
+TEST_F(PrefStoreTest, PrefsWithoutAStoreUsesMemoryAndSaysSoOnce) {
+    Prefs::Install(nullptr);
+    LogCapture log;
+    Prefs::SetInt("sound", 0);
+    EXPECT_EQ(Prefs::GetInt("sound", 1), 0);
+    EXPECT_TRUE(Prefs::Get().InMemory());
+    EXPECT_EQ(log.Count("prefs: no preference store installed; using an in-memory store"), 1);
+    Prefs::Install(nullptr);
+}
+
+}  // namespace
+}  // namespace kel
