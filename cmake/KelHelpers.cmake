@@ -22,8 +22,14 @@ function(kel_library)
     get_filename_component(own_dir ${list_file} DIRECTORY)
     list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${own_dir}/")
   endforeach()
-  add_library(${K_NAME} STATIC ${srcs})
-  target_link_libraries(${K_NAME} PUBLIC ${K_DEPS})
+  if(srcs)
+    add_library(${K_NAME} STATIC ${srcs})
+    target_link_libraries(${K_NAME} PUBLIC ${K_DEPS})
+  else()
+    # Headers only (so far): nothing to compile, the dependencies still carry over.
+    add_library(${K_NAME} INTERFACE)
+    target_link_libraries(${K_NAME} INTERFACE ${K_DEPS})
+  endif()
 endfunction()
 
 # kel_test(NAME name [LABELS labels...] [LIBS libs...] [SOURCES files...]):
