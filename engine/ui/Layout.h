@@ -24,9 +24,8 @@ namespace ui {
 std::vector<Canvas*> LayoutAll(glm::vec2 screenSize);
 // Lays out one canvas and everything below it.
 void Layout(Canvas& canvas, glm::vec2 screenSize);
-// The enabled graphics of a canvas in draw order (hierarchy order, parents
-// before children, later siblings later), not descending into nested root
-// canvases' own ordering.
+// The enabled graphics of a canvas in draw order: hierarchy order, parents
+// before children, later siblings later (a nested canvas draws in place).
 std::vector<Graphic*> GraphicsInDrawOrder(const Canvas& canvas);
 
 }  // namespace ui

@@ -19,6 +19,8 @@
 // Only enabled behaviours of live objects receive events; a handler that
 // dies during a press simply gets nothing more. A failing handler writes an
 // error line and the routing carries on.
+#include <memory>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Action.h"
@@ -47,7 +49,7 @@ private:
         SceneObject* object = nullptr;
         Behaviour* witness = nullptr;
     };
-    template <class I>
+    template <class... I>
     Handler FindHandler(SceneObject* from);
     Handler Watch(SceneObject* obj, Behaviour* witness);
     bool Alive(const Handler& h) const;
@@ -59,10 +61,10 @@ private:
     void Hold(glm::vec2 position, glm::vec2 delta);
     void Release(glm::vec2 position);
 
-    // Behaviours join this action only so that their death is noticed
-    // (an owner leaves every action when it dies).
-    Action<> lifeline_;
-    Handler press_, down_, click_, drag_;
+    // Witnesses join this action only so that their death is noticed (an
+    // owner leaves every action when it dies); renewed with every press.
+    std::unique_ptr<Action<>> lifeline_;
+    Handler press_, down_, up_, click_, drag_;
     glm::vec2 pressPosition_{0, 0};
     bool pressing_ = false;
     bool dragging_ = false;

@@ -1,0 +1,56 @@
+#include "engine/render/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace kel {
+
+AnimatorClip SquashAndStretchClip(glm::vec3 restScale, float amount, float duration) {
+    AnimatorClip clip;
+    clip.duration = duration;
+    clip.apply = [restScale, amount](Transform& t, float u) {
+        // Down first (squash), then up (stretch), dying out by u = 1.
+        float height = 1 - amount * std::sin(glm::two_pi<float>() * u) * (1 - u);
+        float width = 1 / std::sqrt(height);
+        t.SetLocalScale(restScale * glm::vec3(width, height, width));
+    };
+    return clip;
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    fired_.push_back(name);
+    pending_.insert(name);
+    last_ = name;
+    if (clips.contains(name)) {
+        playing_ = name;
+        elapsed_ = 0;
+    }
+}
+
+bool Animator::ConsumeTrigger(const std::string& name) { return pending_.erase(name) > 0; }
+
+int Animator::TriggerCount(const std::string& name) const {
+    return static_cast<int>(std::count(fired_.begin(), fired_.end(), name));
+}
+
+void Animator::Update() {
+    if (playing_.empty()) return;
+    auto it = clips.find(playing_);
+    if (it == clips.end()) {  // the clip was taken out while playing
+        playing_.clear();
+        return;
+    }
+    auto apply = it->second.apply;  // a copy: the clip may set another trigger
+    float duration = it->second.duration;
+    elapsed_ += unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+    float t = duration > 0 ? std::min(elapsed_ / duration, 1.0f) : 1.0f;
+    if (t >= 1) playing_.clear();
+    if (apply) apply(target ? *target : GetTransform(), t);
+}
+
+}  // namespace kel

@@ -1,0 +1,147 @@
+#include "engine/ui/Layout.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/SceneQuery.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/RectTransform.h"
+
+namespace kel {
+
+namespace {
+
+// Maps a rect's local space to canvas space: canvas = origin + scale * local.
+struct Mapping {
+    glm::vec2 origin{0, 0};
+    glm::vec2 scale{1, 1};
+    glm::vec2 Apply(glm::vec2 p) const { return origin + scale * p; }
+    Rect Apply(const Rect& r) const {
+        glm::vec2 a = Apply(r.Min()), b = Apply(r.Max());
+        return Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
+    }
+};
+
+std::vector<RectTransform*> GridCells(const SceneObject& obj) {
+    std::vector<RectTransform*> cells;
+    for (auto& child : obj.Children())
+        if (child->ActiveSelf())
+            if (RectTransform* rt = RectOf(*child)) cells.push_back(rt);
+    return cells;
+}
+
+void ArrangeGrid(const GridLayout& grid, const SceneObject& obj, glm::vec2 area) {
+    auto cells = GridCells(obj);
+    if (cells.empty()) return;
+    int columns = std::max(grid.columns, 1);
+    int n = static_cast<int>(cells.size());
+    int usedColumns = std::min(columns, n);
+    int rows = (n + columns - 1) / columns;
+    glm::vec2 step = grid.cellSize + grid.spacing;
+    glm::vec2 block{usedColumns * step.x - grid.spacing.x, rows * step.y - grid.spacing.y};
+    glm::vec2 free = area - grid.padding - block;
+    glm::vec2 start = grid.padding + free * glm::vec2(AlignmentX(grid.childAlignment), AlignmentY(grid.childAlignment));
+    for (int i = 0; i < n; ++i) {
+        RectTransform& cell = *cells[i];
+        glm::vec2 fromTopLeft = start + glm::vec2(i % columns, i / columns) * step;
+        cell.anchorMin = cell.anchorMax = {0, 1};
+        cell.sizeDelta = grid.cellSize;
+        cell.anchoredPosition = {fromTopLeft.x + cell.pivot.x * grid.cellSize.x,
+                                 -(fromTopLeft.y + (1 - cell.pivot.y) * grid.cellSize.y)};
+    }
+}
+
+}  // namespace
+
+struct CanvasLayout {
+    float scaleFactor;
+    float screenHeight;
+
+    Rect ToScreen(const Rect& c) const {
+        return {c.x * scaleFactor, screenHeight - (c.y + c.height) * scaleFactor, c.width * scaleFactor,
+                c.height * scaleFactor};
+    }
+
+    void Store(RectTransform& rt, const Rect& canvasRect) const {
+        rt.canvasRect_ = canvasRect;
+        rt.screenRect_ = ToScreen(canvasRect);
+    }
+
+    void Root(Canvas& canvas, glm::vec2 screenSize) {
+        canvas.scaleFactor_ = scaleFactor;
+        canvas.size_ = screenSize / scaleFactor;
+        Rect whole{0, 0, canvas.size_.x, canvas.size_.y};
+        if (RectTransform* rt = RectOf(canvas.Object())) Store(*rt, whole);
+        Children(canvas.Object(), whole, Mapping{});
+    }
+
+    void Children(const SceneObject& obj, const Rect& area, const Mapping& toCanvas) {
+        if (auto* grid = obj.GetComponent<GridLayout>()) ArrangeGrid(*grid, obj, area.Size());
+        for (auto& child : obj.Children()) Node(*child, area, toCanvas);
+    }
+
+    void Node(SceneObject& obj, const Rect& parent, const Mapping& parentToCanvas) {
+        RectTransform* rt = RectOf(obj);
+        if (!rt) {  // not a UI rect: its children share the parent's rect
+            Children(obj, parent, parentToCanvas);
+            return;
+        }
+        glm::vec2 anchorLo = parent.Min() + rt->anchorMin * parent.Size();
+        glm::vec2 anchorHi = parent.Min() + rt->anchorMax * parent.Size();
+        Rect local = Rect::FromMinMax(anchorLo + rt->OffsetMin(), anchorHi + rt->OffsetMax());
+        glm::vec2 pivotPoint = local.Min() + rt->pivot * local.Size();
+        glm::vec2 shift = glm::vec2(obj.transform.LocalPosition());
+        glm::vec2 scale = glm::vec2(obj.transform.LocalScale());
+        // local -> parent: pivot + shift + scale * (p - pivot)
+        Mapping toCanvas{parentToCanvas.Apply(pivotPoint + shift - scale * pivotPoint), parentToCanvas.scale * scale};
+        Store(*rt, toCanvas.Apply(local));
+        Children(obj, local, toCanvas);
+    }
+};
+
+namespace ui {
+
+namespace {
+bool IsRootCanvas(const Canvas& c) {
+    SceneObject* parent = c.Object().Parent();
+    return !parent || !parent->GetComponentInParent<Canvas>();
+}
+
+float ScaleOf(const Canvas& canvas, glm::vec2 screenSize) {
+    auto* scaler = canvas.Object().GetComponent<CanvasScaler>();
+    float s = scaler ? scaler->ScaleFor(screenSize) : 1.0f;
+    return s > 0 ? s : 1.0f;
+}
+
+void CollectGraphics(const SceneObject& obj, std::vector<Graphic*>& out) {
+    if (!obj.ActiveSelf()) return;
+    for (auto& b : obj.Behaviours())
+        if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->IsEnabled()) out.push_back(g);
+    for (auto& child : obj.Children()) CollectGraphics(*child, out);
+}
+}  // namespace
+
+void Layout(Canvas& canvas, glm::vec2 screenSize) {
+    CanvasLayout layout{ScaleOf(canvas, screenSize), screenSize.y};
+    layout.Root(canvas, screenSize);
+}
+
+std::vector<Canvas*> LayoutAll(glm::vec2 screenSize) {
+    auto canvases = EnabledComponents<Canvas>();
+    std::erase_if(canvases, [](Canvas* c) { return !IsRootCanvas(*c); });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : canvases) Layout(*c, screenSize);
+    return canvases;
+}
+
+std::vector<Graphic*> GraphicsInDrawOrder(const Canvas& canvas) {
+    std::vector<Graphic*> out;
+    if (canvas.Object().ActiveInHierarchy()) CollectGraphics(canvas.Object(), out);
+    return out;
+}
+
+}  // namespace ui
+}  // namespace kel

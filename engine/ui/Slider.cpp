@@ -1,0 +1,34 @@
+#include "engine/ui/Slider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/RectTransform.h"
+
+namespace kel {
+
+float Slider::Value() const {
+    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    return std::clamp(value_, lo, hi);
+}
+
+void Slider::SetValue(float value) {
+    float before = Value();
+    value_ = std::isnan(value) ? minValue : value;
+    value_ = Value();
+    UpdateFill();
+    if (value_ != before) onValueChanged.Invoke(value_);
+}
+
+float Slider::NormalizedValue() const {
+    float range = maxValue - minValue;
+    return range == 0 ? 0.0f : std::clamp((Value() - minValue) / range, 0.0f, 1.0f);
+}
+
+void Slider::UpdateFill() {
+    if (!fillRect) return;
+    fillRect->anchorMin.x = 0;
+    fillRect->anchorMax.x = NormalizedValue();
+}
+
+}  // namespace kel

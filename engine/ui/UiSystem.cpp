@@ -1,0 +1,121 @@
+#include "engine/ui/UiSystem.h"
+
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Layout.h"
+
+namespace kel {
+
+namespace {
+glm::vec2 ScreenSize() { return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
+}  // namespace
+
+UiSystem::UiSystem() : lifeline_(std::make_unique<Action<>>()) { Input::Reset(); }
+
+SceneObject* UiSystem::Raycast(glm::vec2 screenPos) const {
+    auto canvases = ui::LayoutAll(ScreenSize());
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        auto graphics = ui::GraphicsInDrawOrder(**c);
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
+            if ((*g)->raycastTarget && (*g)->ScreenRect().Contains(screenPos)) return &(*g)->Object();
+    }
+    return nullptr;
+}
+
+UiSystem::Handler UiSystem::Watch(SceneObject* obj, Behaviour* witness) {
+    if (!lifeline_->Contains(witness)) lifeline_->Add(witness, [] {});
+    return {obj, witness};
+}
+
+bool UiSystem::Alive(const Handler& h) const {
+    return h.witness && lifeline_->Contains(h.witness) && !h.object->IsDestroyed();
+}
+
+template <class... I>
+UiSystem::Handler UiSystem::FindHandler(SceneObject* from) {
+    for (SceneObject* o = from; o; o = o->Parent())
+        for (auto& b : o->Behaviours())
+            if (b->IsEnabled() && (dynamic_cast<I*>(b.get()) || ...)) return Watch(o, b.get());
+    return {};
+}
+
+template <class I, class Fn>
+void UiSystem::Send(const Handler& h, Fn&& deliver) {
+    if (!Alive(h)) return;
+    std::vector<Behaviour*> receivers;  // a handler may add behaviours
+    for (auto& b : h.object->Behaviours()) receivers.push_back(b.get());
+    for (Behaviour* b : receivers) {
+        auto* target = dynamic_cast<I*>(b);
+        if (!target || !b->IsEnabled() || b->Object().IsDestroyed()) continue;
+        try {
+            deliver(*target);
+        } catch (const std::exception& ex) {
+            log::Error("UI event on '" + b->Object().name + "' failed: " + ex.what());
+        } catch (...) {
+            log::Error("UI event on '" + b->Object().name + "' failed");
+        }
+    }
+}
+
+PointerEventData UiSystem::EventAt(glm::vec2 position, glm::vec2 delta) const {
+    return {position, delta, pressPosition_, Alive(press_) ? press_.object : nullptr};
+}
+
+void UiSystem::UiEvents() {
+    glm::vec2 position = Input::PointerPosition();
+    if (Input::PointerPressedThisFrame()) {
+        if (pressing_) Release(position);
+        Press(position);
+    } else if (pressing_ && Input::PointerDown()) {
+        Hold(position, Input::PointerDelta());
+    } else if (pressing_) {
+        Release(position);
+    }
+}
+
+void UiSystem::Press(glm::vec2 position) {
+    lifeline_ = std::make_unique<Action<>>();
+    SceneObject* hit = Raycast(position);
+    press_ = hit ? Watch(hit, hit->Behaviours().front().get()) : Handler{};
+    down_ = FindHandler<IPointerDownHandler>(hit);
+    up_ = FindHandler<IPointerUpHandler>(hit);
+    click_ = FindHandler<IPointerClickHandler>(hit);
+    drag_ = FindHandler<IBeginDragHandler, IDragHandler, IEndDragHandler>(hit);
+    pressPosition_ = position;
+    pressing_ = true;
+    dragging_ = false;
+    PointerEventData e = EventAt(position, {0, 0});
+    Send<IPointerDownHandler>(down_, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+}
+
+void UiSystem::Hold(glm::vec2 position, glm::vec2 delta) {
+    PointerEventData e = EventAt(position, delta);
+    if (!dragging_ && Alive(drag_) && glm::length(position - pressPosition_) > dragThreshold) {
+        dragging_ = true;
+        Send<IBeginDragHandler>(drag_, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+    }
+    if (dragging_ && delta != glm::vec2(0)) Send<IDragHandler>(drag_, [&](IDragHandler& h) { h.OnDrag(e); });
+}
+
+void UiSystem::Release(glm::vec2 position) {
+    PointerEventData e = EventAt(position, {0, 0});
+    if (dragging_) Send<IEndDragHandler>(drag_, [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+    Send<IPointerUpHandler>(up_, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+    if (!dragging_ && Alive(click_) && FindHandler<IPointerClickHandler>(Raycast(position)).object == click_.object)
+        Send<IPointerClickHandler>(click_, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+    press_ = down_ = up_ = click_ = drag_ = {};
+    pressing_ = dragging_ = false;
+}
+
+UiSystem& InstallUi(Engine& engine) {
+    if (auto* ui = engine.GetSystem<UiSystem>()) return *ui;
+    return *engine.AddSystem(std::make_unique<UiSystem>());
+}
+
+}  // namespace kel
