@@ -1,0 +1,131 @@
+// Action<Args...>: ordered handlers tied to owners, changed while invoking.
+#include <memory>
+
+#include "tests/core/CoreFixture.h"
+
+namespace kel::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct Owner : ActionOwner {};
+
+TEST(ActionTest, InvokesInOrderOfAddingWithTheArguments) {
+    Action<int, const std::string&> action;
+    Owner a, b;
+    std::vector<std::string> calls;
+    action.Add(&a, [&](int n, const std::string& s) { calls.push_back("a" + std::to_string(n) + s); });
+    action.Add(&b, [&](int n, const std::string& s) { calls.push_back("b" + std::to_string(n) + s); });
+    action.Add(&a, [&](int n, const std::string& s) { calls.push_back("a2" + std::to_string(n) + s); }, 1);
+    action.Invoke(3, "x");
+    EXPECT_THAT(calls, ElementsAre("a3x", "b3x", "a23x"));
+}
+
+TEST(ActionTest, RemoveTakesTheOwnersMostRecentHandlerWithThatKey) {
+    Action<> action;
+    Owner a, b;
+    std::vector<std::string> calls;
+    action.Add(&a, [&] { calls.push_back("a-first"); });
+    action.Add(&b, [&] { calls.push_back("b"); });
+    action.Add(&a, [&] { calls.push_back("a-second"); });
+    action.Add(&a, [&] { calls.push_back("a-keyed"); }, 5);
+
+    action.Remove(&a);
+    action.Invoke();
+    EXPECT_THAT(calls, ElementsAre("a-first", "b", "a-keyed"));
+
+    calls.clear();
+    action.Remove(&a, 5);
+    action.Remove(&a, 9);  // nothing under that key: no change
+    action.Invoke();
+    EXPECT_THAT(calls, ElementsAre("a-first", "b"));
+    EXPECT_TRUE(action.Contains(&a));
+
+    action.Remove(&a);
+    action.Remove(&a);  // one too many: no change
+    EXPECT_FALSE(action.Contains(&a));
+    EXPECT_EQ(action.Count(), 1u);
+}
+
+TEST(ActionTest, HandlerRemovedDuringInvokeIsSkipped) {
+    Action<> action;
+    Owner a, b, c;
+    std::vector<std::string> calls;
+    action.Add(&a, [&] {
+        calls.push_back("a");
+        action.Remove(&b);
+    });
+    action.Add(&b, [&] { calls.push_back("b"); });
+    action.Add(&c, [&] { calls.push_back("c"); });
+    action.Invoke();
+    EXPECT_THAT(calls, ElementsAre("a", "c"));
+}
+
+TEST(ActionTest, HandlerAddedDuringInvokeWaitsForTheNextOne) {
+    Action<> action;
+    Owner a, b;
+    std::vector<std::string> calls;
+    action.Add(&a, [&] {
+        calls.push_back("a");
+        action.Add(&b, [&] { calls.push_back("b"); });
+    });
+    action.Invoke();
+    EXPECT_THAT(calls, ElementsAre("a"));
+    action.Invoke();
+    EXPECT_THAT(calls, ElementsAre("a", "a", "b"));
+}
+
+TEST(ActionTest, OwnerDyingDuringInvokeIsNotCalled) {
+    Action<> action;
+    Owner a;
+    auto doomed = std::make_unique<Owner>();
+    std::vector<std::string> calls;
+    action.Add(&a, [&] {
+        calls.push_back("a");
+        doomed.reset();
+    });
+    action.Add(doomed.get(), [&] { calls.push_back("doomed"); });
+    action.Invoke();
+    EXPECT_THAT(calls, ElementsAre("a"));
+    EXPECT_EQ(action.Count(), 1u);
+}
+
+TEST(ActionTest, ActionDyingBeforeItsOwnersIsForgotten) {
+    Owner a;
+    {
+        Action<> shortLived;
+        shortLived.Add(&a, [] {});
+    }
+    a.LeaveAllActions();  // under the sanitizer: no touch of the dead action
+    SUCCEED();
+}
+
+using ActionInEngineTest = CoreTest;
+
+// The game's drag action: a ring's handler that destroys its own ring.
+TEST_F(ActionInEngineTest, HandlerDestroyingItsOwnObjectRunsToTheEndOfTheFrame) {
+    static Action<> move;  // lives across scenes, like a static action
+    Probe* ring = MakeProbe("Ring");
+    Probe* after = MakeProbe("After");
+    int ringCalls = 0, afterCalls = 0;
+    move.Add(ring, [&] {
+        ++ringCalls;
+        Destroy(&ring->Object());
+    });
+    move.Add(after, [&] { ++afterCalls; });
+    Probe* dragger = MakeProbe("Dragger");
+    dragger->onUpdate = [](Probe&) {
+        move.Invoke();
+        move.Invoke();  // the ring is still here until the end of the frame
+    };
+    runner.Step(2);
+    EXPECT_EQ(ringCalls, 2);
+    EXPECT_EQ(afterCalls, 4);
+    EXPECT_FALSE(move.Contains(ring));
+    move.RemoveAll(after);
+    move.RemoveAll(dragger);
+    EXPECT_TRUE(move.Empty());
+}
+
+}  // namespace
+}  // namespace kel::testing
