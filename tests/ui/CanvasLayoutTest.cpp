@@ -1,0 +1,156 @@
+// Canvas scaling and rect placement, checked through the screen rectangles
+// the layout hands to the renderer and the pointer routing.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/Layout.h"
+
+namespace kel::testing {
+namespace {
+
+void ExpectRect(const Rect& got, Rect want) {
+    EXPECT_NEAR(got.x, want.x, 1e-3f);
+    EXPECT_NEAR(got.y, want.y, 1e-3f);
+    EXPECT_NEAR(got.width, want.width, 1e-3f);
+    EXPECT_NEAR(got.height, want.height, 1e-3f);
+}
+
+struct ScalerCase {
+    float width, height;
+    float match;
+    float scale;
+};
+
+class ScalerMatch : public ::testing::TestWithParam<ScalerCase> {};
+
+TEST_P(ScalerMatch, ScaleFollowsTheMatchedSide) {
+    const ScalerCase& c = GetParam();
+    CanvasScaler scaler;
+    scaler.matchWidthOrHeight = c.match;
+    EXPECT_NEAR(scaler.ScaleFor({c.width, c.height}), c.scale, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScalerMatch,
+    ::testing::Values(ScalerCase{720, 1280, 0, 1}, ScalerCase{720, 1280, 1, 1},
+                      ScalerCase{1125, 2436, 0, 1125.0f / 720}, ScalerCase{1125, 2436, 1, 2436.0f / 1280},
+                      ScalerCase{1080, 2340, 0, 1.5f}, ScalerCase{1080, 2340, 1, 2340.0f / 1280},
+                      ScalerCase{1280, 720, 1, 720.0f / 1280},
+                      // halfway: the geometric mean of both ratios
+                      ScalerCase{1440, 1280, 0.5f, std::sqrt(2.0f)},
+                      // out-of-range matches count as the nearest end; no screen yet: 1
+                      ScalerCase{1080, 2340, 3, 2340.0f / 1280}, ScalerCase{0, 1280, 1, 1}));
+
+TEST_F(UiTest, CanvasUnitsAreScreenPixelsOverTheScale) {
+    Canvas* canvas = MakeCanvas("canvas");  // matches height
+    SceneObject* corner = MakeBox("corner", &canvas->Object(), {10, 20}, {100, 50});
+    ui::LayoutAll({1080, 2340});
+    float s = 2340.0f / 1280;
+    EXPECT_NEAR(canvas->ScaleFactor(), s, 1e-4f);
+    EXPECT_NEAR(canvas->Size().y, 1280, 1e-3f);
+    ExpectRect(RectOf(*corner)->ScreenRect(), {10 * s, 20 * s, 100 * s, 50 * s});
+}
+
+TEST_F(UiTest, StretchedAnchorsWithOffsetsInsetFromTheParent) {
+    Canvas* canvas = MakeCanvas("canvas");
+    SceneObject* panel = CreateObject("panel", &canvas->Object());
+    auto* rt = panel->AddComponent<RectTransform>();
+    rt->anchorMin = {0.1f, 0.25f};
+    rt->anchorMax = {0.9f, 0.75f};
+    rt->SetOffsetMin({20, 30});
+    rt->SetOffsetMax({-40, -10});
+    // A child stretched over the bottom half of the panel, pivot top-right.
+    SceneObject* bar = CreateObject("bar", panel);
+    auto* barRt = bar->AddComponent<RectTransform>();
+    barRt->anchorMin = {0, 0};
+    barRt->anchorMax = {1, 0.5f};
+    barRt->pivot = {1, 1};
+    barRt->sizeDelta = {0, 0};
+    ui::LayoutAll({720, 1280});
+    // Anchor area x 72..648, y (up) 320..960; the offsets make 92..608, 350..950.
+    ExpectRect(rt->CanvasRect(), {92, 350, 516, 600});
+    ExpectRect(rt->ScreenRect(), {92, 1280 - 950, 516, 600});
+    ExpectRect(barRt->CanvasRect(), {92, 350, 516, 300});
+}
+
+TEST_F(UiTest, OffsetSettersMoveOneCornerOnly) {
+    auto* rt = CreateObject("r")->AddComponent<RectTransform>();
+    rt->pivot = {0.25f, 0.75f};
+    rt->anchoredPosition = {12, -7};
+    rt->sizeDelta = {200, 80};
+    glm::vec2 max = rt->OffsetMax();
+    rt->SetOffsetMin({-30, 5});
+    EXPECT_EQ(rt->OffsetMin(), glm::vec2(-30, 5));
+    EXPECT_EQ(rt->OffsetMax(), max);
+    glm::vec2 min = rt->OffsetMin();
+    rt->SetOffsetMax({64, 90});
+    EXPECT_EQ(rt->OffsetMax(), glm::vec2(64, 90));
+    EXPECT_EQ(rt->OffsetMin(), min);
+}
+
+TEST_F(UiTest, ZeroOffsetsCoverTheAnchorAreaExactly) {
+    Canvas* canvas = MakeCanvas("canvas");
+    auto* rt = CreateObject("bg", &canvas->Object())->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->SetOffsetMin({15, 40});
+    rt->SetOffsetMax({-15, -60});
+    rt->SetOffsetMin({0, 0});
+    rt->SetOffsetMax({0, 0});
+    ui::LayoutAll({720, 1280});
+    ExpectRect(rt->ScreenRect(), {0, 0, 720, 1280});
+}
+
+TEST_F(UiTest, TransformMovesAndScalesTheRectAboutItsPivot) {
+    Canvas* canvas = MakeCanvas("canvas");
+    SceneObject* box = CreateObject("box", &canvas->Object());
+    auto* rt = box->AddComponent<RectTransform>();
+    rt->SetAnchoredRect({0.5f, 0.5f}, {0, 0}, {100, 40});  // centred, pivot in the middle
+    auto* childRt = CreateObject("child", box)->AddComponent<RectTransform>();
+    childRt->Stretch();
+    box->transform.SetLocalPosition({30, -20, 0});
+    box->transform.SetLocalScale({2, 0.5f, 1});
+    ui::LayoutAll({720, 1280});
+    // Centre (360, 640) moved by (30, -20), size (200, 20); the child follows.
+    ExpectRect(rt->CanvasRect(), {290, 610, 200, 20});
+    ExpectRect(childRt->CanvasRect(), {290, 610, 200, 20});
+}
+
+TEST_F(UiTest, GridPlacesActiveChildrenInRows) {
+    Canvas* canvas = MakeCanvas("canvas");
+    SceneObject* gridObj = MakeBox("grid", &canvas->Object(), {20, 100}, {500, 600});
+    auto* grid = gridObj->AddComponent<GridLayout>();
+    grid->cellSize = {100, 120};
+    grid->spacing = {10, 20};
+    grid->padding = {5, 8};
+    grid->columns = 3;
+    std::vector<SceneObject*> items;
+    for (int i = 0; i < 5; ++i) items.push_back(MakeBox(std::to_string(i), gridObj, {0, 0}, {1, 1}));
+    items[1]->SetActive(false);  // hidden items take no cell
+    ui::LayoutAll({720, 1280});
+    auto at = [&](int i) { return RectOf(*items[i])->ScreenRect(); };
+    ExpectRect(at(0), {25, 108, 100, 120});
+    ExpectRect(at(2), {135, 108, 100, 120});
+    ExpectRect(at(3), {245, 108, 100, 120});
+    ExpectRect(at(4), {25, 248, 100, 120});
+}
+
+TEST_F(UiTest, GridCentredBlockSitsInTheMiddle) {
+    Canvas* canvas = MakeCanvas("canvas");
+    SceneObject* gridObj = MakeBox("grid", &canvas->Object(), {0, 0}, {400, 400});
+    auto* grid = gridObj->AddComponent<GridLayout>();
+    grid->cellSize = {100, 100};
+    grid->columns = 4;
+    grid->childAlignment = Alignment::MiddleCenter;
+    SceneObject* a = MakeBox("a", gridObj, {0, 0}, {1, 1});
+    SceneObject* b = MakeBox("b", gridObj, {0, 0}, {1, 1});
+    ui::LayoutAll({720, 1280});
+    ExpectRect(RectOf(*a)->ScreenRect(), {100, 150, 100, 100});
+    ExpectRect(RectOf(*b)->ScreenRect(), {200, 150, 100, 100});
+}
+
+}  // namespace
+}  // namespace kel::testing
