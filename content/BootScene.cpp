@@ -1,0 +1,33 @@
+// The scene the app opens with. Everything in it lives for the whole run:
+// a restart reloads "drovak" alone and these objects stay.
+#include "content/Content.h"
+#include "engine/core/Engine.h"
+#include "src/data/TGameData.h"
+#include "src/game/GameData.h"
+#include "src/localization/TiaoLocalizationManager.h"
+#include "src/sdk/SdkHelper.h"
+#include "src/ui/TADManager.h"
+
+namespace {
+
+kel::SceneObject* RunLongObject(kel::Scene& scene, const char* name) {
+    kel::SceneObject* obj = scene.CreateObject(name);
+    kel::KeepAlive(obj);
+    return obj;
+}
+
+void BuildBoot(kel::Scene& scene) {
+    // The player data starts first: the tower's level counters copy the
+    // stored level when "drovak" is built, which GameData asks for a frame later.
+    RunLongObject(scene, "TGameData")->AddComponent<TGameData>();
+    RunLongObject(scene, "GameData")->AddComponent<GameData>();
+    // The SDK addresses its answers to this name.
+    RunLongObject(scene, "SdkHelper")->AddComponent<SdkHelper>();
+    RunLongObject(scene, "TADManager")->AddComponent<TADManager>();
+    auto* localization = RunLongObject(scene, "TiaoLocalizationManager")->AddComponent<TiaoLocalizationManager>();
+    localization->data = kel::resources::LoadText("localization");
+}
+
+}  // namespace
+
+void RegisterBootScene() { kel::scenes::Register("boot", BuildBoot); }
