@@ -118,9 +118,9 @@ Scene* Engine::BuildScene(const std::string& name) {
     (*builder)(*scene);
     --building_;
     std::vector<SceneObject*> roots;
-    for (auto& r : scene->Roots()) roots.push_back(r.get());
-    for (SceneObject* r : roots)
-        if (!r->IsLive()) Awaken(r);
+    for (auto& r : scene->Roots())
+        if (!r->IsLive()) roots.push_back(r.get());
+    Awaken(roots);  // one build: every OnCreate before the first OnEnable
     if (building_ == 0) {
         auto kept = std::move(keepAliveAfterBuild_);
         keepAliveAfterBuild_.clear();
@@ -207,9 +207,11 @@ SceneObject* Engine::Find(std::string_view name) const {
 
 // ---------------------------------------------------------------- lifecycle
 
-void Engine::Awaken(SceneObject* root) {
+void Engine::Awaken(SceneObject* root) { Awaken(std::vector<SceneObject*>{root}); }
+
+void Engine::Awaken(const std::vector<SceneObject*>& roots) {
     std::vector<SceneObject*> objects;
-    CollectPreOrder(root, objects);
+    for (SceneObject* root : roots) CollectPreOrder(root, objects);
     std::vector<Behaviour*> created;
     for (SceneObject* o : objects) {
         o->live_ = true;

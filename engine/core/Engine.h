@@ -132,6 +132,7 @@ private:
     bool WaitIsOver(const WaitState& w, Phase phase) const;
     void RunDestroys();
     void DestroyNow(SceneObject* obj);
+    void Awaken(const std::vector<SceneObject*>& roots);  // one batch: all OnCreates, then OnEnables
     void SwitchScenes();
     void UnloadAll();
     Scene* BuildScene(const std::string& name);
