@@ -70,6 +70,7 @@ Engine* Engine::Current() { return g_current; }
 // ---------------------------------------------------------------- scenes
 
 Scene* Engine::LoadSceneNow(const std::string& name) {
+    if (!scenes::IsRegistered(name)) return BuildScene(name);  // the error line; the loaded scenes stay
     UnloadAll();
     return BuildScene(name);
 }
