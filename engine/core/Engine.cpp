@@ -264,23 +264,35 @@ void Engine::ActiveChanged(SceneObject* obj) {
 }
 
 void Engine::DestroyNow(SceneObject* obj) {
+    // The hooks below may add children or behaviours to the dying tree; go
+    // round until none is left alive, so nothing outlives its object.
     std::vector<SceneObject*> objects;
-    CollectPreOrder(obj, objects);
-    for (SceneObject* o : objects) o->destroyRequested_ = true;
-    std::vector<Behaviour*> all;
-    for (SceneObject* o : objects)
-        for (auto& b : o->behaviours_) all.push_back(b.get());
-    for (Behaviour* b : all)
-        if (b->enabled_) SetEnabled(b, false);
-    for (Behaviour* b : all) {
-        if (!b->created_ || b->destroyed_) continue;
-        b->destroyed_ = true;
-        Guarded(b, "OnDestroy", [&] { b->OnDestroy(); });
-        StopRoutines(b);
-        b->LeaveAllActions();
-        if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) behaviours_[b->slot_] = nullptr;
-        std::erase(pendingStart_, b);
+    for (;;) {
+        objects.clear();
+        CollectPreOrder(obj, objects);
+        std::vector<Behaviour*> all;
+        for (SceneObject* o : objects) {
+            o->destroyRequested_ = true;
+            for (auto& b : o->behaviours_)
+                if (b->created_ && !b->destroyed_) all.push_back(b.get());
+        }
+        if (all.empty()) break;
+        for (Behaviour* b : all)
+            if (b->enabled_) SetEnabled(b, false);
+        for (Behaviour* b : all) {
+            if (b->destroyed_) continue;
+            b->destroyed_ = true;
+            Guarded(b, "OnDestroy", [&] { b->OnDestroy(); });
+            StopRoutines(b);
+            b->LeaveAllActions();
+            if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) behaviours_[b->slot_] = nullptr;
+            std::erase(pendingStart_, b);
+        }
     }
+    // A hook may have asked to destroy an object of this tree that had not
+    // been reached yet; that request would outlive the object.
+    std::erase_if(pendingDestroy_,
+                  [&](SceneObject* o) { return std::find(objects.begin(), objects.end(), o) != objects.end(); });
     std::unique_ptr<SceneObject> owned = obj->Detach();
     owned.reset();
 }
