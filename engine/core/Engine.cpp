@@ -384,13 +384,9 @@ bool Engine::StepRoutine(Routine::Handle h, Phase phase) {
     auto& p = h.promise();
     if (p.wait.kind == WaitKind::Child && p.child) {
         if (!p.child.done() && !StepRoutine(p.child, phase)) return false;
-        std::exception_ptr childError = p.child.promise().error;
+        p.childError = p.child.promise().error;  // rethrown by the awaiter's co_await
         p.child.destroy();
         p.child = {};
-        if (childError) {
-            p.error = childError;
-            return true;
-        }
     } else if (!WaitIsOver(p.wait, phase)) {
         return false;
     }

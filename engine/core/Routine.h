@@ -56,6 +56,7 @@ public:
         WaitState wait;
         std::coroutine_handle<promise_type> child;  // a routine this one awaits, owned
         std::exception_ptr error;
+        std::exception_ptr childError;  // the awaited routine's, rethrown by the co_await
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_never initial_suspend() noexcept { return {}; }
@@ -94,6 +95,7 @@ private:
         handle_ = {};
     }
     Handle handle_;
+    Handle awaiting_;  // set while another routine co_awaits this one
 };
 
 namespace detail {
@@ -128,10 +130,16 @@ inline detail::WaitAwaiter WaitUntilDone(std::shared_ptr<const AsyncOperation> o
 inline void Routine::await_suspend(Handle awaiting) noexcept {
     awaiting.promise().wait = {WaitKind::Child, 0, detail::FrameNumber(), nullptr};
     awaiting.promise().child = Release();
+    awaiting_ = awaiting;
 }
 
+// The awaited routine's exception surfaces in the awaiter, whether it was
+// thrown in the first step (still held here) or a later one (handed over by
+// the frame loop).
 inline void Routine::await_resume() {
     if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+    if (awaiting_)
+        if (std::exception_ptr e = std::exchange(awaiting_.promise().childError, nullptr)) std::rethrow_exception(e);
 }
 
 }  // namespace kel
