@@ -29,19 +29,23 @@ glm::quat QuatFromEuler(glm::vec3 deg) {
 glm::vec3 EulerFromQuat(glm::quat q) {
     // R = Ry * Rx * Rz, so R[1][2] = -sin x, R[0][2] = sin y cos x, R[2][2] = cos y cos x,
     // R[1][0] = cos x sin z, R[1][1] = cos x cos z (row, column). glm is m[column][row].
-    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    float sx = -m[2][1];
-    float x, y, z;
-    if (std::abs(sx) < 0.99999f) {
-        x = std::asin(sx);
+    // Worked in double and with x from atan2, so a pitch a hair short of straight
+    // up or down still keeps its own y and z instead of folding z into y.
+    glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(q)));
+    double sx = -m[2][1];
+    double cx = std::hypot(m[0][1], m[1][1]);
+    double x, y, z;
+    if (cx > 1e-9) {
+        x = std::atan2(sx, cx);
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {  // looking straight up or down: fold z into y
-        x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        x = sx > 0 ? glm::half_pi<double>() : -glm::half_pi<double>();
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0;
     }
-    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+    return {Wrap360(static_cast<float>(glm::degrees(x))), Wrap360(static_cast<float>(glm::degrees(y))),
+            Wrap360(static_cast<float>(glm::degrees(z)))};
 }
 
 Transform* Transform::Parent() const {
