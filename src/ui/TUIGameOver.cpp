@@ -1,0 +1,105 @@
+#include "src/ui/TUIGameOver.h"
+
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "src/data/TGameData.h"
+#include "src/game/TLevelManager.h"
+#include "src/game/TiaoTiaoGameManager.h"
+#include "src/localization/TiaoLocalizationManager.h"
+#include "src/sdk/SdkHelper.h"
+#include "src/ui/TADManager.h"
+
+namespace {
+
+// The countdown ring always spans five seconds, whatever `count` says.
+constexpr float kRingSeconds = 5;
+
+std::string Localized(const char* key) {
+    auto* table = TiaoLocalizationManager::Instance;
+    return table ? table->GetTiaoValue(key) : std::string();
+}
+
+}  // namespace
+
+void TUIGameOver::Start() {
+    home->onClick.Add(this, [this] { OnClick(); });
+    relife->onClick.Add(this, [this] { OnClickRelife(); });
+}
+
+void TUIGameOver::Show() {
+    ShowInsert = true;
+    revivePressed_ = false;
+    // Readiness is asked only of a player who has not revived yet.
+    if (TGameData::Instance->RelifeCount == 0 && SdkHelper::Instance->adsIncentivizedAdReady()) {
+        relife->Object().SetActive(true);
+        cust = 0;
+        home->Object().SetActive(false);
+        cutdown = true;
+    } else {
+        ShowHome();
+    }
+    WriteDone();
+}
+
+void TUIGameOver::ShowHome() {
+    home->Object().SetActive(true);
+    relife->Object().SetActive(false);
+    SdkHelper::Instance->adsInterstitialAd();
+}
+
+void TUIGameOver::WriteDone() {
+    auto* levels = TLevelManager::Instance;
+    float stage = static_cast<float>(levels->TCurrentStage);
+    float share = (stage + 1) / static_cast<float>(levels->TCurrentLevel % 5 + 15) * 100;
+    dones->text = std::to_string(static_cast<int>(share)) + "%" + Localized("done");
+}
+
+void TUIGameOver::Close() { cutdown = false; }
+
+// Unscaled time: the game stands still at time scale 0 while this runs.
+void TUIGameOver::Update() {
+    if (!cutdown) return;
+    cust += kel::Time::UnscaledDeltaTime();
+    Tprogress->SetFillAmount((count - cust) / kRingSeconds);
+    if (cust < kRingSeconds) return;
+    relife->Object().SetActive(false);
+    cutdown = false;
+    if (ShowInsert) {
+        home->Object().SetActive(true);
+        SdkHelper::Instance->adsInterstitialAd();
+    }
+}
+
+void TUIGameOver::OnClickRelife() {
+    if (revivePressed_) return;  // one video, one revive
+    revivePressed_ = true;
+    ShowInsert = false;
+    TGameData::Instance->RelifeCount += 1;
+    // Subscribe first: a video that is not ready answers inside the request.
+    TADManager::Instance->adsIncentCallBack.Add(this, [this](const std::string& r) { CallBack(r); });
+    TADManager::Instance->adType = AdType::relife;
+    SdkHelper::Instance->adsIncentivizedAd();
+}
+
+void TUIGameOver::CallBack(const std::string& result) {
+    if (TADManager::Instance->adType != AdType::relife) return;
+    if (result == "1") {
+        cutdown = false;
+        TiaoTiaoGameManager::Instance->ReLife();
+    } else {
+        home->Object().SetActive(true);
+        SdkHelper::Instance->adsInterstitialAd();
+    }
+    TADManager::Instance->adsIncentCallBack.Remove(this);
+}
+
+void TUIGameOver::OnClick() {
+    TGameData::Instance->RelifeCount = 0;
+    cutdown = false;
+    TiaoTiaoGameManager::Instance->Home();
+}

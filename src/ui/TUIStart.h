@@ -1,0 +1,6 @@
+#pragma once
+// TUIStart: a marker on its panel's scene object; the panel's work is done by
+// UIManager, so this behaviour has nothing to do on its first run or per frame.
+#include "engine/core/Behaviour.h"
+
+class TUIStart final : public kel::Behaviour {};

@@ -1,0 +1,48 @@
+#pragma once
+// UIManager: the one behaviour that knows the tower scene's panels. The game
+// manager reports a game start and a game over here; the buttons of the
+// panels call the OnClick handlers (bound by content, never called by code).
+//
+// Order: OnCreate registers Instance; Start shows the sound icon that
+// matches the stored flag. Every panel field is set by the scene; ShopPanel
+// may be missing from a scene without the shop.
+#include "engine/core/Behaviour.h"
+
+namespace kel {
+class SceneObject;
+}
+class TUIGameOver;
+class TUIGameIn;
+class TUIShop;
+
+class UIManager final : public kel::Behaviour {
+public:
+    static UIManager* Instance;
+
+    TUIGameOver* GameOverPanel = nullptr;
+    kel::SceneObject* StartPanel = nullptr;
+    TUIGameIn* InGamePanel = nullptr;
+    kel::SceneObject* LevelUpPanel = nullptr;
+    TUIShop* ShopPanel = nullptr;
+    kel::SceneObject* ButtonsPanel = nullptr;
+    kel::SceneObject* soundOn = nullptr;
+    kel::SceneObject* soundOff = nullptr;
+
+    // The first drag of the scene: only the in-game panel stays.
+    void StarGame();
+    // The ball hit a deadly piece: the game-over panel decides its offer.
+    void GameOver();
+
+    void OnClickSound();
+    void OnClickGood();
+    void OnClickGameCenter();
+    void OnClickHome();
+    void OnClickShop();
+    void OnClickLevelUp();
+
+private:
+    void OnCreate() override;
+    void Start() override;
+    void OnDestroy() override;
+    void ShowSoundIcons();
+};
