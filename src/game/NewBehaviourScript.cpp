@@ -1,0 +1,5 @@
+#include "src/game/NewBehaviourScript.h"
+
+void NewBehaviourScript::Start() {}
+
+void NewBehaviourScript::Update() {}

@@ -1,0 +1,54 @@
+#pragma once
+// TBall: the ball. A rigid body under gravity (0, -20, 0) that the game only
+// ever throws straight up: every landing on a safe piece asks for a throw,
+// carried out after all per-frame steps (bounce sound, "Jump", speed 8 up).
+//
+// Contact rules, in this order, with the ring whose piece was hit:
+//   first landing on the End ring → level-up;
+//   three or more rings passed since the last contact → the ring is smashed
+//   (never the End ring); a piece tagged "Fail" → game over; else a bounce
+//   with a splash on the piece. Any of these resets ThrowCount.
+// Entering a "TowerPlatform" trigger is a ring passed: points, progress,
+// one more ring at the bottom, a break sound, and the camera follows.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Resources.h"
+
+namespace kel {
+class Animator;
+class Rigidbody;
+}  // namespace kel
+class TiaoTiaoCameraFollow;
+
+class TBall final : public kel::Behaviour {
+public:
+    kel::Animator* BallAnim = nullptr;
+    kel::Rigidbody* BallRB = nullptr;
+    TiaoTiaoCameraFollow* Camera = nullptr;  // editor reference
+    kel::TemplateRef SplashFX;               // copied at every bounce
+    kel::SceneObject* modelParent = nullptr;
+    int ThrowCount = 0;   // rings passed since the last contact
+    float ForceValue = 0;  // editor value
+    bool IsFly = false;   // from a ring passed until the next throw
+
+    // Replaces the shown model with `ba`.
+    void LoadBall(kel::SceneObject* ba);
+    // Asks for a throw at the end of this frame.
+    void Relife();
+
+    kel::SceneObject* Model() const { return model; }
+    bool BounceRequested() const { return _setUpvelocity; }
+
+private:
+    friend class TiaoTiaoGameManager;  // the revive asks for the throw directly
+
+    void Start() override;
+    void LateUpdate() override;
+    void OnContactBegin(const kel::Contact& contact) override;
+    void OnTriggerEnter(kel::Collider& other) override;
+
+    void Bounce(kel::SceneObject& piece);
+
+    kel::SceneObject* model = nullptr;
+    bool _setUpvelocity = false;
+    bool levelUp = true;
+};

@@ -1,0 +1,5 @@
+#include "src/game/TConst.h"
+
+void TConst::Start() {}
+
+void TConst::Update() {}

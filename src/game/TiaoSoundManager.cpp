@@ -1,0 +1,32 @@
+#include "src/game/TiaoSoundManager.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
+#include "src/game/GameData.h"
+
+TiaoSoundManager* TiaoSoundManager::Instance = nullptr;
+
+void TiaoSoundManager::OnCreate() { Instance = this; }
+
+void TiaoSoundManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void TiaoSoundManager::PlayBot() { PlayIfSoundOn(BoltAudio); }
+
+void TiaoSoundManager::PlayBtn() { PlayIfSoundOn(BtnAudio); }
+
+void TiaoSoundManager::PlayCoin() { PlayIfSoundOn(CoinAudio); }
+
+void TiaoSoundManager::PlayBreak(int i) {
+    if (breaksound.empty()) return;
+    int last = static_cast<int>(breaksound.size()) - 1;
+    PlayIfSoundOn(breaksound[std::clamp(i, 0, last)]);
+}
+
+void TiaoSoundManager::PlayIfSoundOn(const std::shared_ptr<kel::AudioClip>& clip) {
+    // Without the boot scene's flag there is no sound.
+    if (!GameData::Instance || !GameData::Instance->Sound()) return;
+    if (Audio) Audio->PlayOneShot(clip);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// TiaoSoundManager: plays the game's one-shot sounds on Audio, each only while
+// the stored sound flag is on (read anew for every sound, so a switch takes
+// effect with the next one). Break sounds are indexed by the rings passed in
+// the current fall; past the end of the list the last one plays again.
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Behaviour.h"
+
+namespace kel {
+class AudioSource;
+}
+
+class TiaoSoundManager final : public kel::Behaviour {
+public:
+    static TiaoSoundManager* Instance;
+
+    kel::AudioSource* Audio = nullptr;
+    std::shared_ptr<kel::AudioClip> BoltAudio;  // bounce
+    std::shared_ptr<kel::AudioClip> CoinAudio;
+    std::shared_ptr<kel::AudioClip> BtnAudio;
+    std::shared_ptr<kel::AudioClip> gameover;  // editor slot, never played
+    std::shared_ptr<kel::AudioClip> bgm;       // editor slot, never played
+    std::vector<std::shared_ptr<kel::AudioClip>> breaksound;
+
+    void PlayBot();
+    void PlayBreak(int i);
+    void PlayBtn();
+    void PlayCoin();
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void PlayIfSoundOn(const std::shared_ptr<kel::AudioClip>& clip);
+};

@@ -1,0 +1,100 @@
+#include "src/game/TiaoTiaoGameManager.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "src/data/TGameData.h"
+#include "src/game/TBall.h"
+#include "src/game/TMap.h"
+#include "src/game/TiaoRoad.h"
+#include "src/game/TiaoTiaoMoveController.h"
+#include "src/sdk/SdkHelper.h"
+#include "src/ui/TUIGameIn.h"
+#include "src/ui/TUIGameOver.h"
+#include "src/ui/UIManager.h"
+
+TiaoTiaoGameManager* TiaoTiaoGameManager::Instance = nullptr;
+bool TiaoTiaoGameManager::IsGameOver = false;
+
+namespace {
+
+void Hide(kel::SceneObject* obj) {
+    if (obj) obj->SetActive(false);
+}
+
+}  // namespace
+
+void TiaoTiaoGameManager::OnCreate() { Instance = this; }
+
+void TiaoTiaoGameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void TiaoTiaoGameManager::OnEnable() {
+    TiaoTiaoMoveController::Move.Add(this, [this] { TiaoStartGame(); });
+}
+
+void TiaoTiaoGameManager::OnDisable() { TiaoTiaoMoveController::Move.Remove(this); }
+
+void TiaoTiaoGameManager::Start() {
+    kel::Time::SetTimeScale(1);
+    _isStarted = false;
+    // Every load of the tower scene is a new game: it starts at 0 points.
+    if (TGameData::Instance) TGameData::Instance->TScore(0);
+    LoadGame();
+}
+
+void TiaoTiaoGameManager::TiaoStartGame() {
+    if (_isStarted) return;
+    int started = 0;
+    if (TGameData* data = TGameData::Instance) {
+        data->TStartCount(data->TStartCount() + 1);
+        started = data->TStartCount();
+    }
+    if (SdkHelper::Instance) SdkHelper::Instance->EventStatic("stargame", "开始游戏:" + std::to_string(started), "");
+    _isStarted = true;
+    if (UIManager::Instance) UIManager::Instance->StarGame();
+    IsGameOver = false;
+}
+
+void TiaoTiaoGameManager::GameOver(TiaoRoad* go) {
+    fill = go;
+    IsGameOver = true;
+    if (UIManager::Instance) UIManager::Instance->GameOver();
+    kel::Time::SetTimeScale(0);
+}
+
+void TiaoTiaoGameManager::ReLife() {
+    if (fill) fill->Relife();
+    kel::Time::SetTimeScale(1);
+    IsGameOver = false;
+    if (tball) tball->_setUpvelocity = true;
+    if (UIManager* ui = UIManager::Instance) {
+        if (ui->GameOverPanel) {
+            ui->GameOverPanel->Close();  // the revive offer is over
+            Hide(&ui->GameOverPanel->Object());
+        }
+        Hide(ui->ButtonsPanel);
+    }
+}
+
+void TiaoTiaoGameManager::Home() {
+    if (UIManager::Instance && UIManager::Instance->InGamePanel) UIManager::Instance->InGamePanel->SetBestScore();
+    ReStartGame();
+}
+
+void TiaoTiaoGameManager::ReStartGame() { kel::LoadScene("drovak"); }
+
+void TiaoTiaoGameManager::LevelUp() {
+    if (TGameData* data = TGameData::Instance) {
+        data->TLevel(data->TLevel() + 1);
+        data->TScore(0);
+    }
+    if (UIManager::Instance && UIManager::Instance->LevelUpPanel) UIManager::Instance->LevelUpPanel->SetActive(true);
+}
+
+void TiaoTiaoGameManager::LoadGame() {
+    if (TMap::Instance) TMap::Instance->TiaoCreateMap();
+}

@@ -1,0 +1,24 @@
+#include "src/game/TiaoTiaoScoreManager.h"
+
+#include "src/game/TLevelManager.h"
+#include "src/ui/TUIGameIn.h"
+#include "src/ui/UIManager.h"
+
+TiaoTiaoScoreManager* TiaoTiaoScoreManager::Instance = nullptr;
+
+void TiaoTiaoScoreManager::OnCreate() { Instance = this; }
+
+void TiaoTiaoScoreManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void TiaoTiaoScoreManager::Start() { _scoreValue = 0; }
+
+void TiaoTiaoScoreManager::TiaoAddScore() {
+    if (TLevelManager::Instance) ++TLevelManager::Instance->TCurrentStage;
+    if (UIManager::Instance && UIManager::Instance->InGamePanel) UIManager::Instance->InGamePanel->UpdateScore();
+}
+
+void TiaoTiaoScoreManager::TiaoSetBestScore() {
+    if (_scoreValue > _bestScoreValue) _bestScoreValue = _scoreValue;
+}
