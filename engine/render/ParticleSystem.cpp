@@ -63,7 +63,7 @@ void ParticleSystem::Emit(int n) {
         p.velocity = facing * RandomDirection(spread) * speed;
         p.lifetime = lifetime;
         p.size = size;
-        p.color = startColor;
+        p.start = p.color = startColor;
         particles_.push_back(p);
     }
 }
@@ -75,8 +75,8 @@ void ParticleSystem::Simulate(float dt) {
         p.velocity.y -= gravity * dt;
         p.position += p.velocity * dt;
         float left = p.lifetime > 0 ? std::max(0.0f, 1 - p.age / p.lifetime) : 0.0f;
-        p.color = startColor;
-        p.color.a = startColor.a * left;
+        p.color = p.start;
+        p.color.a = p.start.a * left;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }

@@ -22,7 +22,8 @@ struct Particle {
     float age = 0;       // seconds since emission
     float lifetime = 1;  // seconds it lives
     float size = 0.1f;   // world units
-    Color color;         // startColor, alpha fading to 0 over its life
+    Color start;         // startColor when it was emitted
+    Color color;         // start, its alpha fading to 0 over its life
 };
 
 class ParticleSystem : public Behaviour {
