@@ -51,12 +51,7 @@ Engine::Engine() : previous_(g_current) { g_current = this; }
 
 Engine::~Engine() {
     UnloadAll();
-    for (auto& root : std::vector<SceneObject*>([&] {
-             std::vector<SceneObject*> r;
-             for (auto& o : keepAlive_.Roots()) r.push_back(o.get());
-             return r;
-         }()))
-        DestroyNow(root);
+    DestroyAllRoots(keepAlive_);
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     routines_.clear();
@@ -131,12 +126,14 @@ Scene* Engine::BuildScene(const std::string& name) {
 }
 
 void Engine::UnloadAll() {
-    for (auto& scene : scenes_) {
-        std::vector<SceneObject*> roots;
-        for (auto& r : scene->Roots()) roots.push_back(r.get());
-        for (SceneObject* r : roots) DestroyNow(r);
-    }
+    for (auto& scene : scenes_) DestroyAllRoots(*scene);
     scenes_.clear();
+}
+
+// Root by root until none is left: a teardown hook may spawn a new root into
+// the scene that is going (it is the active one), which must go the same way.
+void Engine::DestroyAllRoots(Scene& scene) {
+    while (!scene.Roots().empty()) DestroyNow(scene.Roots().front().get());
 }
 
 void Engine::SwitchScenes() {

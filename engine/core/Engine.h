@@ -135,6 +135,7 @@ private:
     void Awaken(const std::vector<SceneObject*>& roots);  // one batch: all OnCreates, then OnEnables
     void SwitchScenes();
     void UnloadAll();
+    void DestroyAllRoots(Scene& scene);
     Scene* BuildScene(const std::string& name);
     void SetEnabled(Behaviour* b, bool enabled);
     void CompactBehaviours();

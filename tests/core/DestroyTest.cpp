@@ -192,6 +192,24 @@ TEST_F(DestroyTest, RequestMadeWhileTheSceneUnloadsIsDropped) {
     EXPECT_EQ(journal.Count("Manager:OnDestroy"), 1);
 }
 
+// An OnDestroy that spawns an effect at root level while its scene is being
+// replaced: the effect belongs to the dying scene and must go through its own
+// hooks instead of being freed behind the frame's back.
+TEST_F(DestroyTest, ObjectSpawnedWhileTheSceneUnloadsGoesWithTheScene) {
+    auto effect = MakeTemplate("BreakFX", [this](SceneObject& root) { root.AddComponent<Probe>(journal); });
+    auto level = RegisterScene("level", [&, this](Scene& s) {
+        s.CreateObject("Ring")->AddComponent<Probe>(journal)->onDestroy = [&](Probe&) { Instantiate(effect); };
+    });
+    auto next = RegisterScene("next", [](Scene& s) { s.CreateObject("Fresh"); });
+    engine.LoadSceneNow(level);
+    runner.Step();
+    LoadScene(next);
+    runner.Step(3);  // under the sanitizer: no frame reaches the freed effect
+    EXPECT_THAT(journal.Starting("BreakFX:"),
+                ElementsAre("BreakFX:OnCreate", "BreakFX:OnEnable", "BreakFX:OnDisable", "BreakFX:OnDestroy"));
+    EXPECT_EQ(engine.BehaviourCount(), 0u);
+}
+
 // Something made inside a tree while it is being torn down goes with it,
 // through the same hooks, and nothing of it lingers in the frame.
 TEST_F(DestroyTest, ObjectsMadeByTeardownHooksGoWithTheTree) {
