@@ -61,6 +61,22 @@ TEST(ActionTest, HandlerRemovedDuringInvokeIsSkipped) {
     EXPECT_THAT(calls, ElementsAre("a", "c"));
 }
 
+// Unsubscribing from inside one's own handler: the running closure (and what
+// it captured) must outlive its removal.
+TEST(ActionTest, HandlerRemovingItselfFinishesAndIsGone) {
+    Action<> action;
+    Owner a, b;
+    std::vector<std::string> calls;
+    action.Add(&a, [&, label = std::string("a-with-a-capture-long-enough-to-live-on-the-heap")] {
+        action.Remove(&a);
+        calls.push_back(label);
+    });
+    action.Add(&b, [&] { calls.push_back("b"); });
+    action.Invoke();
+    action.Invoke();
+    EXPECT_THAT(calls, ElementsAre("a-with-a-capture-long-enough-to-live-on-the-heap", "b", "b"));
+}
+
 TEST(ActionTest, HandlerAddedDuringInvokeWaitsForTheNextOne) {
     Action<> action;
     Owner a, b;
