@@ -190,13 +190,13 @@ SceneObject* Engine::Find(std::string_view name) const {
             if (!r->ActiveSelf()) continue;
             if (r->name == name) return r.get();
             std::vector<SceneObject*> stack;
-            for (auto& c : r->Children()) stack.push_back(c.get());
+            for (auto it = r->Children().rbegin(); it != r->Children().rend(); ++it) stack.push_back(it->get());
             while (!stack.empty()) {
                 SceneObject* o = stack.back();
                 stack.pop_back();
                 if (!o->ActiveSelf()) continue;
                 if (o->name == name) return o;
-                for (auto& c : o->Children()) stack.push_back(c.get());
+                for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it) stack.push_back(it->get());
             }
         }
     }
