@@ -1,0 +1,89 @@
+#include "app/desktop_sdk/LeaderboardStore.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <ctime>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+
+namespace kel {
+namespace {
+
+std::optional<long long> ParseScore(const std::string& text) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    auto [at, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || at != end) return std::nullopt;
+    return value;
+}
+
+// A prepared statement finalized when it goes out of scope.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+}  // namespace
+
+LeaderboardStore::LeaderboardStore(std::string fileName) : fileName_(std::move(fileName)) {}
+
+LeaderboardStore::~LeaderboardStore() { sqlite3_close(db_); }
+
+bool LeaderboardStore::Open() {
+    if (db_) return true;
+    std::string path = DataFolder::Combine(fileName_);
+    if (path.empty()) return false;
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, 2000);
+        rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS scores(board TEXT, score INTEGER, at INTEGER)", nullptr,
+                          nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        log::Error("desktop SDK: cannot open " + path + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void LeaderboardStore::Record(const std::string& board, const std::string& score) {
+    std::optional<long long> value = ParseScore(score);
+    if (!value) {
+        log::Error("desktop SDK: LeaderboardsScore with a score that is no number: '" + score + "'");
+        return;
+    }
+    if (!Open()) return;
+    Statement insert(db_, "INSERT INTO scores(board, score, at) VALUES(?1, ?2, ?3)");
+    sqlite3_stmt* s = insert.get();
+    if (!s || sqlite3_bind_text(s, 1, board.data(), static_cast<int>(board.size()), SQLITE_TRANSIENT) != SQLITE_OK ||
+        sqlite3_bind_int64(s, 2, *value) != SQLITE_OK ||
+        sqlite3_bind_int64(s, 3, static_cast<sqlite3_int64>(std::time(nullptr))) != SQLITE_OK ||
+        sqlite3_step(s) != SQLITE_DONE)
+        log::Error(std::string("desktop SDK: cannot record a score: ") + sqlite3_errmsg(db_));
+}
+
+std::optional<long long> LeaderboardStore::Best(const std::string& board) {
+    if (!Open()) return std::nullopt;
+    Statement select(db_, "SELECT MAX(score) FROM scores WHERE board = ?1");
+    sqlite3_stmt* s = select.get();
+    if (!s || sqlite3_bind_text(s, 1, board.data(), static_cast<int>(board.size()), SQLITE_TRANSIENT) != SQLITE_OK ||
+        sqlite3_step(s) != SQLITE_ROW) {
+        log::Error(std::string("desktop SDK: cannot read the best score: ") + sqlite3_errmsg(db_));
+        return std::nullopt;
+    }
+    if (sqlite3_column_type(s, 0) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_column_int64(s, 0);
+}
+
+}  // namespace kel

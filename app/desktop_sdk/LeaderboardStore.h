@@ -1,0 +1,31 @@
+#pragma once
+// Leaderboard scores of the desktop SDK, kept in an SQLite file of the data
+// folder: table scores(board TEXT, score INTEGER, at INTEGER), one row per
+// reported score (at = unix seconds). Board and score are always bound
+// parameters. The file opens on first use and stays open while the store lives.
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+namespace kel {
+
+class LeaderboardStore {
+public:
+    explicit LeaderboardStore(std::string fileName);
+    ~LeaderboardStore();
+    LeaderboardStore(const LeaderboardStore&) = delete;
+    LeaderboardStore& operator=(const LeaderboardStore&) = delete;
+
+    // score is decimal text; anything else is refused with an error line.
+    void Record(const std::string& board, const std::string& score);
+    std::optional<long long> Best(const std::string& board);
+
+private:
+    bool Open();
+
+    std::string fileName_;
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace kel

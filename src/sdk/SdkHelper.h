@@ -1,0 +1,97 @@
+#pragma once
+// The one bridge between the game and the maker's native SDK.
+//
+// Outbound: AppCallSDK / AppCallSDKReturnString call the SDK's static methods
+// "AppCallIOS" / "AppCallIOSBackString" with exactly three strings (the
+// function name and two arguments, "strNull" for each one not given). They
+// never throw: a failure leaves "not find func" lines in the log.
+// Inbound: the SDK answers with the message "<Func name>|<value>" sent to the
+// object "SdkHelper", method "SDKCallApp".
+//
+// At creation the carrying object is renamed "SdkHelper", the SDK is started
+// 1 s later ("init", "initAD") and the banner is asked for after 5 s (scaled).
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
+#include "engine/platform/NativeBridge.h"
+
+class SdkHelper final : public kel::Behaviour {
+public:
+    // Only the names travel; the numbers never leave the app.
+    enum class Func : int {
+        adsBanner = 0,
+        adsBannerHide = 1,
+        adsInterstitialAd = 2,
+        adsVideoAdFetch = 3,
+        adsVideoAdReady = 4,
+        adsVideoAd = 5,
+        adsIncentivizedAdFetch = 6,
+        adsIncentivizedAdReady = 7,
+        adsIncentivizedAd = 8,
+        adsNative = 10,
+        adsNativeHide = 11,
+        GameCenter = 12,
+        Leaderboards = 13,
+        LeaderboardsScore = 14,
+        Achievements = 15,
+        AchievementsScore = 16,
+        ShowPush = 17,
+        EventStatic = 18,
+        Share = 19,
+        Good = 20,
+        Guide = 23,
+        init = 24,
+        Chanel = 25,
+        initAD = 26
+    };
+
+    static SdkHelper* Instance;
+    // The SDK's class, found on the first outbound call that succeeds in
+    // finding it, then kept for the life of the process.
+    static kel::NativeClassHandle AppPlugin;
+    static constexpr const char* SDK_JAVA_CLASS = "com.plovex.sdk.AppPlugin";
+
+    static void AppCallSDK(const std::string& funcName, const std::vector<std::string>& obj);
+    static std::string AppCallSDKReturnString(const std::string& funcName, const std::vector<std::string>& obj);
+
+    // One message from the SDK, also used to deliver results locally. Throws
+    // std::invalid_argument when the part before "|" is no Func name (the
+    // engine's message delivery logs it).
+    void SDKCallApp(const std::string& s);
+
+    // advertising
+    void adsBanner();
+    kel::Routine ShowBanner(int time);
+    void adsBannerHide();
+    void adsBannerHideCallBack();
+    void adsInterstitialAd();
+    void adsInterstitialAdCallBack(const std::string& resoult);
+    void adsVideoAdFetch();
+    bool adsVideoAdReady();
+    void adsVideoAd();
+    void adsVideoAdCallBack(const std::string& resoult);
+    void adsIncentivizedAdFetch();
+    bool adsIncentivizedAdReady();
+    void adsIncentivizedAd();
+    void adsIncentivizedAdCallBack(const std::string& resoult);
+    void adsNativeHide();
+
+    // social, leaderboards, analytics
+    void EventStatic(const std::string& mesgid, const std::string& msg, const std::string& msgname);
+    void ReportScore(const std::string& id, const std::string& score);
+    void GameCenter();
+    void Good();
+    void Guide();
+    void Achievements();
+    void AchievementsScore(const std::string& id, const std::string& score);
+    void ShowPush();
+    void Share(const std::string& image);
+    void ShareCallBack(bool success);
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
+    kel::Routine InitSDK();
+};

@@ -1,0 +1,103 @@
+// Start-up of the bridge and the banner's schedule, on scaled time.
+#include <gmock/gmock.h>
+
+#include "engine/core/Time.h"
+#include "tests/sdk/SdkTest.h"
+
+namespace sdktest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const NativeCall kBannerEventCall = Void("EventStatic", "ID_banner", "banner;Banner关闭");
+
+TEST_F(SdkTest, StartsTheSdkAfterOneSecondAndAsksForTheBannerAfterFive) {
+    scene.runner.RunFor(0.9);
+    EXPECT_THAT(bridge->Take(), IsEmpty());
+    scene.runner.RunFor(0.2);
+    EXPECT_THAT(bridge->Take(), ElementsAre(Void("init"), Void("initAD")));
+    EXPECT_THAT(log.Infos(), ElementsAre("init:", "initAD:"));
+    scene.runner.RunFor(3.8);
+    EXPECT_THAT(bridge->Take(), IsEmpty());
+    scene.runner.RunFor(0.2);
+    EXPECT_THAT(bridge->Take(), ElementsAre(Void("adsBanner")));
+    scene.runner.RunFor(60);
+    EXPECT_THAT(bridge->Take(), IsEmpty());
+}
+
+TEST_F(SdkTest, StartUpStandsStillWhileTimeScaleIsZero) {
+    kel::Time::SetTimeScale(0);
+    scene.runner.RunFor(30);
+    EXPECT_THAT(bridge->Take(), IsEmpty());
+    kel::Time::SetTimeScale(1);
+    scene.runner.RunFor(1.1);
+    EXPECT_THAT(bridge->Take(), ElementsAre(Void("init"), Void("initAD")));
+    scene.runner.RunFor(4);
+    EXPECT_THAT(bridge->Take(), ElementsAre(Void("adsBanner")));
+}
+
+TEST_F(SdkTest, EachBannerCloseAsksAgainThreeHundredSecondsAfterIt) {
+    scene.runner.RunFor(6);
+    bridge->Take();
+    scene.Receive("adsBannerHide|1");
+    EXPECT_THAT(bridge->Take(), ElementsAre(kBannerEventCall));
+    scene.runner.RunFor(100);
+    scene.Receive("adsBannerHide|1");
+    EXPECT_THAT(bridge->Take(), ElementsAre(kBannerEventCall));
+
+    scene.runner.RunFor(199.8);  // 299.8 s after the first close
+    EXPECT_THAT(bridge->Take(), IsEmpty());
+    scene.runner.RunFor(0.4);
+    EXPECT_THAT(bridge->Take(), ElementsAre(Void("adsBanner")));
+    scene.runner.RunFor(99.6);  // 299.8 s after the second
+    EXPECT_THAT(bridge->Take(), IsEmpty());
+    scene.runner.RunFor(0.4);
+    EXPECT_THAT(bridge->Take(), ElementsAre(Void("adsBanner")));
+}
+
+TEST_F(SdkTest, BannerCountdownsPauseWithTheGame) {
+    scene.runner.RunFor(6);
+    bridge->Take();
+    scene.Receive("adsBannerHide|1");
+    bridge->Take();
+    scene.runner.RunFor(200);
+    kel::Time::SetTimeScale(0);
+    scene.runner.RunFor(500);
+    EXPECT_THAT(bridge->Take(), IsEmpty());
+    kel::Time::SetTimeScale(1);
+    scene.runner.RunFor(100.5);
+    EXPECT_THAT(bridge->Take(), ElementsAre(Void("adsBanner")));
+}
+
+TEST_F(SdkTest, EveryBannerStartIsARoutineOfItsOwn) {
+    scene.runner.RunFor(6);
+    bridge->Take();
+    scene.sdk->adsBanner();
+    scene.runner.RunFor(1);
+    scene.sdk->adsBanner();
+    scene.runner.RunFor(4.2);
+    EXPECT_THAT(bridge->Take(), ElementsAre(Void("adsBanner")));
+    scene.runner.RunFor(1);
+    EXPECT_THAT(bridge->Take(), ElementsAre(Void("adsBanner")));
+}
+
+TEST_F(SdkTest, PendingRequestsDieWithTheBridgeAndInstanceNeverDangles) {
+    kel::SceneObject* first = &scene.sdk->Object();
+    SdkHelper* second = kel::CreateObject("Bridge")->AddComponent<SdkHelper>();
+    EXPECT_EQ(SdkHelper::Instance, second);
+
+    kel::Destroy(first);
+    scene.runner.Step();
+    EXPECT_EQ(SdkHelper::Instance, second);  // the newer bridge stays registered
+    scene.runner.RunFor(6);
+    // Only the surviving bridge's start-up reaches the SDK.
+    EXPECT_THAT(bridge->Take(), ElementsAre(Void("init"), Void("initAD"), Void("adsBanner")));
+
+    kel::Destroy(&second->Object());
+    scene.runner.Step();
+    EXPECT_EQ(SdkHelper::Instance, nullptr);
+}
+
+}  // namespace
+}  // namespace sdktest
