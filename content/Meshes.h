@@ -1,0 +1,50 @@
+#pragma once
+// Procedural meshes of the tower scene. Flat-shaded solids, normals per face,
+// counter-clockwise triangles seen from outside.
+//
+// Piece space: pieces are laid by the world rotation Euler (90, 0, 30·k), which
+// maps a piece-space point (x, y, z) to the world point (x, -z, y) before the
+// ring's own turn. So the sector meshes are modelled in "flat" coordinates
+// (x, height, z) — sector centred on the +X axis, angles growing from +X
+// toward +Z — and stored as (x, z, -height). Position k then covers the world
+// angles 30·k ± 15° of the ring's frame, with the top face at `top` above the
+// ring's pivot.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Mesh.h"
+
+namespace content {
+
+// An annular sector slab: `sweepDegrees` wide around +X, between the radii,
+// from `bottom` to `top` (flat heights). `segments` subdivide the arc.
+struct SectorShape {
+    float innerRadius = 1.0f;
+    float outerRadius = 2.4f;
+    float sweepDegrees = 30.0f;
+    float bottom = -0.35f;
+    float top = 0.0f;
+    int segments = 6;
+};
+
+// The slab of a piece, in piece space.
+kel::MeshRef SectorMesh(const SectorShape& shape);
+// A slab with `rows` × `columns` four-sided spikes of `spikeHeight` on its
+// top face, in piece space.
+kel::MeshRef SpikedSectorMesh(const SectorShape& shape, float spikeHeight, int rows, int columns);
+// The corner points of a sector slab, in piece space, for its hull collider
+// (spikes included when spikeHeight > 0, as their tips).
+std::vector<glm::vec3> SectorHullPoints(const SectorShape& shape, float spikeHeight = 0, int rows = 0,
+                                        int columns = 0);
+
+// An upright cylinder on the Y axis, open at neither end.
+kel::MeshRef CylinderMesh(float radius, float bottom, float top, int segments);
+// A UV sphere around the origin; few segments give a faceted gem.
+kel::MeshRef SphereMesh(float radius, int segments, int rings);
+// An axis-aligned box around the origin.
+kel::MeshRef BoxMesh(glm::vec3 size);
+// A regular octahedron with its tips on the axes at `radius`.
+kel::MeshRef OctahedronMesh(float radius);
+
+}  // namespace content

@@ -1,0 +1,38 @@
+#pragma once
+// What every load of the tower scene "drovak" shares: the sound clips (named,
+// empty until the platform fills them with sounds), the five shared materials
+// and the colour sets. Made once by RegisterTowerScene; reloading the scene
+// reuses them, so a clip or material filled once stays filled.
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Color.h"
+#include "engine/render/Material.h"
+
+namespace content {
+
+struct TowerClips {
+    std::shared_ptr<kel::AudioClip> bounce, coin, button, gameover, bgm;
+    std::vector<std::shared_ptr<kel::AudioClip>> breaks;  // one per ring of a fall, "break0".."break7"
+};
+
+struct TowerMaterials {
+    std::shared_ptr<kel::Material> ball, piece, failPiece, cylinder, unlock;
+};
+
+struct ColorSet {
+    kel::Color background, ball, piece, failPiece, cylinder;
+};
+
+// Valid after RegisterTowerScene (RegisterContent).
+TowerClips& TowerSoundClips();
+TowerMaterials& TowerSharedMaterials();
+const std::vector<ColorSet>& TowerColorSets();
+
+// Placement of the scene, for the harness and tests.
+inline constexpr float kBallRadius = 0.3f;
+inline constexpr float kBallDistance = 1.5f;  // from the axis, toward the camera (z = -1.5)
+inline constexpr float kCameraFollowY = 1.0f;
+
+}  // namespace content
