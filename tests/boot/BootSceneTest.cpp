@@ -114,8 +114,9 @@ TEST(BootScene, ShippedTowerSceneLoadsOnTop) {
     RegisterContent();
     world.Boot();
     world.Step(10);
-    EXPECT_EQ(world.LoadedSceneNames(), (std::vector<std::string>{"boot", "drovak"}));
-    EXPECT_NE(kel::FindObject("drovak"), nullptr);
+    ASSERT_EQ(world.LoadedSceneNames(), (std::vector<std::string>{"boot", "drovak"}));
+    EXPECT_FALSE(world.engine->LoadedScenes()[1]->Roots().empty());
+    EXPECT_TRUE(world.log.Errors().empty());
 }
 
 }  // namespace
