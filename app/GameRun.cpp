@@ -1,13 +1,18 @@
 #include "app/GameRun.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "app/desktop_sdk/DesktopSdk.h"
 #include "content/Content.h"
 #include "engine/app/HeadlessRunner.h"
+#include "engine/app/WindowedRunner.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/sdl/SdlMixerBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/NativeBridge.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
@@ -29,9 +34,35 @@ int RunHeadless(const Options& options) {
     return 0;
 }
 
+// A window, real time, sound. --bench-frames draws unthrottled and prints the figures.
+int RunWindowed(const Options& options) {
+    kel::Engine engine;
+    AddSdkTicker(engine);
+    kel::InstallUi(engine);
+    kel::WindowSettings window;
+    window.fullscreen = options.fullscreen;
+    window.unthrottled = options.benchFrames.has_value();
+    window.keepLastFrame = !options.screenshot.empty();
+    kel::WindowedRunner runner(engine, window);
+    if (!runner.Ok()) {
+        kel::log::Error(runner.Error() + " (--headless runs without a window)");
+        return 1;
+    }
+    kel::audio::Install(std::make_unique<kel::SdlMixerBackend>());
+    RegisterContent();
+    engine.LoadSceneNow("boot");
+    long long frames = runner.Run(options.benchFrames ? options.benchFrames : options.frames);
+    kel::log::Info("windowed run ended after " + std::to_string(frames) + " frames");
+    int code = 0;
+    if (!options.screenshot.empty() && !runner.SaveScreenshot(options.screenshot)) code = 1;
+    if (options.benchFrames) {
+        glm::ivec2 size = runner.DrawableSize();
+        std::printf("%s\n", runner.Report().Line("kelvorin", size.x, size.y).c_str());
+    }
+    kel::audio::Install(nullptr);
+    return code;
+}
+
 }  // namespace
 
-int RunGame(const Options& options) {
-    if (!options.headless) kel::log::Info("no window yet: running headless");
-    return RunHeadless(options);
-}
+int RunGame(const Options& options) { return options.headless ? RunHeadless(options) : RunWindowed(options); }

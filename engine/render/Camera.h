@@ -1,7 +1,8 @@
 #pragma once
 // A view of the world. The renderer draws every enabled camera by ascending
-// `depth`: clear to `background`, then the objects whose layer is in
-// `cullingMask`.
+// `depth`: clear to `background` (as `clearFlags` says), then the objects
+// whose layer is in `cullingMask`. A DepthOnly camera draws its layers over
+// what the cameras before it drew (models shown over a camera's canvas).
 //
 // The camera looks along its transform's Forward() (+Z), with its Up() (+Y)
 // up and Right() (+X) to the right on screen; ViewMatrix maps that to the
@@ -18,7 +19,10 @@ namespace kel {
 
 class Camera : public Behaviour {
 public:
+    enum class ClearFlags { SolidColor, DepthOnly, Nothing };
+
     Color background{0, 0, 0, 1};
+    ClearFlags clearFlags = ClearFlags::SolidColor;
     bool orthographic = false;
     float orthographicSize = 5;  // half the view's height in world units
     float fieldOfView = 60;      // vertical, degrees (perspective)

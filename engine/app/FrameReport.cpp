@@ -1,0 +1,58 @@
+#include "engine/app/FrameReport.h"
+
+#include <sys/resource.h>
+#include <sys/time.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace kel {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+// Dynamic initialisation of this library's globals runs before main.
+const Clock::time_point kProgramStart = Clock::now();
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+}  // namespace
+
+double SecondsSinceProgramStart() { return std::chrono::duration<double>(Clock::now() - kProgramStart).count(); }
+
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+long PeakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void FrameReport::FirstFrameShown() {
+    startup_ = SecondsSinceProgramStart();
+    wallAtFirst_ = startup_;
+    cpuAtFirst_ = ProcessCpuSeconds();
+    frames_ = 0;
+}
+
+double FrameReport::CpuSecondsPerFrame() const {
+    return frames_ > 0 ? (ProcessCpuSeconds() - cpuAtFirst_) / static_cast<double>(frames_) : 0.0;
+}
+
+double FrameReport::WallSecondsPerFrame() const {
+    return frames_ > 0 ? (SecondsSinceProgramStart() - wallAtFirst_) / static_cast<double>(frames_) : 0.0;
+}
+
+std::string FrameReport::Line(const std::string& label, int width, int height) const {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "%s: start-up to first frame %.1f ms, %lld frames at %dx%d: CPU %.3f ms/frame, wall %.3f ms/frame, "
+                  "peak memory %.1f MiB",
+                  label.c_str(), startup_ * 1e3, frames_, width, height, CpuSecondsPerFrame() * 1e3,
+                  WallSecondsPerFrame() * 1e3, static_cast<double>(PeakResidentKiB()) / 1024.0);
+    return line;
+}
+
+}  // namespace kel

@@ -1,0 +1,216 @@
+#include "engine/app/WindowedRunner.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/app/PngFile.h"
+#include "engine/app/WindowFit.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Device.h"
+#include "engine/render/draw/FrameCollector.h"
+#include "engine/render/gl/GlReadback.h"
+#include "engine/ui/Overlay.h"
+
+namespace kel {
+
+// Joins the engine's frame: the Draw phase draws the scene, FrameEnd (after
+// every OnOverlay) the labels. It outlives its runner inside the engine, so
+// the runner unhooks itself when it goes.
+class WindowedRunner::DrawSystem final : public EngineSystem {
+public:
+    WindowedRunner* runner = nullptr;
+    void Draw() override {
+        if (runner) runner->DrawScene();
+    }
+    void FrameEnd() override {
+        if (runner) runner->DrawLabels();
+    }
+};
+
+namespace {
+
+void SetContextAttributes() {
+#if defined(__ANDROID__)
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+glm::ivec2 UsableArea(int display) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {0, 0};
+    return {usable.w, usable.h};
+}
+
+}  // namespace
+
+WindowedRunner::WindowedRunner(Engine& engine, WindowSettings settings)
+    : engine_(engine), settings_(std::move(settings)) {
+    if (!OpenWindow()) return;
+    renderer_ = std::make_unique<gl::GlRenderer>();
+    if (!renderer_->Ok()) {
+        error_ = "window: " + renderer_->Error();
+        return;
+    }
+    drawSystem_ = engine_.GetSystem<DrawSystem>();
+    if (!drawSystem_) drawSystem_ = engine_.AddSystem(std::make_unique<DrawSystem>());
+    drawSystem_->runner = this;
+    resolutionRequests_ = Screen::ResolutionRequests();
+    lastFrameTicks_ = SDL_GetPerformanceCounter();
+}
+
+bool WindowedRunner::OpenWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("window: SDL video failed to start: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    SetContextAttributes();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    glm::ivec2 size = FitWindowSize(settings_.logicalSize, UsableArea(0));
+    window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                               flags);
+    if (!window_) {
+        error_ = std::string("window: cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error_ = std::string("window: no OpenGL 3.3 context: ") + SDL_GetError();
+        return false;
+    }
+    // Vsync where the display has it; the pacer sleeps out the rest.
+    vsync_ = !settings_.unthrottled && SDL_GL_SetSwapInterval(1) == 0;
+    if (settings_.unthrottled) SDL_GL_SetSwapInterval(0);
+    FollowResolutionRequests();
+    UpdateDrawableSize();
+    log::Info("window: " + std::to_string(WindowSize().x) + "x" + std::to_string(WindowSize().y) + " (" +
+              std::to_string(drawable_.x) + "x" + std::to_string(drawable_.y) + " pixels), " +
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + (vsync_ ? ", vsync" : ""));
+    return true;
+}
+
+WindowedRunner::~WindowedRunner() {
+    if (drawSystem_) drawSystem_->runner = nullptr;
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+        renderer_.reset();
+        if (offscreen_) {
+            glDeleteFramebuffers(1, &offscreen_);
+            glDeleteRenderbuffers(1, &offscreenColor_);
+            glDeleteRenderbuffers(1, &offscreenDepth_);
+        }
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 WindowedRunner::WindowSize() const {
+    glm::ivec2 size{0, 0};
+    if (window_) SDL_GetWindowSize(window_, &size.x, &size.y);
+    return size;
+}
+
+void WindowedRunner::UpdateDrawableSize() {
+    SDL_GL_GetDrawableSize(window_, &drawable_.x, &drawable_.y);
+    Screen::SetSize(drawable_.x, drawable_.y);
+    Device::SetScreenSize(drawable_.x, drawable_.y);
+}
+
+void WindowedRunner::FollowResolutionRequests() {
+    if (Screen::ResolutionRequests() == resolutionRequests_) return;
+    resolutionRequests_ = Screen::ResolutionRequests();
+    glm::ivec2 requested{Screen::RequestedWidth(), Screen::RequestedHeight()};
+    // Full screen stays the player's choice (--fullscreen) on a desktop; the size is honoured.
+    if (requested.x <= 0 || requested.y <= 0 || requested == settings_.logicalSize) return;
+    settings_.logicalSize = requested;
+    if (settings_.fullscreen) return;
+    glm::ivec2 size = FitWindowSize(requested, UsableArea(SDL_GetWindowDisplayIndex(window_)));
+    SDL_SetWindowSize(window_, size.x, size.y);
+}
+
+void WindowedRunner::EnsureOffscreen() {
+    if (offscreen_ && offscreenSize_ == drawable_) return;
+    if (!offscreen_) {
+        glGenFramebuffers(1, &offscreen_);
+        glGenRenderbuffers(1, &offscreenColor_);
+        glGenRenderbuffers(1, &offscreenDepth_);
+    }
+    offscreenSize_ = drawable_;
+    glBindRenderbuffer(GL_RENDERBUFFER, offscreenColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, drawable_.x, drawable_.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, offscreenDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, drawable_.x, drawable_.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, offscreenColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, offscreenDepth_);
+}
+
+void WindowedRunner::DrawScene() {
+    renderer_->Draw(CollectFrame(glm::vec2(drawable_)));
+}
+
+void WindowedRunner::DrawLabels() {
+    renderer_->DrawLabels(overlay::TakeCommands(), glm::vec2(drawable_));
+    renderer_->EndFrame();
+}
+
+bool WindowedRunner::Step() {
+    if (!Ok()) return false;
+    glm::ivec2 window = WindowSize();
+    glm::vec2 pixelsPerPoint = window.x > 0 && window.y > 0 ? glm::vec2(drawable_) / glm::vec2(window) : glm::vec2(1);
+    SdlEventPump::Result events = events_.Pump(pixelsPerPoint, glm::vec2(drawable_));
+    if (events.quit) quit_ = true;
+    FollowResolutionRequests();
+    if (events.resized) UpdateDrawableSize();
+    if (beforeFrame) beforeFrame();
+
+    if (settings_.keepLastFrame) EnsureOffscreen();
+    glBindFramebuffer(GL_FRAMEBUFFER, settings_.keepLastFrame ? offscreen_ : 0);
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    double delta = static_cast<double>(now - lastFrameTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastFrameTicks_ = now;
+    engine_.Frame(framesShown_ == 0 ? 1.0f / 60.0f : static_cast<float>(delta));
+
+    if (settings_.keepLastFrame) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, drawable_.x, drawable_.y, 0, 0, drawable_.x, drawable_.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    SDL_GL_SwapWindow(window_);
+    ++framesShown_ == 1 ? report_.FirstFrameShown() : report_.FrameShown();
+    if (!settings_.unthrottled) pacer_.Wait(Time::TargetFrameRate());
+    return !quit_;
+}
+
+long long WindowedRunner::Run(std::optional<long long> frames) {
+    long long ran = 0;
+    while (!quit_ && (!frames || ran < *frames)) {
+        Step();
+        ++ran;
+    }
+    return ran;
+}
+
+Texture WindowedRunner::LastFrame() {
+    if (!settings_.keepLastFrame || !offscreen_) return {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_);
+    Texture picture = gl::ReadFramebuffer(offscreenSize_.x, offscreenSize_.y);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return picture;
+}
+
+bool WindowedRunner::SaveScreenshot(const std::string& path) { return SavePng(LastFrame(), path); }
+
+}  // namespace kel

@@ -1,0 +1,108 @@
+#pragma once
+// Runs an engine in a real window: SDL2 with an OpenGL 3.3 core context
+// (GLES 3.0 on phones) and the GL renderer. One Step is one frame:
+//   1. SDL events -> Input (SdlEventPump): pointer, arrow keys, quit, resize
+//   2. beforeFrame (the autoplay harness)
+//   3. Engine::Frame with the real time since the previous frame; its Draw
+//      phase draws cameras and canvases, its FrameEnd the overlay labels
+//   4. swap, then sleep out the rest of the target frame rate's period
+//      (vsync first where the display has it)
+//
+// The window asks for the logical size (720 x 1280 portrait), scaled down
+// to fit the display's usable area, or covers the display (fullscreen). It is
+// high-DPI aware: Screen and Device get the drawable size in pixels. A later
+// Screen::SetResolution of another size refits the window.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/app/FramePacer.h"
+#include "engine/app/FrameReport.h"
+#include "engine/app/SdlEventPump.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/GlRenderer.h"
+
+struct SDL_Window;
+
+namespace kel {
+
+struct WindowSettings {
+    std::string title = "Kelvorin";
+    glm::ivec2 logicalSize{720, 1280};
+    bool fullscreen = false;   // desktop full screen instead of a window
+    bool unthrottled = false;  // benchmarks: no vsync, no sleep
+    // Draws through an offscreen buffer so LastFrame/SaveScreenshot can read
+    // the frame after it was shown (costs one copy per frame).
+    bool keepLastFrame = false;
+};
+
+class WindowedRunner {
+public:
+    WindowedRunner(Engine& engine, WindowSettings settings = {});
+    ~WindowedRunner();
+    WindowedRunner(const WindowedRunner&) = delete;
+    WindowedRunner& operator=(const WindowedRunner&) = delete;
+
+    bool Ok() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+
+    // Runs once before every frame, after the events were read.
+    std::function<void()> beforeFrame;
+
+    // One frame; false once quitting was asked for (window closed, Escape).
+    bool Step();
+    // Steps until quit or `frames` frames (all of them without a limit);
+    // returns how many frames ran.
+    long long Run(std::optional<long long> frames = std::nullopt);
+    void RequestQuit() { quit_ = true; }
+    bool QuitRequested() const { return quit_; }
+
+    // The last frame drawn, top row first (needs keepLastFrame; else empty).
+    Texture LastFrame();
+    bool SaveScreenshot(const std::string& path);
+
+    glm::ivec2 DrawableSize() const { return drawable_; }
+    glm::ivec2 WindowSize() const;
+    bool VsyncOn() const { return vsync_; }
+    gl::GlRenderer& Renderer() { return *renderer_; }
+    const FrameReport& Report() const { return report_; }
+    SDL_Window* Window() const { return window_; }
+
+private:
+    class DrawSystem;
+    friend class DrawSystem;
+
+    bool OpenWindow();
+    void UpdateDrawableSize();
+    void FollowResolutionRequests();
+    void EnsureOffscreen();
+    void DrawScene();
+    void DrawLabels();
+
+    Engine& engine_;
+    WindowSettings settings_;
+    std::string error_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool sdlStarted_ = false;
+    bool vsync_ = false;
+    bool quit_ = false;
+    glm::ivec2 drawable_{0, 0};
+    int resolutionRequests_ = 0;
+    std::unique_ptr<gl::GlRenderer> renderer_;
+    DrawSystem* drawSystem_ = nullptr;
+    SdlEventPump events_;
+    FramePacer pacer_;
+    FrameReport report_;
+    long long framesShown_ = 0;
+    std::uint64_t lastFrameTicks_ = 0;
+    // The offscreen buffer of keepLastFrame.
+    unsigned offscreen_ = 0, offscreenColor_ = 0, offscreenDepth_ = 0;
+    glm::ivec2 offscreenSize_{0, 0};
+};
+
+}  // namespace kel

@@ -1,0 +1,182 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/draw/FrameCollector.h"
+
+namespace kel::gl {
+
+namespace {
+
+enum class Blending { Opaque, Blended, BlendedOnTop };
+
+void SetState(Blending mode) {
+    if (mode == Blending::Opaque) {
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    mode == Blending::Blended ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+}
+
+glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+GlRenderer::GlRenderer(RendererSettings s)
+    : settings(std::move(s)),
+      litMesh_(ShaderProgram::LitMesh, IsEsContext()),
+      quad_(ShaderProgram::Quad, IsEsContext()),
+      rasterizer_(settings.fontPaths),
+      texts_(rasterizer_),
+      batch_(quad_) {
+    if (!litMesh_.Ok()) error_ = "lit mesh shader: " + litMesh_.Error();
+    if (!quad_.Ok()) error_ += (error_.empty() ? "" : "; ") + std::string("quad shader: ") + quad_.Error();
+}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::BeginFrame(const FrameDrawList& frame) {
+    current_ = {};
+    batch_.ResetCount();
+    glViewport(0, 0, static_cast<GLsizei>(frame.screenSize.x), static_cast<GLsizei>(frame.screenSize.y));
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Nothing may show last frame's pixels: without a clearing first camera, start from black.
+    if (frame.cameras.empty() || frame.cameras.front().clearFlags != Camera::ClearFlags::SolidColor) {
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+}
+
+void GlRenderer::Draw(const FrameDrawList& frame) {
+    BeginFrame(frame);
+    if (!Ok()) return;
+    for (const CameraPass& pass : frame.cameras) DrawPass(pass);
+    SetState(Blending::BlendedOnTop);
+    for (const CanvasDraw& canvas : frame.overlayCanvases) DrawCanvas(canvas);
+}
+
+void GlRenderer::DrawPass(const CameraPass& pass) {
+    Clear(pass);
+    SetState(Blending::Opaque);
+    DrawMeshes(pass);
+    SetState(Blending::Blended);
+    for (const CanvasDraw& canvas : pass.canvases) DrawCanvas(canvas);
+    DrawBillboards(pass);
+}
+
+void GlRenderer::Clear(const CameraPass& pass) {
+    glDepthMask(GL_TRUE);
+    if (pass.clearFlags == Camera::ClearFlags::SolidColor) {
+        glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (pass.clearFlags == Camera::ClearFlags::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+}
+
+void GlRenderer::DrawMeshes(const CameraPass& pass) {
+    if (pass.opaque.empty()) return;
+    litMesh_.Use();
+    GLint mvp = litMesh_.Uniform("uModelViewProjection"), normalMatrix = litMesh_.Uniform("uNormalMatrix");
+    GLint color = litMesh_.Uniform("uColor"), useTexture = litMesh_.Uniform("uUseTexture");
+    GLint unlit = litMesh_.Uniform("uUnlit");
+    glUniform3fv(litMesh_.Uniform("uLightDirection"), 1, glm::value_ptr(glm::normalize(settings.lightDirection)));
+    glUniform3fv(litMesh_.Uniform("uLightColor"), 1, glm::value_ptr(Rgb(settings.lightColor)));
+    glUniform3fv(litMesh_.Uniform("uAmbient"), 1, glm::value_ptr(Rgb(settings.ambient)));
+    glUniform1i(litMesh_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glm::mat4 viewProjection = pass.projection * pass.view;
+    for (const MeshDraw& draw : pass.opaque) {
+        const GlMesh& mesh = meshes_.Get(draw.mesh);
+        if (mesh.indexCount == 0) continue;
+        const Material& material = *draw.material;
+        glm::mat4 m = viewProjection * draw.model;
+        glm::mat3 n = glm::inverseTranspose(glm::mat3(draw.model));
+        glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(m));
+        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
+        glUniform4f(color, material.color.r, material.color.g, material.color.b, material.color.a);
+        glUniform1f(useTexture, material.texture ? 1.0f : 0.0f);
+        glUniform1f(unlit, material.unlit ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(material.texture));
+        glBindVertexArray(mesh.vertexArray);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++current_.meshDraws;
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawBillboards(const CameraPass& pass) {
+    if (pass.blended.empty()) return;
+    batch_.Begin(pass.projection * pass.view);
+    for (const BillboardDraw& b : pass.blended) {
+        glm::vec3 halfRight = pass.right * (b.size.x * 0.5f), halfUp = pass.up * (b.size.y * 0.5f);
+        glm::vec3 topLeft = b.center - halfRight + halfUp, topRight = b.center + halfRight + halfUp;
+        glm::vec3 bottomLeft = b.center - halfRight - halfUp, bottomRight = b.center + halfRight - halfUp;
+        glm::vec2 uvA = b.uv.Min(), uvB = b.uv.Max();
+        const QuadVertex quad[6] = {
+            {topLeft, uvA, b.color},         {topRight, {uvB.x, uvA.y}, b.color}, {bottomRight, uvB, b.color},
+            {topLeft, uvA, b.color},         {bottomRight, uvB, b.color},         {bottomLeft, {uvA.x, uvB.y}, b.color},
+        };
+        batch_.Add(b.particle ? textures_.Dot() : textures_.Get(b.texture), quad, 6);
+    }
+    batch_.End();
+}
+
+void GlRenderer::DrawCanvas(const CanvasDraw& canvas) {
+    batch_.Begin(canvas.screenToClip);
+    std::vector<QuadVertex> vertices;
+    for (const UiItem& item : canvas.items) {
+        if (const auto* shape = std::get_if<UiShape>(&item)) {
+            vertices.clear();
+            for (const UiVertex& v : shape->vertices) vertices.push_back({{v.position, 0}, v.uv, v.color});
+            batch_.Add(textures_.Get(shape->texture), vertices.data(), vertices.size());
+        } else {
+            AddText(std::get<UiText>(item));
+        }
+    }
+    batch_.End();
+}
+
+void GlRenderer::AddText(const UiText& text) {
+    int pixels = std::max(1, static_cast<int>(std::lround(text.pixelSize)));
+    float stretch = text.pixelSize / static_cast<float>(pixels);  // drawn size over rasterized size
+    int wrapWidth = text.wrap && text.rect.width >= 1 ? static_cast<int>(text.rect.width / stretch) : 0;
+    const GlText& gl = texts_.Get(text.text, pixels, text.color, text.alignment, wrapWidth);
+    if (!gl.texture) return;
+    glm::vec2 size = glm::vec2(gl.width, gl.height) * stretch;
+    glm::vec2 at = text.rect.Min() + (text.rect.Size() - size) *
+                                         glm::vec2(AlignmentX(text.alignment), AlignmentY(text.alignment));
+    if (stretch == 1.0f) at = glm::round(at);  // whole pixels keep the glyphs sharp
+    batch_.AddRect(gl.texture, at, at + size, {0, 0}, {1, 1}, {1, 1, 1, text.color.a});
+}
+
+void GlRenderer::DrawLabels(const std::vector<overlay::LabelCommand>& labels, glm::vec2 screenSize) {
+    if (labels.empty() || !Ok()) return;
+    SetState(Blending::BlendedOnTop);
+    batch_.Begin(OverlayScreenToClip(screenSize));
+    for (const overlay::LabelCommand& label : labels)
+        AddText({label.text, label.rect, static_cast<float>(label.style.fontSize), label.style.color,
+                 label.style.alignment, true});
+    batch_.End();
+}
+
+void GlRenderer::EndFrame() {
+    current_.quadDrawCalls = batch_.DrawCalls();
+    last_ = current_;
+    texts_.EndFrame();
+    meshes_.DropUnused();
+    textures_.DropUnused();
+}
+
+}  // namespace kel::gl

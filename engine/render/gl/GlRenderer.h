@@ -1,0 +1,81 @@
+#pragma once
+// The OpenGL forward renderer. Needs a current GL 3.3 core (or GLES 3.0)
+// context for its whole life. Per frame, in order:
+//   Draw(frame)        every camera pass (clear, opaque lit meshes, the
+//                      canvases in that camera's view, blended sprites and
+//                      particles), then the overlay canvases
+//   DrawLabels(labels) the immediate-mode overlay labels, on top
+//   EndFrame()         frees cached strings and buffers nobody uses
+// into whatever framebuffer is bound. Meshes, pictures and strings are
+// uploaded once and cached (GlMeshCache, GlTextureCache, GlTextCache).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/render/draw/DrawList.h"
+#include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlTextCache.h"
+#include "engine/render/gl/GlTextureCache.h"
+#include "engine/render/gl/QuadBatch.h"
+#include "engine/render/gl/TextRasterizer.h"
+#include "engine/ui/Overlay.h"
+
+namespace kel::gl {
+
+struct RendererSettings {
+    glm::vec3 lightDirection{-0.35f, -0.8f, 0.5f};  // the way the light travels (world)
+    Color lightColor{0.55f, 0.55f, 0.55f, 1};
+    Color ambient{0.55f, 0.55f, 0.55f, 1};
+    std::vector<std::string> fontPaths = DefaultFontPaths();  // Latin face first, then the CJK one
+};
+
+class GlRenderer {
+public:
+    explicit GlRenderer(RendererSettings settings = {});
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool Ok() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }  // why the shaders did not build
+
+    void Draw(const FrameDrawList& frame);
+    void DrawLabels(const std::vector<overlay::LabelCommand>& labels, glm::vec2 screenSize);
+    void EndFrame();
+
+    RendererSettings settings;
+
+    struct Stats {
+        int meshDraws = 0;
+        int quadDrawCalls = 0;
+    };
+    const Stats& LastFrame() const { return last_; }
+    const GlMeshCache& Meshes() const { return meshes_; }
+    const GlTextureCache& Textures() const { return textures_; }
+    const GlTextCache& Texts() const { return texts_; }
+
+private:
+    void BeginFrame(const FrameDrawList& frame);
+    void DrawPass(const CameraPass& pass);
+    void Clear(const CameraPass& pass);
+    void DrawMeshes(const CameraPass& pass);
+    void DrawBillboards(const CameraPass& pass);
+    void DrawCanvas(const CanvasDraw& canvas);
+    void AddText(const UiText& text);
+
+    std::string error_;
+    GlProgram litMesh_;
+    GlProgram quad_;
+    GlMeshCache meshes_;
+    GlTextureCache textures_;
+    TextRasterizer rasterizer_;
+    GlTextCache texts_;
+    QuadBatch batch_;
+    Stats current_, last_;
+};
+
+}  // namespace kel::gl

@@ -1,0 +1,85 @@
+#include "engine/render/gl/GlShaders.h"
+
+namespace kel::gl {
+
+namespace {
+
+constexpr const char* kDesktopPrelude = "#version 330 core\n";
+constexpr const char* kEsPrelude = "#version 300 es\nprecision mediump float;\n";
+
+constexpr const char* kLitMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModelViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kLitMeshFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform float uUseTexture;   // 1: multiply by the texture
+uniform float uUnlit;        // 1: colour as is
+uniform vec3 uLightDirection;  // the way the light travels, normalized
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor;
+    if (uUseTexture > 0.5) base *= texture(uTexture, vUv);
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    fragColor = vec4(mix(lit, base.rgb, uUnlit), base.a);
+}
+)";
+
+constexpr const char* kQuadVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uTransform;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uTransform * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kQuadFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+const char* Body(ShaderProgram program, ShaderStage stage) {
+    bool vertex = stage == ShaderStage::Vertex;
+    switch (program) {
+        case ShaderProgram::LitMesh: return vertex ? kLitMeshVertex : kLitMeshFragment;
+        case ShaderProgram::Quad: return vertex ? kQuadVertex : kQuadFragment;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string ShaderSource(ShaderProgram program, ShaderStage stage, bool es) {
+    return std::string(es ? kEsPrelude : kDesktopPrelude) + Body(program, stage);
+}
+
+}  // namespace kel::gl

@@ -1,0 +1,18 @@
+#pragma once
+// Every shader of the renderer, in one place. The bodies use only what GLSL
+// 3.30 core and GLSL ES 3.00 share; ShaderSource puts the version line (and
+// the ES precision line) in front for the platform's kind of GL.
+#include <string>
+
+namespace kel::gl {
+
+enum class ShaderProgram {
+    LitMesh,  // meshes: material colour (times texture), one directional light + ambient
+    Quad,     // UI, text, sprites and particles: texture times vertex colour, blended
+};
+enum class ShaderStage { Vertex, Fragment };
+
+// The full source of one stage; `es` picks "#version 300 es" over "#version 330 core".
+std::string ShaderSource(ShaderProgram program, ShaderStage stage, bool es);
+
+}  // namespace kel::gl

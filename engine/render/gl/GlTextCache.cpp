@@ -1,0 +1,58 @@
+#include "engine/render/gl/GlTextCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/render/gl/GlTextureCache.h"
+
+namespace kel::gl {
+
+namespace {
+// Alpha is left out: strings are rasterized opaque and faded when drawn.
+std::uint32_t PackRgb(Color c) {
+    auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+}  // namespace
+
+std::size_t GlTextCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = std::hash<std::string>{}(k.text);
+    for (std::size_t part : {static_cast<std::size_t>(k.pixelSize), static_cast<std::size_t>(k.rgb),
+                             static_cast<std::size_t>(k.align), static_cast<std::size_t>(k.wrapWidth)})
+        h ^= part + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+GlTextCache::~GlTextCache() {
+    for (auto& [key, entry] : entries_)
+        if (entry.gl.texture) glDeleteTextures(1, &entry.gl.texture);
+}
+
+const GlText& GlTextCache::Get(const std::string& text, int pixelSize, Color color, Alignment alignment,
+                               int wrapWidth) {
+    Key key{text, pixelSize, PackRgb(color), static_cast<int>(alignment), std::max(wrapWidth, 0)};
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        ++renders_;
+        Texture picture = rasterizer_.Render(text, pixelSize, color, alignment, key.wrapWidth);
+        GlText gl;
+        if (picture.width > 0 && picture.height > 0)
+            gl = {UploadTexture(picture.pixels.data(), picture.width, picture.height, true), picture.width,
+                  picture.height};
+        it = entries_.emplace(std::move(key), Entry{gl, frame_}).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.gl;
+}
+
+void GlTextCache::EndFrame() {
+    ++frame_;
+    std::erase_if(entries_, [&](auto& kv) {
+        if (frame_ - kv.second.lastUsed <= kKeepFrames) return false;
+        if (kv.second.gl.texture) glDeleteTextures(1, &kv.second.gl.texture);
+        return true;
+    });
+}
+
+}  // namespace kel::gl
