@@ -204,8 +204,8 @@ kel::MeshRef SphereMesh(float radius, int segments, int rings) {
     for (int j = 0; j < nv; ++j)
         for (int i = 0; i < nu; ++i) {
             // Outward winding for theta growing from +X toward +Z and phi from the top.
-            mesh->indices.insert(mesh->indices.end(), {at(i, j), at(i + 1, j + 1), at(i + 1, j)});
-            mesh->indices.insert(mesh->indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+            mesh->indices.insert(mesh->indices.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            mesh->indices.insert(mesh->indices.end(), {at(i, j), at(i + 1, j + 1), at(i, j + 1)});
         }
     return mesh;
 }

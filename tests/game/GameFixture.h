@@ -1,7 +1,7 @@
 #pragma once
-// A running game for the game-rule tests: a fresh engine with the UI system
-// on a 720x1280 screen and the real physics, preferences in a temporary
-// folder, a recording SDK bridge and a recording audio backend. Boot() loads
+// A running game for the game-rule tests: the shared game world (preferences
+// in a scratch folder, the fake SDK, a fixed clock) plus the UI system on a
+// 720x1280 screen, the real physics and a recording audio backend. Boot() loads
 // the real "boot" scene, which brings in "drovak" as the game does.
 //
 // Ring helpers speak in ring positions (0–11, the sectors of a ring's own
@@ -10,8 +10,6 @@
 // (ring number → what lies under the ball) is applied before every frame, so
 // rings built during a fall are lined up before the ball reaches them.
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,7 +32,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/NativeBridge.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UiSystem.h"
@@ -45,28 +42,9 @@
 #include "src/game/TiaoRoad.h"
 #include "src/game/TiaoTiaoGameManager.h"
 #include "src/sdk/SdkHelper.h"
-#include "tests/sdk/RecordingBridge.h"
+#include "tests/support/GameWorld.h"
 
 namespace gametest {
-
-// A folder under the system temp folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kel-game-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data())) path_ = made;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // The ring position k whose sector centre lies in direction `worldDir` (level).
 inline int PositionToward(const TiaoRoad& ring, glm::vec3 worldDir) {
@@ -132,28 +110,20 @@ protected:
         kel::resources::Clear();
         kel::messages::Clear();
         kel::Input::Reset();
-        kel::Prefs::Install(kel::PrefStore::Open(data_.Path()));
-        auto bridge = std::make_unique<sdktest::RecordingBridge>();
-        sdk = bridge.get();
-        kel::InstallNativeBridge(std::move(bridge));
-        SdkHelper::AppPlugin.reset();
         audio = &kel::audio::InstallRecording();
         TiaoTiaoGameManager::IsGameOver = false;
         kel::Random::Seed(20240611);
         kel::Screen::SetSize(720, 1280);
-        engine_ = std::make_unique<kel::Engine>();
-        ui = &kel::InstallUi(*engine_);
-        runner = std::make_unique<kel::HeadlessRunner>(*engine_);
+        world_ = std::make_unique<GameWorld>();
+        sdk = world_->sdk;
+        ui = &kel::InstallUi(*world_->engine);
+        runner = world_->runner.get();
         runner->beforeFrame = [this] { ApplyPlan(); };
     }
 
     ~GameFixture() override {
-        runner.reset();
-        engine_.reset();
-        SdkHelper::AppPlugin.reset();
-        kel::InstallNativeBridge(nullptr);
+        world_.reset();
         kel::audio::Install(nullptr);
-        kel::Prefs::Install(nullptr);
         kel::messages::Clear();
         kel::Input::Reset();
     }
@@ -161,21 +131,22 @@ protected:
     // Loads "boot" and steps until the tower scene's game manager has built the tower.
     void Boot() {
         RegisterContent();
-        engine_->LoadSceneNow("boot");
+        world_->engine->LoadSceneNow("boot");
         ASSERT_TRUE(runner->StepUntil([] { return GameStarted(); }, 60)) << "the tower scene never started";
     }
     // A replacing load of "drovak", as a restart does, stepped until it runs.
     void Reload() {
         TiaoTiaoGameManager::Instance->ReStartGame();
-        TiaoTiaoGameManager* old = TiaoTiaoGameManager::Instance;
-        ASSERT_TRUE(runner->StepUntil([old] { return GameStarted() && TiaoTiaoGameManager::Instance != old; }, 10));
+        runner->Step();  // the scene is replaced at the end of this frame
+        ASSERT_TRUE(runner->StepUntil([] { return GameStarted(); }, 10));
     }
     static bool GameStarted() {
         return TiaoTiaoGameManager::Instance && TiaoTiaoGameManager::Instance->HasStarted() && TMap::Instance &&
                TMap::Instance->MapRoot();
     }
 
-    kel::Engine& engine() { return *engine_; }
+    kel::Engine& engine() { return *world_->engine; }
+    kel::LogCapture& log() { return world_->log; }
     TBall& Ball() { return *TMap::Instance->ball; }
     kel::Rigidbody& BallBody() { return *Ball().BallRB; }
     float BallY() { return Ball().GetTransform().Position().y; }
@@ -214,13 +185,11 @@ protected:
         return runner->StepUntil(pred, static_cast<int>(seconds * 60));
     }
 
-    TempFolder data_;
-    kel::LogCapture log;
-    sdktest::RecordingBridge* sdk = nullptr;
     kel::RecordingAudioBackend* audio = nullptr;
+    std::unique_ptr<GameWorld> world_;  // prefs on a scratch folder, fake SDK, fixed clock, engine
+    FakeSdk* sdk = nullptr;
     kel::UiSystem* ui = nullptr;
-    std::unique_ptr<kel::Engine> engine_;
-    std::unique_ptr<kel::HeadlessRunner> runner;
+    kel::HeadlessRunner* runner = nullptr;
 };
 
 }  // namespace gametest

@@ -1,0 +1,130 @@
+// The ball's contact rules, played out with the real physics: rings are
+// turned so that a gap, a safe piece or a deadly piece lies under the ball.
+#include "engine/platform/PrefStore.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "src/ui/TUIGameIn.h"
+#include "src/ui/TUIGameOver.h"
+#include "src/ui/UIManager.h"
+#include "tests/game/GameFixture.h"
+
+namespace gametest {
+namespace {
+
+class BallRulesTest : public GameFixture {
+protected:
+    TUIGameIn& Panel() { return *UIManager::Instance->InGamePanel; }
+
+    // Falls through rings 1 and 2 onto a deadly piece of ring 3.
+    void DieOnRingThree() {
+        plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Deadly}};
+        ASSERT_TRUE(RunUntil([] { return TiaoTiaoGameManager::IsGameOver; })) << "the ball never hit the deadly piece";
+    }
+};
+
+TEST_F(BallRulesTest, ScoreExampleAtLevelTwoAndTheFourthRingIsSmashed) {
+    kel::Prefs::SetInt("tLevel", 2);
+    Boot();
+    plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Gap}, {4, Under::Safe}, {5, Under::Safe}};
+
+    ASSERT_TRUE(RunUntil([] { return TGameData::Instance->TScore() > 0; }));
+    EXPECT_EQ(TGameData::Instance->TScore(), 2);
+    EXPECT_EQ(Panel().txtScore->text, "2");
+    EXPECT_FLOAT_EQ(Panel().slider->Value(), 3.0f / 17.0f);
+
+    ASSERT_TRUE(RunUntil([this] { return Ball().ThrowCount == 3; }));
+    EXPECT_EQ(TGameData::Instance->TScore(), 6);
+    EXPECT_EQ(Panel().txtScore->text, "6");
+    EXPECT_FLOAT_EQ(Panel().slider->Value(), 5.0f / 17.0f);
+
+    ASSERT_TRUE(RunUntil([this] { return RingNumber(4) == nullptr; })) << "ring 4 was never smashed";
+    EXPECT_EQ(Ball().ThrowCount, 0);
+    EXPECT_TRUE(Ball().IsFly) << "a smash throws nothing: the fall goes on";
+    EXPECT_EQ(TGameData::Instance->TScore(), 6) << "a smash scores nothing";
+    EXPECT_EQ(TLevelManager::Instance->TCurrentStage, 4);
+    EXPECT_EQ(TLevelManager::Instance->TCreateStage, 6) << "a smash builds nothing";
+    EXPECT_EQ(audio->ClipNames(), (std::vector<std::string>{"break0", "break1", "break2"}));
+
+    // The next contact is an ordinary bounce on ring 5.
+    ASSERT_TRUE(RunUntil([this] { return !Ball().IsFly; }));
+    EXPECT_NE(RingNumber(5), nullptr);
+    EXPECT_EQ(audio->ClipNames().back(), "bounce");
+    EXPECT_EQ(TGameData::Instance->TScore(), 6);
+    EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
+}
+
+TEST_F(BallRulesTest, AfterThreeRingsEvenADeadlyPieceIsSmashed) {
+    Boot();
+    plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Gap}, {4, Under::Deadly}, {5, Under::Safe}};
+    ASSERT_TRUE(RunUntil([this] { return RingNumber(4) == nullptr; }));
+    ASSERT_TRUE(RunUntil([this] { return !Ball().IsFly; }));
+    EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
+    EXPECT_FALSE(log().ContainsPrefix("Fail"));
+    EXPECT_EQ(kel::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(BallRulesTest, TwoRingsOntoADeadlyPieceEndTheGame) {
+    Boot();
+    DieOnRingThree();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(log().Contains("Fail2"));
+    EXPECT_EQ(kel::Time::TimeScale(), 0.0f);
+    EXPECT_EQ(TiaoTiaoGameManager::Instance->fill, RingNumber(3));
+    EXPECT_TRUE(UIManager::Instance->GameOverPanel->Object().ActiveSelf());
+    EXPECT_EQ(TGameData::Instance->TScore(), 2);
+
+    float y = BallY();
+    runner->Step(60);
+    EXPECT_EQ(BallY(), y) << "the game stands still";
+    EXPECT_TRUE(Ball().IsFly) << "a deadly contact leaves the fall flag as it was";
+}
+
+TEST_F(BallRulesTest, ReviveClearsTheKillingRingAndThrowsTheBallAgain) {
+    Boot();
+    DieOnRingThree();
+    if (HasFatalFailure()) return;
+    TiaoRoad* ring = RingNumber(3);
+    std::size_t pieces = ring->GetItem().size();
+    audio->Clear();
+
+    TiaoTiaoGameManager::Instance->ReLife();
+    runner->Step();
+    EXPECT_TRUE(DeadlyPositions(*ring).empty());
+    for (auto& child : ring->Object().Children())
+        if (child->tag == "Fail") EXPECT_EQ(child.get(), ring->MovePiece()) << "a fixed deadly piece survived";
+    EXPECT_EQ(ring->GetItem().size(), pieces);
+    EXPECT_EQ(kel::Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
+    EXPECT_EQ(audio->ClipNames(), (std::vector<std::string>{"bounce"}));
+    EXPECT_GT(BallBody().velocity().y, 0.0f) << "thrown up from where it stopped";
+    EXPECT_FALSE(UIManager::Instance->GameOverPanel->Object().ActiveSelf());
+    EXPECT_FALSE(UIManager::Instance->ButtonsPanel->ActiveSelf());
+    EXPECT_FALSE(UIManager::Instance->GameOverPanel->cutdown) << "the revive offer is over";
+
+    // Where the deadly piece lay, a plain piece catches the ball.
+    ASSERT_TRUE(RunUntil([this] { return audio->ClipNames().size() >= 2; }, 3));
+    EXPECT_EQ(audio->ClipNames()[1], "bounce");
+    EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
+}
+
+TEST_F(BallRulesTest, TheEndRingRaisesTheLevelOnceAndIsNeverSmashed) {
+    Boot();
+    TLevelManager::Instance->TCreateStage = 15;  // the next ring built is ring 16 of 16: End
+    plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Gap}};
+    ASSERT_TRUE(RunUntil([] { return TGameData::Instance->TLevel() == 2; }));
+    TiaoRoad* end = Rings().back();
+    EXPECT_EQ(end->roadType, RoadType::End);
+    EXPECT_EQ(kel::Prefs::GetInt("tLevel", 0), 2);
+    EXPECT_EQ(TGameData::Instance->TScore(), 0);
+    EXPECT_TRUE(UIManager::Instance->LevelUpPanel->ActiveSelf());
+    EXPECT_EQ(TLevelManager::Instance->TCurrentLevel, 1) << "the new level waits for the reload";
+
+    runner->RunFor(3);
+    EXPECT_FALSE(end->Object().IsDestroyed());
+    EXPECT_GE(audio->ClipNames().size(), 5u) << "three breaks and bounces on the last ring";
+    EXPECT_EQ(TGameData::Instance->TLevel(), 2) << "later landings are plain bounces";
+    EXPECT_EQ(kel::Time::TimeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace gametest

@@ -1,0 +1,165 @@
+// Drags on the tower scene's drag surface: the game starts, the tower turns.
+#include "engine/platform/PrefStore.h"
+#include "engine/ui/Input.h"
+#include "src/game/TiaoTiaoMoveController.h"
+#include "src/ui/UIManager.h"
+#include "tests/game/GameFixture.h"
+
+namespace gametest {
+namespace {
+
+// Notes the rotation its ring had when the ring went.
+class LastRotation final : public kel::Behaviour {
+public:
+    explicit LastRotation(glm::quat& out) : out_(out) {}
+
+private:
+    void OnDestroy() override { out_ = GetTransform().Rotation(); }
+    glm::quat& out_;
+};
+
+class DragTest : public GameFixture {
+protected:
+    void SetUp() override {
+        Boot();
+        if (HasFatalFailure()) return;
+        Ball().Object().SetActive(false);  // only the tower is under test
+        runner->Step();                     // lay out the interface
+        press_ = FindDragPoint();
+        ASSERT_TRUE(press_) << "no point of the screen reaches the drag surface";
+    }
+
+    // A screen point whose top-most target is the drag surface.
+    std::optional<glm::vec2> FindDragPoint() const {
+        for (float y = 1200; y > 100; y -= 50)
+            for (float x = 60; x < 700; x += 60)
+                if (kel::SceneObject* hit = ui->Raycast({x, y}); hit && hit->name == "DragSurface")
+                    return glm::vec2(x, y);
+        return std::nullopt;
+    }
+
+    // Presses (unless still pressed), then moves right by each `dx` in one frame each.
+    void Drag(std::initializer_list<float> moves) {
+        if (!down_) {
+            pointer_ = *press_;
+            down_ = true;
+            kel::Input::SetPointer(pointer_, true);
+            runner->Step();
+        }
+        for (float dx : moves) {
+            pointer_.x += dx;
+            kel::Input::SetPointer(pointer_, true);
+            runner->Step();
+        }
+    }
+    void Release() {
+        down_ = false;
+        kel::Input::SetPointer(pointer_, false);
+        runner->Step();
+    }
+
+    std::vector<float> Yaws() const {
+        std::vector<float> out;
+        for (TiaoRoad* ring : Rings()) out.push_back(YawOf(ring->GetTransform().Rotation()));
+        return out;
+    }
+    // Each ring's turn since `before`, in (-180, 180].
+    std::vector<float> TurnsSince(const std::vector<float>& before) const {
+        std::vector<float> now = Yaws(), out;
+        for (std::size_t i = 0; i < now.size() && i < before.size(); ++i) {
+            float d = std::fmod(now[i] - before[i] + 540.0f, 360.0f) - 180.0f;
+            out.push_back(d);
+        }
+        return out;
+    }
+    static void ExpectAllTurned(const std::vector<float>& turns, float degrees) {
+        ASSERT_FALSE(turns.empty());
+        for (float t : turns) EXPECT_NEAR(t, degrees, 1e-3f);
+    }
+
+    std::optional<glm::vec2> press_;
+    glm::vec2 pointer_{0, 0};
+    bool down_ = false;
+};
+
+// 20 pixels at 0.1 units per pixel and MoveSpeed 5: ten degrees, the negative
+// way. The frame a drag begins carries both its begin and its first move, so
+// that movement turns the tower twice.
+constexpr float kStep = 20;
+constexpr float kTurn = -10;
+constexpr float kFirstTurn = 2 * kTurn;
+
+TEST_F(DragTest, TheFirstDragStartsTheGameAndTurnsTheTower) {
+    std::vector<float> before = Yaws();
+    Drag({kStep});
+    ExpectAllTurned(TurnsSince(before), kFirstTurn);
+    EXPECT_TRUE(TiaoTiaoGameManager::Instance->IsStarted());
+    EXPECT_EQ(kel::Prefs::GetInt("tStartCount", 0), 1);
+    EXPECT_FALSE(UIManager::Instance->StartPanel->ActiveSelf());
+    ASSERT_EQ(sdk->CallsOf("EventStatic").size(), 1u);
+    EXPECT_EQ(sdk->CallsOf("EventStatic")[0].arg2, "stargame;开始游戏:1");
+
+    // Later drag events turn again but start nothing more.
+    before = Yaws();
+    Drag({kStep, 0, kStep});
+    ExpectAllTurned(TurnsSince(before), 2 * kTurn);
+    before = Yaws();
+    Release();
+    ExpectAllTurned(TurnsSince(before), 0);
+    EXPECT_EQ(kel::Prefs::GetInt("tStartCount", 0), 1);
+    EXPECT_EQ(sdk->CallsOf("EventStatic").size(), 1u);
+}
+
+TEST_F(DragTest, TheFirstDragAfterAGameOverInTheLastSceneTurnsAtOnce) {
+    TiaoTiaoGameManager::IsGameOver = true;  // as a game over leaves it across the reload
+    Reload();
+    std::vector<float> before = Yaws();
+    Drag({kStep});
+    EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
+    ExpectAllTurned(TurnsSince(before), kFirstTurn);
+}
+
+TEST_F(DragTest, DuringAGameOverDragsTurnNothing) {
+    Drag({kStep});
+    Release();
+    TiaoTiaoGameManager::Instance->GameOver(Rings().front());
+    runner->Step();
+    std::vector<float> before = Yaws();
+    // The pointer moves and the drag action runs, whatever covers the surface now.
+    kel::Input::SetPointer(*press_, true);
+    runner->Step();
+    kel::Input::SetPointer(*press_ + glm::vec2(kStep, 0), true);
+    kel::SceneObject* relay = kel::CreateObject("relay");
+    struct Relay final : kel::Behaviour {
+        void Update() override { TiaoTiaoMoveController::Move.Invoke(); }
+    };
+    relay->AddComponent<Relay>();
+    runner->Step();
+    kel::Destroy(relay);
+    ExpectAllTurned(TurnsSince(before), 0);
+}
+
+TEST_F(DragTest, RingsOnTheirWayOutTurnNoMore) {
+    std::vector<TiaoRoad*> rings = Rings();
+    glm::quat smashedAtEnd{}, startAt = rings[1]->GetTransform().Rotation();
+    rings[1]->Object().AddComponent<LastRotation>(smashedAtEnd);
+    rings[1]->DestoryItem();
+    std::vector<float> before = Yaws();
+    Drag({kStep});
+    EXPECT_NEAR(YawOf(smashedAtEnd * glm::inverse(startAt)), 0.0f, 1e-3f) << "a smashed ring turned";
+    ExpectAllTurned(TurnsSince(before), kFirstTurn);  // the others turn
+
+    glm::quat resetAtEnd{}, resetStart = Rings()[0]->GetTransform().Rotation();
+    Rings()[0]->Object().AddComponent<LastRotation>(resetAtEnd);
+    TMap::Instance->Reset();
+    Drag({kStep});  // a move of the drag already going
+    EXPECT_NEAR(YawOf(resetAtEnd * glm::inverse(resetStart)), 0.0f, 1e-3f) << "a ring of a reset tower turned";
+}
+
+TEST_F(DragTest, AReloadLeavesOnlyTheNewSceneOnTheDragAction) {
+    Reload();
+    EXPECT_EQ(TiaoTiaoMoveController::Move.Count(), 1 + Rings().size());
+}
+
+}  // namespace
+}  // namespace gametest

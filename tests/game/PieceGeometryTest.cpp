@@ -1,0 +1,106 @@
+// The piece templates are modelled so that the builder's rotation lays them
+// where the rules expect them.
+#include "content/Meshes.h"
+#include "content/TowerScene.h"
+#include "engine/render/MeshRenderer.h"
+#include "tests/game/GameFixture.h"
+
+namespace gametest {
+namespace {
+
+class PieceGeometryTest : public GameFixture {
+protected:
+    void SetUp() override { Boot(); }
+
+    struct Extent {
+        float lowY = 1e9f, highY = -1e9f, lowAngle = 1e9f, highAngle = -1e9f, nearR = 1e9f, farR = -1e9f;
+    };
+    // Where a copy of the template lands, laid as position k of a ring at the origin.
+    Extent Laid(const std::string& path, int k) {
+        kel::SceneObject* piece = kel::Instantiate(kel::resources::Load(path), nullptr);
+        piece->transform.SetEulerAngles({90, 0, 30.0f * static_cast<float>(k)});
+        const kel::Mesh& mesh = *piece->GetComponent<kel::MeshRenderer>()->mesh;
+        Extent e;
+        for (glm::vec3 local : mesh.positions) {
+            glm::vec3 w = piece->transform.TransformPoint(local);
+            float angle = glm::degrees(std::atan2(w.z, w.x)) - 30.0f * static_cast<float>(k);
+            angle = std::remainder(angle, 360.0f);
+            float r = std::hypot(w.x, w.z);
+            e = {std::min(e.lowY, w.y), std::max(e.highY, w.y), std::min(e.lowAngle, angle),
+                 std::max(e.highAngle, angle), std::min(e.nearR, r), std::max(e.farR, r)};
+        }
+        kel::Destroy(piece);
+        return e;
+    }
+};
+
+TEST_F(PieceGeometryTest, EachPieceIsLaidAsItsSectorWithItsTopAtTheRingHeight) {
+    for (int k : {0, 3, 9, 11}) {
+        SCOPED_TRACE("position " + std::to_string(k));
+        Extent piece = Laid("plant/00", k);
+        EXPECT_NEAR(piece.highY, 0.0f, 1e-4f);
+        EXPECT_LT(piece.lowY, -0.2f);
+        EXPECT_NEAR(piece.lowAngle, -15.0f, 1e-2f);
+        EXPECT_NEAR(piece.highAngle, 15.0f, 1e-2f);
+        EXPECT_LT(piece.nearR, content::kBallDistance - content::kBallRadius);
+        EXPECT_GT(piece.farR, content::kBallDistance + content::kBallRadius);
+
+        for (const char* deadly : {"plantDeath/00", "plantDeath/01"}) {
+            Extent d = Laid(deadly, k);
+            EXPECT_GT(d.highY, piece.highY + 0.05f) << deadly << " is not above the piece it covers";
+            EXPECT_GT(d.lowAngle, -15.0f) << deadly;
+            EXPECT_LT(d.highAngle, 15.0f) << deadly;
+        }
+    }
+}
+
+TEST_F(PieceGeometryTest, DeadlyPiecesAreTaggedAndLookApart) {
+    auto meshOf = [](const char* path) {
+        kel::SceneObject* obj = kel::Instantiate(kel::resources::Load(path), nullptr);
+        std::string tag = obj->tag;
+        kel::MeshRef mesh = obj->GetComponent<kel::MeshRenderer>()->mesh;
+        kel::Destroy(obj);
+        return std::pair{tag, mesh};
+    };
+    auto [pieceTag, piece] = meshOf("plant/00");
+    auto [slabTag, slab] = meshOf("plantDeath/00");
+    auto [spikedTag, spiked] = meshOf("plantDeath/01");
+    EXPECT_NE(pieceTag, "Fail");
+    EXPECT_EQ(slabTag, "Fail");
+    EXPECT_EQ(spikedTag, "Fail");
+    EXPECT_GT(spiked->TriangleCount(), slab->TriangleCount()) << "the spikes are geometry, not only colour";
+}
+
+TEST_F(PieceGeometryTest, MeshFacesPointOutward) {
+    struct Case {
+        const char* name;
+        kel::MeshRef mesh;
+        glm::vec3 inside;
+    };
+    content::SectorShape sector;
+    glm::vec3 sectorInside{1.7f, 0, 0.175f};  // piece space: mid radius, mid height
+    const Case cases[] = {
+        {"sector", content::SectorMesh(sector), sectorInside},
+        {"sphere", content::SphereMesh(0.3f, 24, 16), glm::vec3(0)},
+        {"gem", content::SphereMesh(0.3f, 6, 3), glm::vec3(0)},
+        {"cylinder", content::CylinderMesh(1, -5, 5, 24), glm::vec3(0)},
+        {"box", content::BoxMesh(glm::vec3(1)), glm::vec3(0)},
+        {"octahedron", content::OctahedronMesh(0.4f), glm::vec3(0)},
+    };
+    for (const Case& c : cases) {
+        const kel::Mesh& m = *c.mesh;
+        ASSERT_EQ(m.normals.size(), m.positions.size()) << c.name;
+        int inward = 0;
+        for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], d = m.positions[m.indices[t + 2]];
+            glm::vec3 n = glm::cross(b - a, d - a);
+            if (glm::length(n) < 1e-9f) continue;
+            inward += glm::dot(n, (a + b + d) / 3.0f - c.inside) < 0;
+            inward += glm::dot(n, m.normals[m.indices[t]]) < 0;
+        }
+        EXPECT_EQ(inward, 0) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace gametest

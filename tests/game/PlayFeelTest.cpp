@@ -1,0 +1,145 @@
+// Camera, sounds, splashes and colours while the ball plays.
+#include "engine/platform/PrefStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "src/game/GameData.h"
+#include "src/game/TiaoSoundManager.h"
+#include "src/game/TiaoTiaoBolt.h"
+#include "src/game/TiaoTiaoCameraFollow.h"
+#include "src/game/TiaoTiaoColorManager.h"
+#include "tests/game/GameFixture.h"
+
+namespace gametest {
+namespace {
+
+class PlayFeelTest : public GameFixture {
+protected:
+    kel::Transform& CameraTransform() { return kel::Camera::Main()->GetTransform(); }
+    int Count(const std::string& clip) const {
+        auto names = audio->ClipNames();
+        return static_cast<int>(std::count(names.begin(), names.end(), clip));
+    }
+    // Splashes left on the pieces of a ring.
+    static std::vector<kel::SceneObject*> Splashes(const TiaoRoad& ring) {
+        std::vector<kel::SceneObject*> out;
+        for (auto& piece : ring.Object().Children())
+            for (auto& child : piece->Children())
+                if (child->GetComponent<TiaoTiaoBolt>()) out.push_back(child.get());
+        return out;
+    }
+};
+
+TEST_F(PlayFeelTest, TheCameraFollowsOnlyWhileTheBallFallsThroughARing) {
+    Boot();
+    plan = {{1, Under::Safe}};
+    runner->RunFor(0.5);
+    glm::vec3 resting = CameraTransform().Position();
+    runner->RunFor(2);
+    EXPECT_GE(Count("bounce"), 2);
+    EXPECT_EQ(CameraTransform().Position(), resting) << "bounces never move the camera";
+
+    plan = {{1, Under::Gap}, {2, Under::Safe}};
+    float followY = kel::Camera::Main()->GetComponent<TiaoTiaoCameraFollow>()->fllowY;
+    int followed = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        if (Ball().IsFly) {
+            ++followed;
+            glm::vec3 c = CameraTransform().Position();
+            EXPECT_EQ(c.x, 0.0f);
+            EXPECT_EQ(c.z, -8.0f);
+            EXPECT_FLOAT_EQ(c.y, BallY() + followY);
+        }
+        return followed > 0 && !Ball().IsFly;
+    }));
+    glm::vec3 landed = CameraTransform().Position();
+    EXPECT_LT(landed.y, resting.y - 3.0f) << "the camera came down with the ball";
+    runner->RunFor(1.5);
+    EXPECT_EQ(CameraTransform().Position(), landed) << "it stops at the next bounce";
+}
+
+TEST_F(PlayFeelTest, WithSoundOffBouncesAndRingsAreSilentUntilItIsOn) {
+    kel::Prefs::SetInt("sound", 0);
+    Boot();
+    plan = {{1, Under::Gap}, {2, Under::Safe}};
+    ASSERT_TRUE(RunUntil([] { return TGameData::Instance->TScore() == 1; }));
+    runner->RunFor(2);
+    EXPECT_TRUE(audio->Log().empty());
+
+    GameData::Instance->Sound(true);
+    int before = Count("bounce");
+    ASSERT_TRUE(RunUntil([&] { return Count("bounce") > before; }, 2)) << "the next bounce is heard";
+}
+
+TEST_F(PlayFeelTest, BreakSoundsCountTheRingsOfAFallAndRepeatTheLast) {
+    Boot();
+    struct Case {
+        int index;
+        const char* clip;
+    };
+    for (Case c : {Case{0, "break0"}, Case{3, "break3"}, Case{7, "break7"}, Case{8, "break7"}, Case{40, "break7"}}) {
+        audio->Clear();
+        TiaoSoundManager::Instance->PlayBreak(c.index);
+        EXPECT_EQ(audio->ClipNames(), std::vector<std::string>{c.clip}) << "index " << c.index;
+    }
+}
+
+TEST_F(PlayFeelTest, EveryBounceLeavesOneOpaqueSplashOnThePieceHit) {
+    Boot();
+    plan = {{1, Under::Safe}};
+    runner->RunFor(0.2);
+    TiaoTiaoColorManager::BallColor.a = 0.25f;  // whatever the alpha, the splash is opaque
+    int before = Count("bounce");
+    runner->RunFor(3);
+    TiaoRoad& ring = *RingNumber(1);
+    int bounces = Count("bounce") - before;
+    std::vector<kel::SceneObject*> splashes = Splashes(ring);
+    ASSERT_GE(bounces, 3);
+    ASSERT_EQ(static_cast<int>(splashes.size()), Count("bounce"));
+
+    kel::SceneObject* last = splashes.back();
+    glm::vec3 p = last->Parent()->transform.Position();
+    glm::vec3 s = last->transform.Position();
+    EXPECT_NEAR(s.x, p.x, 1e-4f);
+    EXPECT_NEAR(s.y, p.y + 0.01f, 1e-4f);
+    EXPECT_NEAR(s.z, p.z - 1.5f, 1e-4f);
+    EXPECT_EQ(PositionOf(*last->Parent()), PositionUnderBall(ring)) << "on the piece under the ball";
+    const kel::Color& ball = TiaoTiaoColorManager::BallColor;
+    EXPECT_EQ(last->GetComponent<kel::SpriteRenderer>()->color, (kel::Color{ball.r, ball.g, ball.b, 1}));
+}
+
+TEST_F(PlayFeelTest, EachLoadPaintsOneColourSetOnTheSharedMaterials) {
+    Boot();
+    auto* colors = TiaoTiaoColorManager::Instance;
+    ASSERT_NE(colors, nullptr);
+    ASSERT_GE(colors->BackgroundColors.size(), 6u);
+    int id = colors->ColorId();
+    EXPECT_EQ(kel::Camera::Main()->background, colors->BackgroundColors[id]);
+    EXPECT_EQ(colors->PieceMaterila->color, colors->PieceColors[id]);
+    EXPECT_EQ(colors->FailPieceMaterila->color, colors->FailPieceColors[id]);
+    EXPECT_EQ(colors->CylinderMaterila->color, colors->CylinderColors[id]);
+    EXPECT_EQ(TiaoTiaoColorManager::BallColor, colors->BallsColors[id]);
+    // Every piece and ball model shares the materials it recolours.
+    EXPECT_EQ(RingNumber(1)->Pieces().at(11)->GetComponent<kel::MeshRenderer>()->material, colors->PieceMaterila);
+    EXPECT_EQ(Ball().Model()->GetComponent<kel::MeshRenderer>()->material, colors->BallMaterila);
+    for (std::size_t i = 0; i < colors->BackgroundColors.size(); ++i)
+        EXPECT_NE(colors->FailPieceColors[i], colors->PieceColors[i]) << "set " << i;
+}
+
+TEST_F(PlayFeelTest, EveryLoadStartsANewGameAtZeroPoints) {
+    Boot();
+    plan = {{1, Under::Gap}, {2, Under::Safe}};
+    ASSERT_TRUE(RunUntil([] { return TGameData::Instance->TScore() == 1; }));
+    TGameData::Instance->RelifeCount = 1;
+
+    plan.clear();
+    Reload();
+    EXPECT_EQ(TGameData::Instance->TScore(), 0);
+    EXPECT_EQ(TGameData::Instance->TScoreBest(), 1);
+    EXPECT_EQ(TGameData::Instance->RelifeCount, 1) << "a load does not give the revive back";
+    EXPECT_EQ(TLevelManager::Instance->TCurrentStage, 1);
+}
+
+}  // namespace
+}  // namespace gametest
