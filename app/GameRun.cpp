@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/Autoplay.h"
 #include "app/desktop_sdk/DesktopSdk.h"
 #include "content/Content.h"
 #include "engine/app/HeadlessRunner.h"
@@ -22,16 +23,29 @@ void AddSdkTicker(kel::Engine& engine) {
         engine.AddSystem(std::make_unique<kel::DesktopSdkTicker>(*desktop));
 }
 
+// With --autoplay and --levels but no --frames: half an hour of play at the most.
+constexpr long long kAutoplayFrameCap = 30LL * 60 * 60;
+
 int RunHeadless(const Options& options) {
     kel::Engine engine;
     AddSdkTicker(engine);
+    kel::InstallUi(engine);
     RegisterContent();
     engine.LoadSceneNow("boot");
     kel::HeadlessRunner runner(engine);
-    long long frames = options.frames.value_or(600);
-    runner.Step(static_cast<int>(frames));
+    std::unique_ptr<Autoplay> player;
+    if (options.autoplay) {
+        AutoplaySettings settings{options.autoplaySkill, options.levels};
+        if (options.seed) settings.seed = *options.seed;
+        player = std::make_unique<Autoplay>(settings);
+        runner.beforeFrame = [&player] { player->BeforeFrame(); };
+    }
+    long long limit = options.frames.value_or(player && options.levels ? kAutoplayFrameCap : 600);
+    long long frames = 0;
+    for (; frames < limit && !(player && player->Finished()); ++frames) runner.Step();
     kel::log::Info("headless run ended after " + std::to_string(frames) + " frames");
-    return 0;
+    // Asked for level-ups and did not get them: say so in the exit code.
+    return options.levels && player && !player->Done() ? 1 : 0;
 }
 
 // A window, real time, sound. --bench-frames draws unthrottled and prints the figures.

@@ -1,0 +1,299 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/AutoplayTower.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "src/data/TGameData.h"
+#include "src/game/TBall.h"
+#include "src/game/TLevelManager.h"
+#include "src/game/TMap.h"
+#include "src/game/TiaoRoad.h"
+#include "src/game/TiaoTiaoGameManager.h"
+
+namespace {
+
+constexpr float kMaxStepPixels = 40;     // one frame of a quick swipe
+constexpr float kDragStartPixels = 14;   // past the UI's drag threshold, straight down: no turn
+constexpr float kCloseEnough = 0.3f;     // degrees
+constexpr int kSetupFrames = 3;          // press, start the drag, first slide
+constexpr double kReactionSeconds = 0.5; // before pressing a panel's button
+constexpr float kDragHeight = 0.74f;     // of the screen, below every panel's buttons but the menu row
+constexpr double kEmptyTowerSeconds = 2;
+
+glm::vec2 ScreenSize() { return {static_cast<float>(kel::Screen::Width()), static_cast<float>(kel::Screen::Height())}; }
+
+// Degrees the tower turns per pixel of sideways drag.
+float TurnPerPixel() { return TiaoTiaoGameManager::Instance->MoveSpeed * kel::Input::sensitivity; }
+
+bool Shown(const char* name) { return kel::FindObject(name) != nullptr; }
+
+bool TowerReady() {
+    return TGameData::Instance && TLevelManager::Instance && TiaoTiaoGameManager::Instance && TMap::Instance &&
+           TMap::Instance->ball && TMap::Instance->MapRoot();
+}
+
+}  // namespace
+
+struct Autoplay::Scene {
+    int stage = 1;
+    int throwCount = 0;
+    int smashes = 0;
+    bool gameOver = false;
+    bool started = false;
+    // A panel waiting for a press, since when (unscaled seconds).
+    double panelSince = -1;
+    bool revivePressed = false;
+    std::string buttonDown;  // pressed last frame, released this frame
+    double emptySince = -1;  // no ring under the ball since then
+    // The turn planned for the ball's current flight.
+    TiaoRoad* planRing = nullptr;
+    float targetAngle = 0;
+};
+
+Autoplay::Autoplay(AutoplaySettings settings)
+    : settings_(settings), rng_(settings.seed), scene_(std::make_unique<Scene>()) {}
+
+Autoplay::~Autoplay() = default;
+
+bool Autoplay::Done() const { return settings_.levels && stats_.levelUps >= *settings_.levels; }
+
+bool Autoplay::Finished() const { return Done() || gaveUp_; }
+
+// Smashed rings are never rebuilt, so a tower can run out of rings under the
+// ball: it falls for ever and no button is left to press.
+void Autoplay::NoteEmptyTower(bool empty) {
+    double now = kel::Time::UnscaledSinceStart();
+    if (!empty) {
+        scene_->emptySince = -1;
+    } else if (scene_->emptySince < 0) {
+        scene_->emptySince = now;
+    } else if (!gaveUp_ && now - scene_->emptySince >= kEmptyTowerSeconds) {
+        gaveUp_ = true;
+        Report("no ring left under the ball, giving up");
+    }
+}
+
+void Autoplay::Report(const std::string& what) const {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "[%.2fs] ", kel::Time::UnscaledSinceStart());
+    kel::log::Info(stamp + what);
+}
+
+void Autoplay::BeforeFrame() {
+    if (waitingForReload_) {
+        // The press went through last frame; its reload replaced the scene at that frame's end.
+        waitingForReload_ = false;
+        scene_ = std::make_unique<Scene>();
+        pressed_ = dragging_ = false;
+    }
+    if (!TowerReady()) {
+        Release();
+        kel::Input::SetPointer(pointer_, pressed_);
+        return;
+    }
+    Observe();
+    if (Finished()) {
+        Release();
+    } else {
+        Play();
+    }
+    kel::Input::SetPointer(pointer_, pressed_);
+}
+
+// ------------------------------------------------------------------ what happened
+
+void Autoplay::Observe() {
+    TGameData& data = *TGameData::Instance;
+    Scene& s = *scene_;
+    if (!seenData_) {  // counts from before this run are not ours
+        seenData_ = true;
+        lastStartCount_ = data.TStartCount();
+        lastLevel_ = data.TLevel();
+    }
+
+    if (data.TStartCount() > lastStartCount_) {
+        stats_.gamesStarted += data.TStartCount() - lastStartCount_;
+        Report("game start, level " + std::to_string(TLevelManager::Instance->TCurrentLevel));
+    }
+    lastStartCount_ = data.TStartCount();
+
+    int stage = TLevelManager::Instance->TCurrentStage;
+    for (int passed = s.stage + 1; passed <= stage; ++passed) {
+        ++stats_.ringsPassed;
+        Report("ring passed, score " + std::to_string(data.TScore() - (stage - passed) * data.TLevel()));
+    }
+    s.stage = stage;
+    stats_.maxScore = std::max(stats_.maxScore, data.TScore());
+
+    bool levelUp = data.TLevel() > lastLevel_;
+    int throwCount = TMap::Instance->ball->ThrowCount;
+    // Three rings in one fall: the next contact smashed a ring (the End ring levels up instead).
+    if (s.throwCount >= 3 && throwCount < s.throwCount && !levelUp) {
+        ++stats_.smashes;
+        ++s.smashes;
+        Report("smash");
+    }
+    s.throwCount = throwCount;
+
+    bool over = TiaoTiaoGameManager::IsGameOver;
+    if (over && !s.gameOver && s.started) {
+        ++stats_.gameOvers;
+        Report("game over, score " + std::to_string(data.TScore()));
+    } else if (!over && s.gameOver && s.started) {
+        ++stats_.revives;
+        Report("revive");
+    }
+    s.gameOver = over;
+    s.started = TiaoTiaoGameManager::Instance->IsStarted();
+
+    if (levelUp) {
+        stats_.levelUps += data.TLevel() - lastLevel_;
+        Report("level-up, level " + std::to_string(data.TLevel()));
+        if (Done()) Report("reached " + std::to_string(stats_.levelUps) + " level-ups");
+    }
+    lastLevel_ = data.TLevel();
+}
+
+// ------------------------------------------------------------------ what to do
+
+void Autoplay::Play() {
+    Scene& s = *scene_;
+    if (!s.buttonDown.empty()) {  // lift the finger on the button: that is the click
+        Release();
+        if (s.buttonDown == "HomeButton" || s.buttonDown == "ContinueButton") waitingForReload_ = true;
+        s.buttonDown.clear();
+        return;
+    }
+    bool levelUpShown = Shown("LevelUpPanel");
+    bool gameOverShown = TiaoTiaoGameManager::IsGameOver && Shown("GameOverPanel");
+    if (!levelUpShown && !gameOverShown) {
+        s.panelSince = -1;
+        s.revivePressed = false;
+        Steer();
+        return;
+    }
+    Release();
+    double now = kel::Time::UnscaledSinceStart();
+    if (s.panelSince < 0) s.panelSince = now;
+    if (now - s.panelSince < kReactionSeconds) return;
+    if (levelUpShown) {
+        PressButton("ContinueButton");
+    } else if (Shown("RelifeButton") && !s.revivePressed) {
+        s.revivePressed = true;
+        PressButton("RelifeButton");
+    } else if (Shown("HomeButton")) {
+        ++stats_.homes;
+        Report("home");
+        PressButton("HomeButton");
+    }
+}
+
+void Autoplay::PressButton(const char* name) {
+    kel::SceneObject* button = kel::FindObject(name);
+    kel::RectTransform* rect = button ? kel::RectOf(*button) : nullptr;
+    if (!rect || pressed_) return;
+    Press(rect->ScreenRect().Center());
+    scene_->buttonDown = name;
+}
+
+void Autoplay::Steer() {
+    Scene& s = *scene_;
+    autoplay::BallView ball = autoplay::Read(*TMap::Instance->ball);
+    std::vector<TiaoRoad*> rings = autoplay::StandingRings();
+    TiaoRoad* ahead = autoplay::RingAhead(rings, ball);
+    float perPixel = TurnPerPixel();
+    if (!ahead || perPixel <= 0) {
+        Release();
+        NoteEmptyTower(!ahead);
+        return;
+    }
+    NoteEmptyTower(false);
+    // Touching or passing a ring ends the flight: keep still, plan the next one after.
+    if (autoplay::InPieceBand(*ahead, ball)) {
+        s.planRing = nullptr;
+        return;
+    }
+    if (s.planRing != ahead) PlanFlight(*ahead);
+
+    float error = autoplay::WrapDegrees(s.targetAngle - autoplay::Read(*ahead).frameAngle);
+    bool mustStart = !TiaoTiaoGameManager::Instance->IsStarted();
+    if (std::fabs(error) <= kCloseEnough && !(mustStart && !dragging_)) {
+        Release();
+        return;
+    }
+    glm::vec2 screen = ScreenSize();
+    if (!pressed_) {
+        // Start on the side the slide leaves from, so one swipe has room for half a turn.
+        bool right = error / perPixel > 0;
+        Press({screen.x * (right ? 0.15f : 0.85f), screen.y * kDragHeight});
+        return;
+    }
+    if (!dragging_) {
+        MoveTo(pointer_ + glm::vec2(0, kDragStartPixels));
+        dragging_ = true;
+        return;
+    }
+    float dx = std::clamp(std::round(error / perPixel), -kMaxStepPixels, kMaxStepPixels);
+    float x = pointer_.x + dx;
+    if (dx == 0 || x < screen.x * 0.03f || x > screen.x * 0.97f) {
+        Release();  // out of room: lift and swipe again
+        return;
+    }
+    MoveTo({x, pointer_.y});
+}
+
+void Autoplay::PlanFlight(TiaoRoad& ring) {
+    Scene& s = *scene_;
+    autoplay::RingView view = autoplay::Read(ring);
+    autoplay::BallView ball = autoplay::Read(*TMap::Instance->ball);
+    float gravity = -kel::Physics::World().Gravity().y;
+    float frames = autoplay::SecondsUntilBand(ring, ball, gravity) * 60.0f;
+    float maxTurn = std::max(0.0f, (frames - kSetupFrames) * kMaxStepPixels * TurnPerPixel());
+    std::optional<autoplay::Aim> aim = autoplay::ChooseAim(view, ball.angle, maxTurn, MayFallThrough());
+    float turn = aim ? aim->turn : 0;
+    if (Misjudges()) {
+        std::uniform_real_distribution<float> anywhere(-180, 180), part(0.2f, 0.7f);
+        turn = std::bernoulli_distribution(0.5)(rng_) ? anywhere(rng_) : turn * part(rng_);
+    }
+    s.planRing = &ring;
+    s.targetAngle = view.frameAngle + turn;
+}
+
+// A third ring passed in one fall smashes the next one, and a smashed ring is
+// never rebuilt: three smashes before the End ring is built empty the tower.
+// So a long fall is taken only while that cannot happen.
+bool Autoplay::MayFallThrough() const {
+    if (TMap::Instance->ball->ThrowCount < 2) return true;
+    if (scene_->smashes < 2) return true;
+    std::vector<TiaoRoad*> rings = autoplay::StandingRings();
+    return std::any_of(rings.begin(), rings.end(), [](TiaoRoad* r) { return r->roadType == RoadType::End; });
+}
+
+bool Autoplay::Misjudges() {
+    float skill = std::clamp(settings_.skill, 0.0f, 1.0f);
+    return std::bernoulli_distribution(1.0 - skill)(rng_);
+}
+
+// ------------------------------------------------------------------ the finger
+
+void Autoplay::Press(glm::vec2 at) {
+    pointer_ = at;
+    pressed_ = true;
+    dragging_ = false;
+}
+
+void Autoplay::MoveTo(glm::vec2 at) { pointer_ = at; }
+
+void Autoplay::Release() {
+    pressed_ = false;
+    dragging_ = false;
+}
