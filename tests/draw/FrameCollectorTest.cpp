@@ -1,0 +1,126 @@
+// What a frame draws, collected headless from real scene objects.
+#include <gtest/gtest.h>
+
+#include "engine/app/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/draw/FrameCollector.h"
+#include "tests/draw/DrawScene.h"
+
+namespace kel::testing {
+namespace {
+
+constexpr glm::vec2 kScreen{720, 1280};
+
+class FrameCollectorTest : public ::testing::Test {
+protected:
+    LogCapture log;
+    Engine engine;
+    HeadlessRunner runner{engine};
+};
+
+glm::vec2 ClipToNdc(const glm::mat4& m, glm::vec2 screen) {
+    glm::vec4 clip = m * glm::vec4(screen, 0, 1);
+    return glm::vec2(clip) / clip.w;
+}
+
+TEST_F(FrameCollectorTest, CamerasComeByDepthWithTheirClearAndOnlyTheLayersTheySee) {
+    Camera* world = MakeCamera("World", Hex(0x336699), 0);
+    world->cullingMask = ~(1u << 5);
+    Camera* models = MakeCamera("Models", {}, 1);
+    models->cullingMask = 1u << 5;
+    models->clearFlags = Camera::ClearFlags::DepthOnly;
+    MakeCamera("Off", {}, -1)->Object().SetActive(false);
+    auto material = MakeMaterial("m", {1, 0, 0, 1});
+    MakeQuad("Piece", material, {0, 0, 0}, 1, 0);
+    MakeQuad("Ball", material, {0, 0, 0}, 1, 5);
+    MakeQuad("Hidden", material, {0, 0, 0}, 1, 0)->Object().SetActive(false);
+    MakeQuad("NoMaterial", nullptr, {0, 0, 0}, 1, 0);
+
+    FrameDrawList frame = CollectFrame(kScreen);
+    ASSERT_EQ(frame.cameras.size(), 2u);
+    EXPECT_EQ(frame.cameras[0].background, Hex(0x336699));
+    EXPECT_EQ(frame.cameras[1].clearFlags, Camera::ClearFlags::DepthOnly);
+    ASSERT_EQ(frame.cameras[0].opaque.size(), 1u);
+    ASSERT_EQ(frame.cameras[1].opaque.size(), 1u);
+    EXPECT_EQ(frame.cameras[0].opaque[0].model[3], glm::vec4(0, 0, 0, 1));
+    EXPECT_EQ(frame.cameras[0].opaque[0].material, material);  // shared, not copied
+}
+
+TEST_F(FrameCollectorTest, CanvasesGoOverAllCamerasOrIntoTheCameraTheySitIn) {
+    Camera* cam = MakeCamera("Cam", {}, 0, false);
+    Canvas* top = MakeCanvas("Top", 5);
+    Canvas* back = MakeCanvas("Back", -1);
+    Canvas* inView = MakeCanvas("InView", 0);
+    inView->overlay = false;
+    inView->worldCamera = cam;
+    Canvas* lost = MakeCanvas("NoCamera", 2);
+    lost->overlay = false;  // names no camera: drawn as an overlay
+    for (Canvas* c : {top, back, inView, lost}) MakeImage(*c, c->Object().name + "Image", {0, 0}, {10, 10}, {1, 1, 1, 1});
+
+    FrameDrawList frame = CollectFrame(kScreen);
+    ASSERT_EQ(frame.overlayCanvases.size(), 3u);
+    EXPECT_EQ(frame.overlayCanvases[0].sortingOrder, -1);
+    EXPECT_EQ(frame.overlayCanvases[1].sortingOrder, 2);
+    EXPECT_EQ(frame.overlayCanvases[2].sortingOrder, 5);
+    ASSERT_EQ(frame.cameras.size(), 1u);
+    ASSERT_EQ(frame.cameras[0].canvases.size(), 1u);
+
+    // The camera's canvas covers its view exactly, on a plane inside the clip range.
+    const glm::mat4& plane = frame.cameras[0].canvases[0].screenToClip;
+    glm::vec2 topLeft = ClipToNdc(plane, {0, 0}), bottomRight = ClipToNdc(plane, kScreen);
+    EXPECT_NEAR(topLeft.x, -1, 1e-4f);
+    EXPECT_NEAR(topLeft.y, 1, 1e-4f);
+    EXPECT_NEAR(bottomRight.x, 1, 1e-4f);
+    EXPECT_NEAR(bottomRight.y, -1, 1e-4f);
+    glm::vec4 clip = plane * glm::vec4(360, 640, 0, 1);
+    EXPECT_LT(std::abs(clip.z / clip.w), 1.0f);
+    glm::vec2 overlayCorner = ClipToNdc(frame.overlayCanvases[0].screenToClip, kScreen);
+    EXPECT_EQ(overlayCorner, glm::vec2(1, -1));
+}
+
+TEST_F(FrameCollectorTest, CanvasItemsFollowTheHierarchyAndTextScalesWithCanvasAndRects) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    MakeImage(*canvas, "Back", {0, 0}, {100, 100}, {0, 0, 1, 1});
+    MakeImage(*canvas, "Invisible", {0, 0}, {100, 100}, {1, 1, 1, 0});
+    Text* label = MakeText(*canvas, "Label", {0, 0}, {200, 50}, "Score", 40, {1, 1, 1, 1});
+    Text* grown = MakeText(*canvas, "Grown", {0, 0}, {200, 50}, "x2", 40, {1, 1, 1, 1});
+    grown->Object().transform.SetLocalScale({2, 2, 1});
+    MakeText(*canvas, "Empty", {0, 0}, {200, 50}, "", 40, {1, 1, 1, 1});
+
+    FrameDrawList frame = CollectFrame(kScreen / 2.0f);  // half the reference: scale factor 0.5
+    ASSERT_EQ(frame.overlayCanvases.size(), 1u);
+    const auto& items = frame.overlayCanvases[0].items;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_TRUE(std::holds_alternative<UiShape>(items[0]));
+    const UiText& text = std::get<UiText>(items[1]);
+    EXPECT_EQ(text.text, "Score");
+    EXPECT_FLOAT_EQ(text.pixelSize, 20);
+    EXPECT_EQ(text.rect, label->ScreenRect());
+    EXPECT_FLOAT_EQ(std::get<UiText>(items[2]).pixelSize, 40);
+}
+
+TEST_F(FrameCollectorTest, BlendedQuadsSortByOrderThenFarthestFirst) {
+    MakeCamera("Cam", {});
+    auto sprite = [&](const char* name, float z, int order) {
+        SceneObject* obj = CreateObject(name);
+        obj->transform.SetLocalPosition({0, 0, z});
+        auto* r = obj->AddComponent<SpriteRenderer>();
+        r->sortingOrder = order;
+        r->color = {1, 1, 1, z};
+        return r;
+    };
+    sprite("Near", 1, 0);
+    sprite("Far", 5, 0);
+    sprite("Front", 9, 1);
+    FrameDrawList frame = CollectFrame(kScreen);
+    const auto& blended = frame.cameras.at(0).blended;
+    ASSERT_EQ(blended.size(), 3u);
+    EXPECT_EQ(blended[0].color.a, 5);
+    EXPECT_EQ(blended[1].color.a, 1);
+    EXPECT_EQ(blended[2].color.a, 9);  // a higher sorting order draws later, however far
+    EXPECT_FLOAT_EQ(blended[0].viewDepth, 15);
+}
+
+}  // namespace
+}  // namespace kel::testing

@@ -1,0 +1,182 @@
+// The GL renderer in a real window: pixels read back where the scene says.
+#include <cstdio>
+#include <filesystem>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/ui/Overlay.h"
+#include "tests/draw/DrawScene.h"
+#include "tests/window/WindowFixture.h"
+
+namespace kel::testing {
+namespace {
+
+const Color kSky{0.2f, 0.4f, 0.6f, 1};
+const Color kRed{1, 0, 0, 1};
+const Color kBlue{0, 0, 1, 1};
+const Color kWhite{1, 1, 1, 1};
+const Color kBlack{0, 0, 0, 1};
+
+std::shared_ptr<Material> Unlit(Color c) {
+    auto m = MakeMaterial("unlit", c);
+    m->unlit = true;
+    return m;
+}
+
+// The number of pixels in [min, max) brighter than half grey.
+int BrightPixels(const Texture& frame, glm::vec2 min, glm::vec2 max) {
+    int n = 0;
+    for (int y = static_cast<int>(min.y); y < static_cast<int>(max.y); ++y)
+        for (int x = static_cast<int>(min.x); x < static_cast<int>(max.x); ++x) n += frame.GetPixel(x, y).g > 0.5f;
+    return n;
+}
+
+using DrawingTest = WindowTest;
+
+TEST_F(DrawingTest, ClearsToTheCameraColourAndDrawsAMeshInItsSharedMaterial) {
+    MakeCamera("Cam", kSky);
+    auto material = Unlit(kRed);
+    MeshRef quad = QuadMesh(2);
+    MakeQuad("Left", material, {-1, 0, 0}, 2, 0, quad);
+    MakeQuad("Right", material, {1, 0, 0}, 2, 0, quad);
+    Texture frame = Draw();
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.5f)), kRed));
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.05f, 0.05f)), kSky));
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.95f)), kSky));
+
+    material->color = kBlue;  // one material, every user recoloured
+    frame = Draw(2);
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.35f, 0.5f)), kBlue));
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.65f, 0.5f)), kBlue));
+    EXPECT_EQ(runner->Renderer().Meshes().Uploads(), 1u);  // shared mesh, three frames: one upload
+}
+
+TEST_F(DrawingTest, LitMeshIsShadedBetweenAmbientAndFullColour) {
+    MakeCamera("Cam", kBlack);
+    MakeQuad("Lit", MakeMaterial("lit", {0, 1, 0, 1}), {0, 0, 0}, 4);
+    Color lit = PixelAt(Draw(), At(0.5f, 0.5f));
+    const gl::RendererSettings& s = runner->Renderer().settings;
+    EXPECT_GT(lit.g, s.ambient.g + 0.05f);  // the light reaches a face turned to the camera
+    EXPECT_LT(lit.g, 0.99f);
+    EXPECT_NEAR(lit.r, 0, 0.01f);
+}
+
+TEST_F(DrawingTest, SecondCameraDrawsItsLayerOverTheFirstCamerasCanvas) {
+    Camera* world = MakeCamera("World", kSky, 0);
+    world->cullingMask = 1u << 0;
+    Camera* models = MakeCamera("Models", kBlack, 1);
+    models->cullingMask = 1u << 5;
+    models->clearFlags = Camera::ClearFlags::DepthOnly;
+    Canvas* shop = MakeCanvas("Shop");
+    shop->overlay = false;
+    shop->worldCamera = world;
+    MakeImage(*shop, "Panel", {0, 0}, {720, 1280}, kBlue);
+    MakeQuad("Ball", Unlit(kRed), {0, 0, 0}, 2, 5);
+    MakeQuad("Hidden", Unlit(kWhite), {0, 0, 0}, 6, 5)->Object().layer = 6;  // nobody sees layer 6
+
+    Texture frame = Draw();
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.5f)), kRed));
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.3f)), kBlue));
+}
+
+TEST_F(DrawingTest, TextDrawsInsideItsRectOnly) {
+    MakeCamera("Cam", kBlack);
+    Canvas* canvas = MakeCanvas("Canvas");
+    MakeText(*canvas, "Latin", {0, 200}, {600, 100}, "Score 128", 60, kWhite);
+    MakeText(*canvas, "Chinese", {0, -200}, {600, 100}, "分数", 60, kWhite);
+    Texture frame = Draw();
+    auto rectOf = [&](glm::vec2 centre) {
+        return std::pair{FromCanvasCentre(centre + glm::vec2(-300, 50)), FromCanvasCentre(centre + glm::vec2(300, -50))};
+    };
+    auto [latinMin, latinMax] = rectOf({0, 200});
+    auto [cjkMin, cjkMax] = rectOf({0, -200});
+    EXPECT_GT(BrightPixels(frame, latinMin, latinMax), 200);
+    EXPECT_GT(BrightPixels(frame, cjkMin, cjkMax), 200);
+    EXPECT_EQ(BrightPixels(frame, FromCanvasCentre({-360, 100}), FromCanvasCentre({360, -100})), 0);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(DrawingTest, RadialFillShowsOnlyTheSweptPart) {
+    MakeCamera("Cam", kBlack);
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image* ring = MakeImage(*canvas, "Countdown", {0, 0}, {400, 400}, kWhite);
+    ring->fillMethod = Image::FillMethod::Radial360;
+    struct Case {
+        float amount;
+        bool topRight, bottomRight, bottomLeft, topLeft;
+    };
+    const Case cases[] = {{0.25f, true, false, false, false},
+                          {0.6f, true, true, false, false},
+                          {0.8f, true, true, true, false},
+                          {1.0f, true, true, true, true},
+                          {0.0f, false, false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        ring->SetFillAmount(c.amount);
+        Texture frame = Draw();
+        auto lit = [&](glm::vec2 units) { return Near(PixelAt(frame, FromCanvasCentre(units)), kWhite); };
+        EXPECT_EQ(lit({100, 100}), c.topRight);
+        EXPECT_EQ(lit({100, -100}), c.bottomRight);
+        EXPECT_EQ(lit({-100, -100}), c.bottomLeft);
+        EXPECT_EQ(lit({-100, 100}), c.topLeft);
+        EXPECT_FALSE(lit({0, 250}));  // outside the image's rect
+    }
+}
+
+// Draws one label from the overlay hook, as the frame-time readout does.
+class LabelProbe : public Behaviour {
+public:
+    Rect rect;
+    void OnOverlay() override { overlay::Label(rect, "60 FPS", {48, {1, 1, 1, 1}, Alignment::MiddleCenter}); }
+};
+
+TEST_F(DrawingTest, OverlayLabelsDrawOverTheCanvases) {
+    MakeCamera("Cam", kBlack);
+    Canvas* canvas = MakeCanvas("Canvas", 100);
+    MakeImage(*canvas, "Cover", {0, 0}, {720, 1280}, kBlue);
+    glm::vec2 size = Size();
+    auto* probe = CreateObject("Readout")->AddComponent<LabelProbe>();
+    probe->rect = {0, 0, size.x, size.y * 0.1f};
+    Texture frame = Draw(2);  // the probe starts on the first frame
+    EXPECT_GT(BrightPixels(frame, {0, 0}, {size.x, size.y * 0.1f}), 100);
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.5f)), kBlue));
+}
+
+TEST_F(DrawingTest, ScreenshotIsAPngOfTheLastFrameTopRowFirst) {
+    MakeCamera("Cam", kSky);
+    MakeQuad("Upper", Unlit(kRed), {0, 3, 0}, 2);
+    Texture frame = Draw(3);
+    std::string path = (std::filesystem::temp_directory_path() / "kelvorin-window-test.png").string();
+    std::remove(path.c_str());
+    ASSERT_TRUE(runner->SaveScreenshot(path));
+
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, runner->DrawableSize().x);
+    EXPECT_EQ(rgba->h, runner->DrawableSize().y);
+    auto png = [&](glm::vec2 p) {
+        const auto* px = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<int>(p.y) * rgba->pitch +
+                         static_cast<int>(p.x) * 4;
+        return Color{px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, px[3] / 255.0f};
+    };
+    EXPECT_TRUE(LooksLike(png(At(0.5f, 0.2f)), kRed));  // the quad sits above the middle
+    EXPECT_TRUE(LooksLike(png(At(0.5f, 0.8f)), kSky));
+    EXPECT_EQ(png(At(0.1f, 0.1f)).a, 1.0f);
+    EXPECT_TRUE(LooksLike(png(At(0.5f, 0.2f)), PixelAt(frame, At(0.5f, 0.2f))));
+    SDL_FreeSurface(rgba);
+    std::remove(path.c_str());
+}
+
+TEST_F(DrawingTest, NoCameraClearsToBlackInsteadOfLeavingOldPixels) {
+    Camera* cam = MakeCamera("Cam", kSky);
+    EXPECT_TRUE(LooksLike(PixelAt(Draw(), At(0.5f, 0.5f)), kSky));
+    cam->Object().SetActive(false);
+    EXPECT_TRUE(LooksLike(PixelAt(Draw(), At(0.5f, 0.5f)), kBlack));
+}
+
+}  // namespace
+}  // namespace kel::testing

@@ -1,0 +1,100 @@
+// Strings to pictures (SDL2_ttf, two faces) and their GL cache.
+#include <gtest/gtest.h>
+
+#include "engine/render/gl/GlTextCache.h"
+#include "engine/render/gl/TextRasterizer.h"
+#include "tests/window/WindowFixture.h"
+
+namespace kel::gl {
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+
+class TextRasterizerTest : public ::testing::Test {
+protected:
+    Texture Render(const std::string& text, int wrap = 0, Alignment a = Alignment::UpperLeft) {
+        return rasterizer.Render(text, 32, kWhite, a, wrap);
+    }
+    int LineHeight() { return Render("Ag").height; }
+
+    LogCapture log;
+    TextRasterizer rasterizer;
+};
+
+TEST_F(TextRasterizerTest, LatinAndChineseCharactersEachGetTheirOwnGlyph) {
+    ASSERT_TRUE(rasterizer.Ok());
+    // A face without the character would draw the same missing-glyph box for both.
+    const std::pair<const char*, const char*> pairs[] = {{"A", "B"}, {"1", "7"}, {"分", "数"}, {"使", "用"}};
+    for (auto [a, b] : pairs) {
+        SCOPED_TRACE(std::string(a) + " / " + b);
+        Texture first = Render(a), second = Render(b);
+        ASSERT_GT(first.width, 0);
+        EXPECT_NE(first.pixels, second.pixels);
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(TextRasterizerTest, LinesBreakAtNewlinesAndAtTheWrapWidth) {
+    int line = LineHeight();
+    int twoWords = Render("one two").width;
+    struct Case {
+        const char* text;
+        int wrap;
+        int lines;
+    };
+    const Case cases[] = {
+        {"one two three", 0, 1},
+        {"one two three", twoWords + 2, 2},
+        {"one\ntwo", 0, 2},
+        {"one\n\ntwo", 0, 3},  // an empty line keeps its height
+        {"分数分数分数分数", 70, 4},  // Chinese breaks between characters
+        {"Kelvorinkelvorinkelvorin", 100, 0},  // wider than the line: broken inside, lines counted below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Texture t = Render(c.text, c.wrap);
+        if (c.wrap > 0) EXPECT_LE(t.width, c.wrap);
+        if (c.lines > 0) EXPECT_EQ(t.height, c.lines * line);
+        else EXPECT_GE(t.height, 3 * line);
+    }
+}
+
+TEST_F(TextRasterizerTest, EmptyOrBrokenInputGivesNoPictureOrReplacementCharacters) {
+    EXPECT_EQ(Render("").width, 0);
+    EXPECT_EQ(rasterizer.Render("x", 0, kWhite, Alignment::UpperLeft, 0).width, 0);
+    EXPECT_EQ(DecodeUtf8("a\xff" "b\xe5"), std::u32string(U"a\uFFFDb\uFFFD"));
+    EXPECT_EQ(EncodeUtf8(DecodeUtf8("Score 分数 ✓")), "Score 分数 ✓");
+    EXPECT_GT(Render("\xff\xfe").width, 0);  // drawn as replacement boxes, no crash
+}
+
+TEST_F(TextRasterizerTest, CentredLinesShareTheMiddle) {
+    Texture t = Render("wide line here\nab", 0, Alignment::UpperCenter);
+    int line = LineHeight();
+    // The short second line's ink starts well right of the left edge.
+    int firstInk = t.width;
+    for (int y = line; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x)
+            if (t.GetPixel(x, y).a > 0.5f) firstInk = std::min(firstInk, x);
+    EXPECT_GT(firstInk, t.width / 4);
+}
+
+using TextCacheTest = testing::WindowTest;
+
+TEST_F(TextCacheTest, SameLabelRasterizesOnceAndUnusedOnesAreFreed) {
+    TextRasterizer rasterizer;
+    GlTextCache cache(rasterizer);
+    for (int i = 0; i < 5; ++i) {
+        cache.Get("Score", 30, kWhite, Alignment::MiddleCenter, 0);
+        cache.Get("Score", 30, {1, 1, 1, 0.5f}, Alignment::MiddleCenter, 0);  // alpha applies at draw time
+        cache.EndFrame();
+    }
+    EXPECT_EQ(cache.Renders(), 1u);
+    cache.Get("Score", 31, kWhite, Alignment::MiddleCenter, 0);
+    cache.Get("Score", 30, {1, 0, 0, 1}, Alignment::MiddleCenter, 0);
+    EXPECT_EQ(cache.Renders(), 3u);
+    for (long long i = 0; i <= GlTextCache::kKeepFrames; ++i) cache.EndFrame();
+    EXPECT_EQ(cache.Size(), 0u);
+}
+
+}  // namespace
+}  // namespace kel::gl
