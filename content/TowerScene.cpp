@@ -69,8 +69,7 @@ void MakeShared() {
 kel::Camera* BuildCamera(kel::Scene& scene) {
     kel::SceneObject* obj = scene.CreateObject("Main Camera");
     obj->tag = "MainCamera";
-    // Resting on the first ring the ball's centre is at kBallRadius.
-    obj->transform.SetPosition({0, kBallRadius + kCameraFollowY, -8});
+    obj->transform.SetPosition({0, kCameraFollowY, -8});
     obj->transform.SetEulerAngles({kCameraTilt, 0, 0});
     auto* camera = obj->AddComponent<kel::Camera>();
     camera->orthographic = true;

@@ -4,7 +4,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "src/game/RoateMove.h"
+#include "src/game/TiaoTiaoUpLimit.h"
 #include "tests/game/GameFixture.h"
 
 namespace gametest {
@@ -196,6 +198,36 @@ TEST_F(RingLayoutTest, EmptiedRingAsksForTheNextFloorAndStays) {
     ring->Relife();
     runner->Step();
     EXPECT_EQ(ring->Object().ChildCount(), 0u);
+}
+
+TEST_F(RingLayoutTest, TheRayTestEmptiesItsRingOnlyWhileItsRayHitsNothing) {
+    struct Case {
+        bool blocked;
+        bool emptied;
+    };
+    for (Case c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.blocked ? "blocked" : "open");
+        TiaoRoad* ring = MakeRing(RoadType::End, 11);  // closed, nothing raised above its top
+        ring->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+        ring->Object().AddComponent<TiaoTiaoUpLimit>();
+        kel::SceneObject* wall = nullptr;
+        if (c.blocked) {
+            // Across the ray: it starts 2 in front of the ring and runs back along -forward.
+            wall = kel::CreateObject("wall");
+            wall->transform.SetPosition(ring->GetTransform().Position() + glm::vec3(0, 0.1f, 0));
+            wall->AddComponent<kel::BoxCollider>()->size = {8, 0.5f, 0.5f};
+        }
+        int built = TLevelManager::Instance->TCreateStage;
+        log().Clear();
+        runner->Step(2);
+        EXPECT_EQ(ring->GetItem().empty(), c.emptied);
+        EXPECT_EQ(log().Count("Change pos"), c.emptied ? 2 : 0) << "once per frame";
+        EXPECT_EQ(TLevelManager::Instance->TCreateStage, built + (c.emptied ? 2 : 0));
+        if (wall) kel::Destroy(wall);
+        kel::Destroy(&ring->Object());
+        made_.clear();
+        runner->Step();
+    }
 }
 
 }  // namespace
