@@ -1,0 +1,30 @@
+#pragma once
+// Remembers the transform versions along an object's parent chain, so the
+// physics world can tell without any matrix work whether an object's world
+// placement may have changed since it last looked, and whether its line of
+// parents did.
+#include <cstdint>
+#include <vector>
+
+namespace kel {
+
+class SceneObject;
+
+enum class ChainChange { None, Moved, Reparented };
+
+class ChainStamp {
+public:
+    // What changed from `object` up to its root since the last call
+    // (Reparented on the first); records what it saw.
+    ChainChange Update(const SceneObject& object);
+    void Forget() { links_.clear(); }
+
+private:
+    struct Link {
+        const SceneObject* object;
+        std::uint32_t version;
+    };
+    std::vector<Link> links_;
+};
+
+}  // namespace kel

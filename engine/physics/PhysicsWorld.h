@@ -1,0 +1,96 @@
+#pragma once
+// PhysicsWorld: an engine's one Bullet world, stepped as an EngineSystem.
+// Reach it through Physics::World() (Physics.h).
+//
+// Each fixed step (FixedStep), in order:
+//   1. colliders and bodies enabled since the last step join the world, and
+//      those whose object was destroyed earlier in the frame leave it;
+//   2. every collider whose transform or an ancestor's changed is moved to
+//      it (pose and lossy scale); a body moved by code is placed there;
+//   3. Bullet steps once, by exactly dt;
+//   4. bodies write their new position and rotation into their transforms;
+//   5. the pairs touching now are compared with those of the last step. A new
+//      pair raises OnTriggerEnter (either collider a trigger) or
+//      OnContactBegin (both solid) on every enabled behaviour of both
+//      objects, and of the body's object when the collider sits on a child
+//      of it. Handlers run once the step is complete, pair by pair in the
+//      order Bullet found them; an object destroyed before its turn (by a
+//      handler, or earlier in the frame) gets nothing.
+// A pair touches when its surfaces are within kTouchDistance; it begins again
+// only after it has been apart for a step. A body asleep on a collider wakes
+// when that collider moves, goes, or is moved into it.
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Contact.h"
+
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+
+namespace kel {
+namespace physics_internal {
+struct TouchingPair;
+}
+
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld final : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    void SetGravity(glm::vec3 gravity);  // default (0, -9.81, 0)
+    glm::vec3 Gravity() const;
+
+    void FixedStep(float dt) override;
+
+    // First collider along the ray, within maxDistance. Triggers are skipped
+    // unless hitTriggers. Sees colliders where their transforms are now.
+    std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
+                                      float maxDistance = std::numeric_limits<float>::infinity(),
+                                      bool hitTriggers = false);
+
+    // Colliders and bodies currently enabled in this world (tests, benchmarks).
+    std::size_t ColliderCount() const;
+    std::size_t BodyCount() const;
+
+    // Two colliders count as touching when their surfaces are this close.
+    static constexpr float kTouchDistance = 0.01f;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    struct Impl;
+
+    btDiscreteDynamicsWorld& Bullet();
+
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void MarkPending(Collider& c);
+
+    void Prepare();  // steps 1 and 2
+    void Place(Collider& c);
+    void PlaceOwn(Collider& c, Rigidbody* carrier);
+    void Unplace(Collider& c);
+    void SyncOwn(Collider& c);
+    void PutMovedToSleep();
+    void Drop(Collider& c);
+    void Drop(Rigidbody& rb);
+    Rigidbody* CarrierOf(const Collider& c) const;
+    void WakeTouching(btCollisionObject& object);
+    void DeliverNewPairs(const std::vector<physics_internal::TouchingPair>& swept);
+    void Deliver(std::size_t event, SceneObject* target);
+
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kel

@@ -1,0 +1,70 @@
+#include "engine/physics/internal/ContactPairs.h"
+
+#include <algorithm>
+
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/ColliderLookup.h"
+
+namespace kel::physics_internal {
+namespace {
+
+// The deepest point of a manifold within reach, or nullptr.
+const btManifoldPoint* DeepestPoint(const btPersistentManifold& m, float touchDistance) {
+    const btManifoldPoint* best = nullptr;
+    for (int i = 0; i < m.getNumContacts(); ++i) {
+        const btManifoldPoint& p = m.getContactPoint(i);
+        if (p.getDistance() <= touchDistance && (!best || p.getDistance() < best->getDistance())) best = &p;
+    }
+    return best;
+}
+
+}  // namespace
+
+ContactPairs::Key ContactPairs::KeyOf(const Collider* a, const Collider* b) {
+    auto ia = reinterpret_cast<std::uintptr_t>(a), ib = reinterpret_cast<std::uintptr_t>(b);
+    return ia < ib ? Key{ia, ib} : Key{ib, ia};
+}
+
+std::vector<TouchingPair> ContactPairs::Advance(btDispatcher& dispatcher, float touchDistance,
+                                                const std::vector<TouchingPair>& swept) {
+    found_.clear();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+        const btManifoldPoint* p = DeepestPoint(m, touchDistance);
+        if (!p) continue;
+        Collider* a = ColliderOf(m.getBody0(), p->m_index0);
+        Collider* b = ColliderOf(m.getBody1(), p->m_index1);
+        if (!a || !b || a == b) continue;
+        TouchingPair pair{a, b, ToGlm(p->getPositionWorldOnA()), ToGlm(p->getPositionWorldOnB()),
+                          ToGlm(p->m_normalWorldOnB)};
+        found_.push_back({KeyOf(a, b), pair, p->getDistance(), found_.size()});
+    }
+    for (const TouchingPair& pair : swept) found_.push_back({KeyOf(pair.a, pair.b), pair, 0.0f, found_.size()});
+
+    // One entry per pair (a pair can own several manifolds): the deepest.
+    std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) {
+        return x.key != y.key ? x.key < y.key : x.distance < y.distance;
+    });
+    found_.erase(std::unique(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.key == y.key; }),
+                 found_.end());
+
+    std::vector<Found> fresh;
+    for (const Found& f : found_)
+        if (!std::binary_search(previous_.begin(), previous_.end(), f.key)) fresh.push_back(f);
+    std::sort(fresh.begin(), fresh.end(), [](const Found& x, const Found& y) { return x.order < y.order; });
+
+    previous_.clear();
+    for (const Found& f : found_) previous_.push_back(f.key);  // already sorted by key
+
+    std::vector<TouchingPair> out;
+    out.reserve(fresh.size());
+    for (const Found& f : fresh) out.push_back(f.pair);
+    return out;
+}
+
+void ContactPairs::Forget(const Collider* c) {
+    auto id = reinterpret_cast<std::uintptr_t>(c);
+    std::erase_if(previous_, [id](const Key& k) { return k.first == id || k.second == id; });
+}
+
+}  // namespace kel::physics_internal

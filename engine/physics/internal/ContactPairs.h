@@ -1,0 +1,51 @@
+#pragma once
+// The collider pairs touching after each step, and which of them are new.
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+class btDispatcher;
+
+namespace kel {
+class Collider;
+}
+
+namespace kel::physics_internal {
+
+struct TouchingPair {
+    Collider* a;
+    Collider* b;
+    glm::vec3 pointOnA;
+    glm::vec3 pointOnB;
+    glm::vec3 normalOnA;  // unit, from b toward a
+};
+
+class ContactPairs {
+public:
+    // Reads the pairs whose surfaces are within touchDistance out of the
+    // step's manifolds, plus `swept` (pairs met between two placements);
+    // returns those not touching after the last call, in the order found.
+    std::vector<TouchingPair> Advance(btDispatcher& dispatcher, float touchDistance,
+                                      const std::vector<TouchingPair>& swept);
+    // Forgets every pair with c, so it starts afresh when it comes back.
+    void Forget(const Collider* c);
+    std::size_t TouchingCount() const { return previous_.size(); }
+
+private:
+    using Key = std::pair<std::uintptr_t, std::uintptr_t>;  // the two colliders, lower address first
+    struct Found {
+        Key key;
+        TouchingPair pair;
+        float distance;
+        std::size_t order;
+    };
+    static Key KeyOf(const Collider* a, const Collider* b);
+
+    std::vector<Key> previous_;  // sorted
+    std::vector<Found> found_;   // scratch, kept for its capacity
+};
+
+}  // namespace kel::physics_internal

@@ -1,0 +1,18 @@
+#pragma once
+// Triggers are tested at each placement, so a fast body could step over a
+// thin one. This sweeps such a body's path through the triggers it crossed.
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/internal/ContactPairs.h"
+
+namespace kel::physics_internal {
+
+// The triggers a sphere of `radius` meets moving from `from` to `to` with
+// `body`, each as a pair (body's collider, trigger).
+std::vector<TouchingPair> SweepThroughTriggers(const btCollisionWorld& world, const btCollisionObject& body,
+                                               Collider& bodyCollider, const btVector3& from, const btVector3& to,
+                                               float radius);
+
+}  // namespace kel::physics_internal
