@@ -126,5 +126,27 @@ TEST_F(BallRulesTest, TheEndRingRaisesTheLevelOnceAndIsNeverSmashed) {
     EXPECT_EQ(kel::Time::TimeScale(), 1.0f);
 }
 
+TEST_F(BallRulesTest, HomeAfterAGameOverStartsAFreshSceneThatTurnsAtOnce) {
+    Boot();
+    DieOnRingThree();
+    if (HasFatalFailure()) return;
+    plan.clear();
+    TiaoTiaoGameManager::Instance->Home();
+    runner->Step();  // the scene is replaced at the end of this frame
+    ASSERT_TRUE(RunUntil([] { return GameStarted(); }, 1));
+    EXPECT_EQ(Rings().size(), 3u);
+    EXPECT_EQ(TGameData::Instance->TScore(), 0);
+    EXPECT_EQ(kel::Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(TiaoTiaoGameManager::IsGameOver) << "kept across the reload until the first drag";
+
+    Ball().Object().SetActive(false);  // only the turn is watched from here
+    PrepareDrag();
+    if (HasFatalFailure()) return;
+    std::vector<float> before = Yaws();
+    Drag({20});
+    EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
+    for (float turn : TurnsSince(before)) EXPECT_NEAR(turn, -20.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace gametest

@@ -24,62 +24,13 @@ protected:
         Boot();
         if (HasFatalFailure()) return;
         Ball().Object().SetActive(false);  // only the tower is under test
-        runner->Step();                     // lay out the interface
-        press_ = FindDragPoint();
-        ASSERT_TRUE(press_) << "no point of the screen reaches the drag surface";
+        PrepareDrag();
     }
 
-    // A screen point whose top-most target is the drag surface.
-    std::optional<glm::vec2> FindDragPoint() const {
-        for (float y = 1200; y > 100; y -= 50)
-            for (float x = 60; x < 700; x += 60)
-                if (kel::SceneObject* hit = ui->Raycast({x, y}); hit && hit->name == "DragSurface")
-                    return glm::vec2(x, y);
-        return std::nullopt;
-    }
-
-    // Presses (unless still pressed), then moves right by each `dx` in one frame each.
-    void Drag(std::initializer_list<float> moves) {
-        if (!down_) {
-            pointer_ = *press_;
-            down_ = true;
-            kel::Input::SetPointer(pointer_, true);
-            runner->Step();
-        }
-        for (float dx : moves) {
-            pointer_.x += dx;
-            kel::Input::SetPointer(pointer_, true);
-            runner->Step();
-        }
-    }
-    void Release() {
-        down_ = false;
-        kel::Input::SetPointer(pointer_, false);
-        runner->Step();
-    }
-
-    std::vector<float> Yaws() const {
-        std::vector<float> out;
-        for (TiaoRoad* ring : Rings()) out.push_back(YawOf(ring->GetTransform().Rotation()));
-        return out;
-    }
-    // Each ring's turn since `before`, in (-180, 180].
-    std::vector<float> TurnsSince(const std::vector<float>& before) const {
-        std::vector<float> now = Yaws(), out;
-        for (std::size_t i = 0; i < now.size() && i < before.size(); ++i) {
-            float d = std::fmod(now[i] - before[i] + 540.0f, 360.0f) - 180.0f;
-            out.push_back(d);
-        }
-        return out;
-    }
     static void ExpectAllTurned(const std::vector<float>& turns, float degrees) {
         ASSERT_FALSE(turns.empty());
         for (float t : turns) EXPECT_NEAR(t, degrees, 1e-3f);
     }
-
-    std::optional<glm::vec2> press_;
-    glm::vec2 pointer_{0, 0};
-    bool down_ = false;
 };
 
 // 20 pixels at 0.1 units per pixel and MoveSpeed 5: ten degrees, the negative

@@ -103,6 +103,58 @@ protected:
         }
     }
 
+    // Lays out the interface and finds where a drag can start.
+    void PrepareDrag() {
+        runner->Step();
+        press_ = FindDragPoint();
+        ASSERT_TRUE(press_) << "no point of the screen reaches the drag surface";
+    }
+
+    // A screen point whose top-most target is the drag surface.
+    std::optional<glm::vec2> FindDragPoint() const {
+        for (float y = 1200; y > 100; y -= 50)
+            for (float x = 60; x < 700; x += 60)
+                if (kel::SceneObject* hit = ui->Raycast({x, y}); hit && hit->name == "DragSurface")
+                    return glm::vec2(x, y);
+        return std::nullopt;
+    }
+
+    // Presses (unless still pressed), then moves right by each `dx` in one frame each.
+    void Drag(std::initializer_list<float> moves) {
+        if (!down_) {
+            pointer_ = *press_;
+            down_ = true;
+            kel::Input::SetPointer(pointer_, true);
+            runner->Step();
+        }
+        for (float dx : moves) {
+            pointer_.x += dx;
+            kel::Input::SetPointer(pointer_, true);
+            runner->Step();
+        }
+    }
+    void Release() {
+        down_ = false;
+        kel::Input::SetPointer(pointer_, false);
+        runner->Step();
+    }
+
+    // Each standing ring's yaw, from the top.
+    std::vector<float> Yaws() const {
+        std::vector<float> out;
+        for (TiaoRoad* ring : Rings()) out.push_back(YawOf(ring->GetTransform().Rotation()));
+        return out;
+    }
+    // Each ring's turn since `before`, in (-180, 180].
+    std::vector<float> TurnsSince(const std::vector<float>& before) const {
+        std::vector<float> now = Yaws(), out;
+        for (std::size_t i = 0; i < now.size() && i < before.size(); ++i) {
+            float d = std::fmod(now[i] - before[i] + 540.0f, 360.0f) - 180.0f;
+            out.push_back(d);
+        }
+        return out;
+    }
+
     // Steps until pred holds, at most `seconds` of play.
     bool RunUntil(const std::function<bool()>& pred, double seconds = 10) {
         return runner->StepUntil(pred, static_cast<int>(seconds * 60));
@@ -113,6 +165,9 @@ protected:
     FakeSdk* sdk = nullptr;
     kel::UiSystem* ui = nullptr;
     kel::HeadlessRunner* runner = nullptr;
+    std::optional<glm::vec2> press_;  // where drags start (PrepareDrag)
+    glm::vec2 pointer_{0, 0};
+    bool down_ = false;
 };
 
 }  // namespace gametest
