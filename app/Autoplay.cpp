@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "src/data/TGameData.h"
 #include "src/game/TBall.h"
@@ -201,6 +202,7 @@ void Autoplay::PressButton(const char* name) {
     kel::SceneObject* button = kel::FindObject(name);
     kel::RectTransform* rect = button ? kel::RectOf(*button) : nullptr;
     if (!rect || pressed_) return;
+    kel::ui::LayoutAll(ScreenSize());  // the rect of a panel shown this frame
     Press(rect->ScreenRect().Center());
     scene_->buttonDown = name;
 }

@@ -1,0 +1,114 @@
+// The autoplay player on the real game: whole levels at full skill without a
+// death, misjudged play with deaths and revives, and the executable's flags.
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/Autoplay.h"
+#include "engine/platform/PrefStore.h"
+#include "tests/ui_game/UiGameWorld.h"
+
+namespace {
+
+using uitest::Sdk;
+using uitest::UiGameWorld;
+
+constexpr int kFramesPerMinute = 60 * 60;
+
+struct Outcome {
+    AutoplayStats seen;
+    bool done = false;  // reached the level-ups asked for
+};
+
+// Runs the player until it is finished or `maxFrames` have run.
+Outcome Play(UiGameWorld& world, AutoplaySettings settings, int maxFrames) {
+    Autoplay player(settings);
+    world.runner->beforeFrame = [&player] { player.BeforeFrame(); };
+    world.runner->StepUntil([&player] { return player.Finished(); }, maxFrames);
+    world.runner->beforeFrame = nullptr;
+    return {player.Stats(), player.Done()};
+}
+
+// What the store says agrees with what the player saw, starting from fresh data.
+void ExpectStoreAgrees(const AutoplayStats& seen) {
+    EXPECT_EQ(kel::Prefs::GetInt("tLevel", 1), 1 + seen.levelUps);
+    EXPECT_EQ(kel::Prefs::GetInt("tScoreBest", 0), seen.maxScore);
+    EXPECT_EQ(kel::Prefs::GetInt("tStartCount", 0), seen.gamesStarted);
+}
+
+TEST(Autoplay, FiveLevelsAtFullSkillWithoutAGameOver) {
+    UiGameWorld world(Sdk::Desktop);
+    ASSERT_TRUE(world.Boot());
+    auto [seen, done] = Play(world, {1.0f, 5, 11}, 10 * kFramesPerMinute);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(seen.levelUps, 5);
+    EXPECT_EQ(seen.gameOvers, 0);
+    EXPECT_EQ(seen.gamesStarted, 5);
+    EXPECT_GT(seen.ringsPassed, 5 * 10);
+    ExpectStoreAgrees(seen);
+    EXPECT_TRUE(world.log.ContainsPrefix("[")) << "events are logged";
+}
+
+// Misjudged play dies; with ads a death offers one revive until home, without
+// them every game over goes home.
+class MisjudgedPlay : public ::testing::TestWithParam<Sdk> {};
+
+TEST_P(MisjudgedPlay, DiesAndRevivesWhileVideosAreReady) {
+    bool videos = GetParam() == Sdk::Desktop;
+    UiGameWorld world(GetParam());
+    ASSERT_TRUE(world.Boot());
+    AutoplayStats seen = Play(world, {0.5f, 3, 3}, 5 * kFramesPerMinute).seen;
+    EXPECT_GE(seen.gameOvers, 2);
+    if (videos) {
+        EXPECT_GE(seen.revives, 1);
+        EXPECT_GE(seen.homes, 1);
+        EXPECT_LE(seen.revives, seen.homes + 1) << "one revive between two visits home";
+    } else {
+        EXPECT_EQ(seen.revives, 0);
+        EXPECT_EQ(seen.homes, seen.gameOvers);
+    }
+    ExpectStoreAgrees(seen);
+    EXPECT_TRUE(world.log.ContainsPrefix("[")) << "events are logged";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdks, MisjudgedPlay, ::testing::Values(Sdk::Desktop, Sdk::None),
+                         [](const auto& info) { return uitest::SdkName(info.param); });
+
+std::string RunKelvorin(const std::string& args, int& exitCode) {
+    std::string out;
+    FILE* pipe = ::popen((std::string(KELVORIN_EXE) + " " + args + " 2>&1").c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    int status = ::pclose(pipe);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+TEST(Autoplay, ExecutableStopsAfterTheLevelUpsAskedFor) {
+    kel::testing::TempDir data;
+    int code = -1;
+    std::string out =
+        RunKelvorin("--headless --autoplay --levels 2 --seed 5 --sdk desktop --data-dir " + data.Path(), code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex(R"(\n\[\d+\.\d\ds\] game start, level 1\n)"))) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex(R"(\n\[\d+\.\d\ds\] ring passed, score 1\n)"))) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex(R"(\n\[\d+\.\d\ds\] level-up, level 3\n)"))) << out;
+    EXPECT_NE(out.find("reached 2 level-ups"), std::string::npos) << out;
+
+    auto store = kel::PrefStore::Open(data.Path());
+    EXPECT_EQ(store->GetInt("tLevel", 0), 3);
+}
+
+TEST(Autoplay, ExecutableSaysSoWhenTheFramesRunOutFirst) {
+    kel::testing::TempDir data;
+    int code = -1;
+    std::string out =
+        RunKelvorin("--headless --autoplay --levels 3 --frames 120 --sdk none --data-dir " + data.Path(), code);
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("headless run ended after 120 frames"), std::string::npos) << out;
+}
+
+}  // namespace

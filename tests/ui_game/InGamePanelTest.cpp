@@ -1,0 +1,74 @@
+// The in-game panel: stage label, progress bar and its full marker, best score.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "src/data/TGameData.h"
+#include "src/game/TLevelManager.h"
+#include "src/ui/TUIGameIn.h"
+#include "src/ui/UIManager.h"
+#include "tests/ui_game/UiGameWorld.h"
+
+namespace uitest {
+namespace {
+
+class InGamePanel : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(world.Boot()); }
+    TUIGameIn& Panel() { return *UIManager::Instance->InGamePanel; }
+    void At(int level, int stage) {
+        TLevelManager::Instance->TCurrentLevel = level;
+        TLevelManager::Instance->TCurrentStage = stage;
+    }
+
+    UiGameWorld world{Sdk::None};
+};
+
+struct ProgressCase {
+    int level, stage;
+    const char* stageLabel;
+    float value;
+    bool end;
+};
+
+TEST_F(InGamePanel, StageLabelProgressAndEndMarker) {
+    const ProgressCase cases[] = {
+        {1, 1, "14", 2.0f / 16, false},  {1, 14, "14", 15.0f / 16, false}, {1, 15, "14", 1, true},
+        {1, 30, "14", 1, true},           {4, 1, "17", 2.0f / 19, false},   {4, 18, "17", 1, true},
+        {5, 1, "13", 2.0f / 15, false},   {5, 14, "13", 1, true},           {6, 1, "14", 2.0f / 16, false},
+        {10, 3, "13", 4.0f / 15, false},
+    };
+    for (const ProgressCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << ", stage " << c.stage);
+        At(c.level, c.stage);
+        Panel().UpdateScore();
+        EXPECT_EQ(Panel().txtStage->text, c.stageLabel);
+        EXPECT_FLOAT_EQ(Panel().slider->Value(), c.value);
+        EXPECT_EQ(Panel().end->ActiveSelf(), c.end);
+    }
+}
+
+TEST_F(InGamePanel, UpdateScoreShowsRunningScoreAndStoredLevel) {
+    TGameData::Instance->TLevel(3);
+    TGameData::Instance->TScore(42);
+    Panel().UpdateScore();
+    EXPECT_EQ(Panel().txtScore->text, "42");
+    EXPECT_EQ(Panel().txtLevel->text, "3");
+}
+
+TEST_F(InGamePanel, BestScoreEmptiesTheBarWhateverTheRunningScore) {
+    TGameData::Instance->TScore(30);  // a new best
+    TGameData::Instance->TScore(12);
+    At(1, 20);
+    Panel().UpdateScore();
+    ASSERT_TRUE(Panel().end->ActiveSelf());
+
+    Panel().SetBestScore();
+    EXPECT_EQ(Panel().txtScore->text, "30");
+    EXPECT_EQ(Panel().txtStage->text, "14");
+    EXPECT_EQ(Panel().slider->Value(), 0);
+    EXPECT_FALSE(Panel().end->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace uitest

@@ -1,0 +1,222 @@
+#pragma once
+// The real game for the panel tests: a fresh engine with the UI system on a
+// 720x1280 screen, preferences and the data folder in a temporary folder,
+// and one of the real SDK bridges (the desktop stand-in, with or without ad
+// fill, or none) behind a spy that notes every call's function name.
+// Boot() loads "boot", which brings in "drovak" as the app does; the player's
+// finger is injected through engine/ui's Input.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/desktop_sdk/DesktopSdk.h"
+#include "content/Content.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/NativeBridge.h"
+#include "engine/platform/NoneSdk.h"
+#include "engine/platform/PrefStore.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "src/data/TGameData.h"
+#include "src/game/TLevelManager.h"
+#include "src/game/TMap.h"
+#include "src/game/TiaoRoad.h"
+#include "src/game/TiaoTiaoGameManager.h"
+#include "src/sdk/SdkHelper.h"
+#include "src/ui/TUIGameOver.h"
+#include "src/ui/UIManager.h"
+#include "tests/platform/TempDir.h"
+
+namespace uitest {
+
+enum class Sdk { Desktop, DesktopNoFill, None };
+
+inline const char* SdkName(Sdk sdk) {
+    switch (sdk) {
+        case Sdk::Desktop: return "Desktop";
+        case Sdk::DesktopNoFill: return "DesktopNoFill";
+        default: return "None";
+    }
+}
+
+// Passes every call on to the real bridge, noting the function name first.
+// A class the real bridge cannot find still gets a handle here, so every call
+// is noted before the real bridge fails it.
+class SpyBridge final : public kel::NativeBridge {
+public:
+    explicit SpyBridge(std::unique_ptr<kel::NativeBridge> inner) : inner_(std::move(inner)) {}
+
+    std::vector<std::string> calls;
+
+    int Count(const std::string& func) const {
+        int n = 0;
+        for (const std::string& c : calls) n += c == func;
+        return n;
+    }
+    kel::NativeBridge& Inner() { return *inner_; }
+
+    kel::NativeClassHandle FindClass(const std::string& name) override {
+        try {
+            return inner_->FindClass(name);
+        } catch (const kel::NativeError&) {
+            return std::make_shared<Unfound>();
+        }
+    }
+    void CallStaticVoid(const kel::NativeClassHandle& cls, const std::string& method,
+                        const std::vector<std::string>& args) override {
+        Note(args);
+        inner_->CallStaticVoid(cls, method, args);
+    }
+    std::string CallStaticString(const kel::NativeClassHandle& cls, const std::string& method,
+                                 const std::vector<std::string>& args) override {
+        Note(args);
+        return inner_->CallStaticString(cls, method, args);
+    }
+
+private:
+    struct Unfound final : kel::NativeClass {};
+    void Note(const std::vector<std::string>& args) { calls.push_back(args.empty() ? "" : args[0]); }
+    std::unique_ptr<kel::NativeBridge> inner_;
+};
+
+// Runs the desktop SDK's views on unscaled time, as the app's ticker does.
+class DesktopClock final : public kel::EngineSystem {
+public:
+    explicit DesktopClock(kel::DesktopSdk& sdk) : sdk_(sdk) {}
+    void FrameEnd() override { sdk_.Tick(kel::Time::UnscaledDeltaTime()); }
+
+private:
+    kel::DesktopSdk& sdk_;
+};
+
+class UiGameWorld {
+public:
+    explicit UiGameWorld(Sdk kind) {
+        kel::resources::Clear();
+        kel::messages::Clear();
+        kel::Input::Reset();
+        kel::DataFolder::Set(folder.Path());
+        kel::Prefs::Install(kel::PrefStore::Open(folder.Path()));
+        std::unique_ptr<kel::NativeBridge> inner;
+        if (kind == Sdk::None) {
+            inner = std::make_unique<kel::NoneSdk>();
+        } else {
+            auto desktopSdk = std::make_unique<kel::DesktopSdk>(kel::DesktopSdk::Settings{kind == Sdk::Desktop});
+            desktop = desktopSdk.get();
+            inner = std::move(desktopSdk);
+        }
+        auto bridge = std::make_unique<SpyBridge>(std::move(inner));
+        sdk = bridge.get();
+        kel::InstallNativeBridge(std::move(bridge));
+        SdkHelper::AppPlugin.reset();
+        kel::audio::InstallRecording();
+        TiaoTiaoGameManager::IsGameOver = false;
+        kel::Random::Seed(424242);
+        kel::Screen::SetSize(720, 1280);
+        engine = std::make_unique<kel::Engine>();
+        kel::InstallUi(*engine);
+        if (desktop) engine->AddSystem(std::make_unique<DesktopClock>(*desktop));
+        runner = std::make_unique<kel::HeadlessRunner>(*engine);
+    }
+
+    ~UiGameWorld() {
+        runner.reset();
+        engine.reset();
+        SdkHelper::AppPlugin.reset();
+        kel::InstallNativeBridge(nullptr);
+        kel::audio::Install(nullptr);
+        kel::Prefs::Install(nullptr);
+        kel::DataFolder::Reset();
+        kel::messages::Clear();
+        kel::Input::Reset();
+    }
+    UiGameWorld(const UiGameWorld&) = delete;
+    UiGameWorld& operator=(const UiGameWorld&) = delete;
+
+    // Loads "boot" and steps until the tower scene runs with its tower built.
+    bool Boot() {
+        RegisterContent();
+        engine->LoadSceneNow("boot");
+        return WaitForTower();
+    }
+    bool WaitForTower() {
+        return runner->StepUntil(
+            [] {
+                return TiaoTiaoGameManager::Instance && TiaoTiaoGameManager::Instance->HasStarted() &&
+                       UIManager::Instance && UIManager::Instance->HasStarted() && TMap::Instance &&
+                       TMap::Instance->MapRoot();
+            },
+            120);
+    }
+
+    void Step(int frames = 1) { runner->Step(frames); }
+    void RunFor(double seconds) { runner->RunFor(seconds); }
+
+    static bool Shown(const char* name) { return kel::FindObject(name) != nullptr; }
+
+    // A tap on a shown button: down on its centre for one frame, then up.
+    void Tap(const char* name) {
+        kel::SceneObject* obj = kel::FindObject(name);
+        ASSERT_NE(obj, nullptr) << name << " is not shown";
+        kel::ui::LayoutAll({static_cast<float>(kel::Screen::Width()), static_cast<float>(kel::Screen::Height())});
+        glm::vec2 at = kel::RectOf(*obj)->ScreenRect().Center();
+        kel::Input::SetPointer(at, true);
+        Step();
+        kel::Input::SetPointer(at, false);
+        Step();
+    }
+
+    // A finger on the tower: down, a little down the screen (the drag
+    // starts), then sideways by dx pixels, then up.
+    void Drag(float dx) {
+        glm::vec2 at{360, 950};
+        kel::Input::SetPointer(at, true);
+        Step();
+        at.y += 14;
+        kel::Input::SetPointer(at, true);
+        Step();
+        at.x += dx;
+        kel::Input::SetPointer(at, true);
+        Step();
+        kel::Input::SetPointer(at, false);
+        Step();
+    }
+
+    // The ball hits a deadly piece of the top standing ring.
+    void KillBall() {
+        TiaoRoad* ring = nullptr;
+        for (auto& child : TMap::Instance->MapRoot()->Object().Children())
+            if (!child->IsDestroyed())
+                if ((ring = child->GetComponent<TiaoRoad>())) break;
+        ASSERT_NE(ring, nullptr);
+        TiaoTiaoGameManager::Instance->GameOver(ring);
+        Step();
+    }
+
+    TUIGameOver& GameOverPanel() { return *UIManager::Instance->GameOverPanel; }
+    int Interstitials() const { return sdk->Count("adsInterstitialAd"); }
+    int ReadinessAsks() const { return sdk->Count("adsIncentivizedAdReady"); }
+    int VideosShown() const { return sdk->Count("adsIncentivizedAd"); }
+
+    kel::testing::TempDir folder;
+    kel::LogCapture log;
+    SpyBridge* sdk = nullptr;
+    kel::DesktopSdk* desktop = nullptr;  // null with the none SDK
+    std::unique_ptr<kel::Engine> engine;
+    std::unique_ptr<kel::HeadlessRunner> runner;
+};
+
+}  // namespace uitest
