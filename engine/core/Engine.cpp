@@ -478,10 +478,12 @@ void Engine::Frame(float unscaledDelta) {
 
     DeliverMessages();
 
+    // Systems go by index here and below: a hook they run may add a system
+    // (Physics::World() does on first use).
     clock.fixedAccumulator += clock.delta;
     while (clock.fixedAccumulator + 1e-7 >= clock.fixedDelta) {
         clock.fixedAccumulator -= clock.fixedDelta;
-        for (EngineSystem* s : systemOrder_) s->FixedStep(clock.fixedDelta);
+        for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(clock.fixedDelta);
     }
 
     RunStarts();
@@ -500,9 +502,9 @@ void Engine::Frame(float unscaledDelta) {
         if (b && b->enabled_ && b->started_) Guarded(b, "LateUpdate", [&] { b->LateUpdate(); });
     }
 
-    for (EngineSystem* s : systemOrder_) s->UiEvents();
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->UiEvents();
 
-    for (EngineSystem* s : systemOrder_) s->Draw();
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Draw();
     n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
@@ -513,7 +515,7 @@ void Engine::Frame(float unscaledDelta) {
     RunDestroys();
     SwitchScenes();
     CompactBehaviours();
-    for (EngineSystem* s : systemOrder_) s->FrameEnd();
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FrameEnd();
 }
 
 // ---------------------------------------------------------------- free functions

@@ -1,0 +1,42 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/app/HeadlessRunner.h"
+#include "engine/core/Engine.h"
+
+namespace kel::testing {
+namespace {
+
+template <int N>
+struct Counted : EngineSystem {
+    int steps = 0;
+    void FixedStep(float) override { ++steps; }
+};
+
+// Adds systems from inside its own FixedStep, as Physics::World() may from a hook.
+struct Spawner : EngineSystem {
+    Engine* engine = nullptr;
+    void FixedStep(float) override {
+        if (engine->GetSystem<Counted<0>>()) return;
+        engine->AddSystem(std::make_unique<Counted<0>>());
+        engine->AddSystem(std::make_unique<Counted<1>>());
+        engine->AddSystem(std::make_unique<Counted<2>>());
+        engine->AddSystem(std::make_unique<Counted<3>>());
+        engine->AddSystem(std::make_unique<Counted<4>>());
+    }
+};
+
+TEST(EngineSystems, SystemAddedDuringAPhaseJoinsThatPhase) {
+    Engine engine;
+    HeadlessRunner runner(engine);
+    engine.AddSystem(std::make_unique<Spawner>())->engine = &engine;
+
+    runner.Step(2);
+
+    EXPECT_EQ(engine.GetSystem<Counted<0>>()->steps, 2);
+    EXPECT_EQ(engine.GetSystem<Counted<4>>()->steps, 2);
+}
+
+}  // namespace
+}  // namespace kel::testing
