@@ -41,7 +41,7 @@ public:
     glm::bvec3 lockPosition{false};  // per world axis: no motion along it
     glm::bvec3 lockRotation{false};  // per world axis: no turning about it
     float friction = 0.5f;
-    float restitution = 0.0f;  // 0: lands dead, whatever bounce comes from game code
+    float restitution = 0.0f;  // times the other side's; 0: lands dead, any bounce is game code's
     bool sleepEnabled = true;  // false: never put to sleep when resting
     bool continuousCollision = true;
 
