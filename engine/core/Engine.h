@@ -17,6 +17,7 @@
 //
 // Exactly one Engine is current at a time (the last one constructed); the
 // free functions below act on it.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -91,7 +92,9 @@ public:
     template <class T>
     T* AddSystem(std::unique_ptr<T> system) {
         T* raw = system.get();
-        systems_[std::type_index(typeid(T))] = std::move(system);
+        auto& slot = systems_[std::type_index(typeid(T))];
+        if (slot) std::erase(systemOrder_, slot.get());  // a second one of a type replaces the first
+        slot = std::move(system);
         systemOrder_.push_back(raw);
         return raw;
     }
