@@ -26,6 +26,13 @@ void AddSdkTicker(kel::Engine& engine) {
 // With --autoplay and --levels but no --frames: half an hour of play at the most.
 constexpr long long kAutoplayFrameCap = 30LL * 60 * 60;
 
+std::unique_ptr<Autoplay> MakePlayer(const Options& options) {
+    if (!options.autoplay) return nullptr;
+    AutoplaySettings settings{options.autoplaySkill, options.levels};
+    if (options.seed) settings.seed = *options.seed;
+    return std::make_unique<Autoplay>(settings);
+}
+
 int RunHeadless(const Options& options) {
     kel::Engine engine;
     AddSdkTicker(engine);
@@ -33,13 +40,8 @@ int RunHeadless(const Options& options) {
     RegisterContent();
     engine.LoadSceneNow("boot");
     kel::HeadlessRunner runner(engine);
-    std::unique_ptr<Autoplay> player;
-    if (options.autoplay) {
-        AutoplaySettings settings{options.autoplaySkill, options.levels};
-        if (options.seed) settings.seed = *options.seed;
-        player = std::make_unique<Autoplay>(settings);
-        runner.beforeFrame = [&player] { player->BeforeFrame(); };
-    }
+    std::unique_ptr<Autoplay> player = MakePlayer(options);
+    if (player) runner.beforeFrame = [&player] { player->BeforeFrame(); };
     long long limit = options.frames.value_or(player && options.levels ? kAutoplayFrameCap : 600);
     long long frames = 0;
     for (; frames < limit && !(player && player->Finished()); ++frames) runner.Step();
@@ -65,6 +67,12 @@ int RunWindowed(const Options& options) {
     kel::audio::Install(std::make_unique<kel::SdlMixerBackend>());
     RegisterContent();
     engine.LoadSceneNow("boot");
+    std::unique_ptr<Autoplay> player = MakePlayer(options);
+    if (player)
+        runner.beforeFrame = [&player, &runner] {
+            player->BeforeFrame();
+            if (player->Finished()) runner.RequestQuit();
+        };
     long long frames = runner.Run(options.benchFrames ? options.benchFrames : options.frames);
     kel::log::Info("windowed run ended after " + std::to_string(frames) + " frames");
     int code = 0;

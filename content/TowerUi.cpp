@@ -1,5 +1,8 @@
 #include "content/TowerUi.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -13,6 +16,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "src/game/TiaoTiaoMoveController.h"
 #include "src/localization/TiaoLocalizationText.h"
 #include "src/ui/TUIGameIn.h"
@@ -29,6 +34,8 @@ constexpr kel::Color kShadowInk = kel::Hex(0x2b2d42);
 constexpr kel::Color kButton = kel::Hex(0xef8354);
 constexpr kel::Color kMenuButton = kel::Hex(0x4f5d75);
 constexpr kel::Color kDim = kel::Hex(0x000000, 0.45f);
+// Behind white labels over the tower: readable on light and dark colour sets alike.
+constexpr kel::Color kPlate = kel::Hex(0x1b1b2f, 0.38f);
 constexpr kel::Color kBarBack = kel::Hex(0xffffff, 0.35f);
 constexpr kel::Color kBarFill = kel::Hex(0xffd166);
 constexpr kel::Color kRevive = kel::Hex(0x06d6a0);
@@ -36,6 +43,33 @@ constexpr kel::Color kRevive = kel::Hex(0x06d6a0);
 constexpr vec2 kTop{0.5f, 1};
 constexpr vec2 kMiddle{0.5f, 0.5f};
 constexpr vec2 kBottom{0.5f, 0};
+
+// A white disc (inner 0) or ring, its edges smoothed over one pixel; tinted by the image.
+std::shared_ptr<kel::Sprite> RoundSprite(const char* name, float inner) {
+    constexpr int kSize = 128;
+    auto texture = std::make_shared<kel::Texture>(name, kSize, kSize, kel::Color{1, 1, 1, 0});
+    const float outerRadius = kSize * 0.5f - 1, innerRadius = outerRadius * inner;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float d = std::hypot(x + 0.5f - kSize * 0.5f, y + 0.5f - kSize * 0.5f);
+            float alpha = std::clamp(outerRadius - d, 0.0f, 1.0f);
+            if (inner > 0) alpha = std::min(alpha, std::clamp(d - innerRadius, 0.0f, 1.0f));
+            texture->pixels[(static_cast<std::size_t>(y) * kSize + x) * 4 + 3] =
+                static_cast<std::uint8_t>(alpha * 255.0f + 0.5f);
+        }
+    texture->MarkChanged();
+    return kel::MakeSprite(texture, {0.5f, 0.5f}, name);
+}
+
+const std::shared_ptr<kel::Sprite>& Disc() {
+    static const auto disc = RoundSprite("disc", 0);
+    return disc;
+}
+
+const std::shared_ptr<kel::Sprite>& Ring() {
+    static const auto ring = RoundSprite("ring", 0.8f);
+    return ring;
+}
 
 kel::SceneObject* Element(kel::SceneObject* parent, const char* name, vec2 anchor, vec2 position, vec2 size) {
     kel::SceneObject* obj = parent->CreateChild(name);
@@ -106,14 +140,15 @@ void BuildDragSurface(kel::SceneObject* canvas) {
 kel::Text* Badge(kel::SceneObject* panel, const char* name, const char* captionKey, float x) {
     LocalizedLabel(Element(panel, (std::string(name) + "Caption").c_str(), kTop, {x, -48}, {160, 34}), captionKey,
                    24);
-    kel::SceneObject* badge = Element(panel, (std::string(name) + "Badge").c_str(), kTop, {x, -100}, {72, 72});
-    Picture(badge, kBarFill);
+    kel::SceneObject* badge = Element(panel, (std::string(name) + "Badge").c_str(), kTop, {x, -100}, {76, 76});
+    Picture(badge, kBarFill)->sprite = Disc();
     return Label(FullScreen(badge, name), "1", 34, kShadowInk);
 }
 
 TUIGameIn* BuildInGamePanel(kel::SceneObject* canvas) {
     kel::SceneObject* panel = FullScreen(canvas, "InGamePanel");
     auto* gameIn = panel->AddComponent<TUIGameIn>();
+    Picture(Element(panel, "Hud", kTop, {0, -140}, {720, 280}), kPlate);
 
     gameIn->txtLevel = Badge(panel, "txtLevel", "level", -250);
     gameIn->txtStage = Badge(panel, "txtStage", "stage", 250);
@@ -130,7 +165,7 @@ TUIGameIn* BuildInGamePanel(kel::SceneObject* canvas) {
 
     // The full-bar marker sits on the bar's right end, over the stage badge's edge.
     kel::SceneObject* end = Element(bar, "end", {1, 0.5f}, {0, 0}, {40, 40});
-    Picture(end, kRevive);
+    Picture(end, kRevive)->sprite = Disc();
     end->SetActive(false);
     gameIn->end = end;
 
@@ -138,18 +173,28 @@ TUIGameIn* BuildInGamePanel(kel::SceneObject* canvas) {
     return gameIn;
 }
 
+// A localized line on its own plate.
+void PlatedLabel(kel::SceneObject* panel, const char* name, const char* key, vec2 anchor, vec2 position, vec2 size,
+                 int fontSize) {
+    kel::SceneObject* plate = Element(panel, (std::string(name) + "Plate").c_str(), anchor, position, size);
+    Picture(plate, kPlate);
+    LocalizedLabel(FullScreen(plate, name), key, fontSize);
+}
+
+// Below the ball, so the first bounces stay in view.
 kel::SceneObject* BuildStartPanel(kel::SceneObject* canvas) {
     kel::SceneObject* panel = FullScreen(canvas, "StartPanel");
-    LocalizedLabel(Element(panel, "Title", kMiddle, {0, 300}, {660, 130}), "title", 96);
-    LocalizedLabel(Element(panel, "StartHint", kBottom, {0, 330}, {660, 60}), "starthint", 38);
+    PlatedLabel(panel, "Title", "title", kMiddle, {0, -90}, {560, 150}, 96);
+    PlatedLabel(panel, "StartHint", "starthint", kBottom, {0, 330}, {620, 72}, 38);
     return panel;
 }
 
 kel::SceneObject* BuildLevelUpPanel(kel::SceneObject* canvas, UIManager* ui) {
     kel::SceneObject* panel = FullScreen(canvas, "LevelUpPanel");
     Picture(FullScreen(panel, "Dim"), kDim);  // drags still turn the tower behind it
-    LocalizedLabel(Element(panel, "LevelCompleteText", kMiddle, {0, 200}, {660, 110}), "levelcomplete", 68);
-    kel::Button* next = MakeButton(panel, "ContinueButton", kMiddle, {0, -20}, {340, 110}, kButton, "continue", 44);
+    // Above and below the ball, which keeps bouncing on the last ring.
+    LocalizedLabel(Element(panel, "LevelCompleteText", kMiddle, {0, 320}, {660, 110}), "levelcomplete", 68);
+    kel::Button* next = MakeButton(panel, "ContinueButton", kMiddle, {0, -140}, {340, 110}, kButton, "continue", 44);
     next->onClick.Add(ui, [ui] { ui->OnClickLevelUp(); });
     panel->SetActive(false);
     return panel;
@@ -159,16 +204,19 @@ TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
     kel::SceneObject* panel = FullScreen(canvas, "GameOverPanel");
     auto* gameOver = panel->AddComponent<TUIGameOver>();
     Picture(FullScreen(panel, "Dim"), kDim);
-    LocalizedLabel(Element(panel, "GameOverTitle", kMiddle, {0, 340}, {660, 100}), "gameover", 64);
-    gameOver->dones = Label(Element(panel, "DoneText", kMiddle, {0, 240}, {660, 70}), "", 46);
+    LocalizedLabel(Element(panel, "GameOverTitle", kMiddle, {0, 290}, {660, 100}), "gameover", 64);
+    gameOver->dones = Label(Element(panel, "DoneText", kMiddle, {0, 200}, {660, 70}), "", 46);
 
     // The revive offer: a round face inside the countdown ring.
-    kel::SceneObject* relife = Element(panel, "RelifeButton", kMiddle, {0, 10}, {260, 260});
+    kel::SceneObject* relife = Element(panel, "RelifeButton", kMiddle, {0, -10}, {260, 260});
     auto* ring = Picture(FullScreen(relife, "Tprogress"), kBarFill);
+    ring->sprite = Ring();
     ring->fillMethod = kel::Image::FillMethod::Radial360;
     gameOver->Tprogress = ring;
-    kel::SceneObject* face = Element(relife, "Face", kMiddle, {0, 0}, {220, 220});
-    face->AddComponent<kel::Image>()->color = kRevive;
+    kel::SceneObject* face = Element(relife, "Face", kMiddle, {0, 0}, {200, 200});
+    auto* disc = face->AddComponent<kel::Image>();
+    disc->color = kRevive;
+    disc->sprite = Disc();
     LocalizedLabel(FullScreen(face, "Label"), "revive", 46);
     gameOver->relife = relife->AddComponent<kel::Button>();
 
