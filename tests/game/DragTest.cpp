@@ -21,9 +21,8 @@ private:
 class DragTest : public GameFixture {
 protected:
     void SetUp() override {
-        Boot();
+        BootWithoutBall();
         if (HasFatalFailure()) return;
-        Ball().Object().SetActive(false);  // only the tower is under test
         PrepareDrag();
     }
 

@@ -75,6 +75,11 @@ protected:
         world_->engine->LoadSceneNow("boot");
         ASSERT_TRUE(runner->StepUntil([] { return GameStarted(); }, 60)) << "the tower scene never started";
     }
+    // Boot() with the ball put away, for cases about the tower alone.
+    void BootWithoutBall() {
+        Boot();
+        if (!::testing::Test::HasFatalFailure()) Ball().Object().SetActive(false);
+    }
     // A replacing load of "drovak", as a restart does, stepped until it runs.
     void Reload() {
         TiaoTiaoGameManager::Instance->ReStartGame();

@@ -14,12 +14,7 @@ namespace {
 
 class RingLayoutTest : public GameFixture {
 protected:
-    // The ball is put away: these cases are about the tower alone.
-    void SetUp() override {
-        Boot();
-        if (HasFatalFailure()) return;
-        Ball().Object().SetActive(false);
-    }
+    void SetUp() override { BootWithoutBall(); }
 
     // A ring laid out away from the tower, as the builder would lay it.
     TiaoRoad* MakeRing(RoadType type, unsigned seed, bool secondDeadly = false) {

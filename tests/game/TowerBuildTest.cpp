@@ -7,12 +7,7 @@ namespace {
 
 class TowerBuildTest : public GameFixture {
 protected:
-    // The ball is put away: these cases are about the tower alone.
-    void SetUp() override {
-        Boot();
-        if (HasFatalFailure()) return;
-        Ball().Object().SetActive(false);
-    }
+    void SetUp() override { BootWithoutBall(); }
 
     // Rebuilds the tower at `level` (as a reload would) and builds it to the end.
     std::vector<TiaoRoad*> BuildWholeLevel(int level) {
