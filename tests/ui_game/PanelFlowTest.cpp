@@ -5,6 +5,8 @@
 #include "engine/ui/Text.h"
 #include "src/data/TGameData.h"
 #include "src/game/TiaoTiaoGameManager.h"
+#include "src/localization/TiaoLocalizationManager.h"
+#include "src/localization/TiaoLocalizationText.h"
 #include "src/ui/TUIGameIn.h"
 #include "src/ui/UIManager.h"
 #include "tests/ui_game/UiGameWorld.h"
@@ -127,13 +129,39 @@ TEST_F(PanelFlow, MenuButtonsReachTheSdk) {
     EXPECT_EQ(world.sdk->Count("GameCenter"), 1);
 }
 
-// The ball shop lands with its own panel; until then the button only says so.
+// A scene without the shop panel: the button only says so.
 TEST_F(PanelFlow, ShopButtonWithoutAShopPanelLogsAndCarriesOn) {
     ASSERT_TRUE(world.Boot());
-    ASSERT_EQ(UIManager::Instance->ShopPanel, nullptr);
+    UIManager::Instance->ShopPanel = nullptr;
     world.Tap("ShopButton");
     EXPECT_TRUE(world.log.Contains("OnClickShop: this scene has no shop panel"));
     EXPECT_EQ(Seen(), kAtLoad);
+}
+
+// The menu's home (not the game-over panel's) keeps the revive count.
+TEST_F(PanelFlow, MenuHomeReloadsWithTheButtonsAndKeepsTheReviveCount) {
+    ASSERT_TRUE(world.Boot());
+    world.Drag(30);
+    TGameData::Instance->RelifeCount = 1;
+    UIManager::Instance->OnClickHome();
+    EXPECT_TRUE(UiGameWorld::Shown("ButtonsPanel"));
+    world.Step();  // the reload happens at the end of the frame
+    ASSERT_TRUE(world.WaitForTower());
+    EXPECT_EQ(Seen(), kAtLoad);
+    EXPECT_EQ(TGameData::Instance->RelifeCount, 1);
+}
+
+TEST_F(PanelFlow, LabelsShowTheTableTexts) {
+    ASSERT_TRUE(world.Boot());
+    auto* table = TiaoLocalizationManager::Instance;
+    for (const char* name : {"Title", "StartHint", "soundOn"}) {
+        kel::SceneObject* label = kel::FindObject(name);
+        ASSERT_NE(label, nullptr) << name;
+        auto* localized = label->GetComponent<TiaoLocalizationText>();
+        ASSERT_NE(localized, nullptr) << name;
+        EXPECT_FALSE(table->GetTiaoValue(localized->key).empty()) << name << ": key " << localized->key;
+        EXPECT_EQ(label->GetComponent<kel::Text>()->text, table->GetTiaoValue(localized->key)) << name;
+    }
 }
 
 }  // namespace
