@@ -3,6 +3,8 @@
 #include <sys/resource.h>
 #include <sys/time.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -24,6 +26,12 @@ double ProcessCpuSeconds() {
     return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
 }
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
 long PeakResidentKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -34,11 +42,16 @@ void FrameReport::FirstFrameShown() {
     startup_ = SecondsSinceProgramStart();
     wallAtFirst_ = startup_;
     cpuAtFirst_ = ProcessCpuSeconds();
+    loopCpuAtFirst_ = ThreadCpuSeconds();
     frames_ = 0;
 }
 
 double FrameReport::CpuSecondsPerFrame() const {
     return frames_ > 0 ? (ProcessCpuSeconds() - cpuAtFirst_) / static_cast<double>(frames_) : 0.0;
+}
+
+double FrameReport::LoopCpuSecondsPerFrame() const {
+    return frames_ > 0 ? (ThreadCpuSeconds() - loopCpuAtFirst_) / static_cast<double>(frames_) : 0.0;
 }
 
 double FrameReport::WallSecondsPerFrame() const {
@@ -48,10 +61,11 @@ double FrameReport::WallSecondsPerFrame() const {
 std::string FrameReport::Line(const std::string& label, int width, int height) const {
     char line[256];
     std::snprintf(line, sizeof line,
-                  "%s: start-up to first frame %.1f ms, %lld frames at %dx%d: CPU %.3f ms/frame, wall %.3f ms/frame, "
-                  "peak memory %.1f MiB",
+                  "%s: start-up to first frame %.1f ms, %lld frames at %dx%d: CPU %.3f ms/frame (frame loop %.3f ms), "
+                  "wall %.3f ms/frame, peak memory %.1f MiB",
                   label.c_str(), startup_ * 1e3, frames_, width, height, CpuSecondsPerFrame() * 1e3,
-                  WallSecondsPerFrame() * 1e3, static_cast<double>(PeakResidentKiB()) / 1024.0);
+                  LoopCpuSecondsPerFrame() * 1e3, WallSecondsPerFrame() * 1e3,
+                  static_cast<double>(PeakResidentKiB()) / 1024.0);
     return line;
 }
 

@@ -11,6 +11,8 @@ namespace kel {
 double SecondsSinceProgramStart();
 // CPU seconds the whole process has used so far (user + system).
 double ProcessCpuSeconds();
+// CPU seconds the calling thread (the frame loop) has used so far.
+double ThreadCpuSeconds();
 // Peak resident set size in KiB (getrusage ru_maxrss).
 long PeakResidentKiB();
 
@@ -23,15 +25,17 @@ public:
 
     double StartupSeconds() const { return startup_; }
     long long MeasuredFrames() const { return frames_; }
-    double CpuSecondsPerFrame() const;
+    double CpuSecondsPerFrame() const;      // every thread of the process
+    double LoopCpuSecondsPerFrame() const;  // the frame-loop thread alone
     double WallSecondsPerFrame() const;
 
-    // One line: "<label>: start-up to first frame … ms, … frames at WxH: CPU … ms/frame, wall … ms/frame, peak memory … MiB".
+    // One line: "<label>: start-up to first frame … ms, … frames at WxH: CPU … ms/frame
+    // (frame loop … ms), wall … ms/frame, peak memory … MiB".
     std::string Line(const std::string& label, int width, int height) const;
 
 private:
     double startup_ = 0;
-    double cpuAtFirst_ = 0, wallAtFirst_ = 0;
+    double cpuAtFirst_ = 0, loopCpuAtFirst_ = 0, wallAtFirst_ = 0;
     long long frames_ = 0;
 };
 

@@ -17,13 +17,14 @@
 
 namespace kel::testing {
 
-// A square of side `size` in the XY plane facing -Z (towards a camera behind it).
+// A square of side `size` in the XY plane facing -Z (towards a camera behind it):
+// seen from there its corners run clockwise, as front faces do.
 inline MeshRef QuadMesh(float size = 1) {
     auto mesh = std::make_shared<Mesh>();
     float h = size / 2;
     mesh->positions = {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}};
     mesh->normals.assign(4, glm::vec3(0, 0, -1));
-    mesh->indices = {0, 1, 2, 0, 2, 3};
+    mesh->indices = {0, 2, 1, 0, 3, 2};
     return mesh;
 }
 

@@ -47,6 +47,18 @@ TEST_F(FrameCollectorTest, CamerasComeByDepthWithTheirClearAndOnlyTheLayersTheyS
     EXPECT_EQ(frame.cameras[0].opaque[0].material, material);  // shared, not copied
 }
 
+TEST_F(FrameCollectorTest, OpaqueMeshesComeNearestFirst) {
+    MakeCamera("Cam", {});
+    auto material = MakeMaterial("m", {1, 1, 1, 1});
+    for (float z : {4.0f, -2.0f, 9.0f}) MakeQuad("Piece", material, {0, 0, z}, 1);
+    FrameDrawList frame = CollectFrame(kScreen);
+    const auto& opaque = frame.cameras.at(0).opaque;
+    ASSERT_EQ(opaque.size(), 3u);
+    EXPECT_FLOAT_EQ(opaque[0].viewDepth, 8);
+    EXPECT_FLOAT_EQ(opaque[1].viewDepth, 14);
+    EXPECT_FLOAT_EQ(opaque[2].viewDepth, 19);
+}
+
 TEST_F(FrameCollectorTest, CanvasesGoOverAllCamerasOrIntoTheCameraTheySitIn) {
     Camera* cam = MakeCamera("Cam", {}, 0, false);
     Canvas* top = MakeCanvas("Top", 5);

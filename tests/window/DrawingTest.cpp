@@ -171,6 +171,18 @@ TEST_F(DrawingTest, ScreenshotIsAPngOfTheLastFrameTopRowFirst) {
     std::remove(path.c_str());
 }
 
+TEST_F(DrawingTest, BackFacesAreCulledAndMirroredMeshesStillShowTheirFront) {
+    MakeCamera("Cam", kSky);
+    auto away = std::make_shared<Mesh>(*QuadMesh(2));  // the same square wound the other way
+    std::swap(away->indices[1], away->indices[2]);
+    std::swap(away->indices[4], away->indices[5]);
+    MakeQuad("Away", Unlit(kRed), {-2, 0, 0}, 2, 0, away);
+    MakeQuad("Mirrored", Unlit(kBlue), {2, 0, 0}, 2)->Object().transform.SetLocalScale({-1, 1, 1});
+    Texture frame = Draw();
+    EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({-2 * 128, 0})), kSky));  // 128 canvas units per world unit
+    EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({2 * 128, 0})), kBlue));
+}
+
 TEST_F(DrawingTest, NoCameraClearsToBlackInsteadOfLeavingOldPixels) {
     Camera* cam = MakeCamera("Cam", kSky);
     EXPECT_TRUE(LooksLike(PixelAt(Draw(), At(0.5f, 0.5f)), kSky));

@@ -3,7 +3,7 @@
 // CollectFrame (FrameCollector.h) without any graphics API, then executed by a
 // backend (the GL renderer) in exactly this order:
 //   for each camera pass (ascending depth):
-//     clear as the camera says -> opaque meshes -> the canvases that sit in
+//     clear as the camera says -> opaque meshes (front to back) -> the canvases that sit in
 //     that camera's view -> blended billboards (sprites, particles)
 //   then the overlay canvases (ascending sortingOrder), then overlay labels.
 #include <memory>
@@ -27,6 +27,7 @@ struct MeshDraw {
     MeshRef mesh;
     std::shared_ptr<Material> material;
     glm::mat4 model{1};
+    float viewDepth = 0;  // of the object's origin along the view axis
 };
 
 // A camera-facing quad: a sprite, a plain sprite-renderer quad or a particle.
@@ -81,7 +82,7 @@ struct CameraPass {
     glm::mat4 view{1};
     glm::mat4 projection{1};
     glm::vec3 right{1, 0, 0}, up{0, 1, 0};  // world axes of the screen, for billboards
-    std::vector<MeshDraw> opaque;
+    std::vector<MeshDraw> opaque;             // nearest first, so hidden fragments are never shaded
     std::vector<CanvasDraw> canvases;         // canvases placed in this camera's view
     std::vector<BillboardDraw> blended;       // sorted: sortingOrder, then back to front
 };

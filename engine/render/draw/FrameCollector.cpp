@@ -109,8 +109,12 @@ CameraPass PassFor(const Camera& camera, const SceneDrawables& scene, glm::vec2 
     pass.right = t.Right();
     pass.up = t.Up();
     for (MeshRenderer* r : scene.meshes)
-        if (r->mesh && r->material && camera.Sees(r->Object().layer))
-            pass.opaque.push_back({r->mesh, r->material, r->GetTransform().LocalToWorld()});
+        if (r->mesh && r->material && camera.Sees(r->Object().layer)) {
+            glm::mat4 model = r->GetTransform().LocalToWorld();
+            pass.opaque.push_back({r->mesh, r->material, model, -(pass.view * model[3]).z});
+        }
+    std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
+                     [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth < b.viewDepth; });
     for (SpriteRenderer* r : scene.sprites)
         if (camera.Sees(r->Object().layer)) AddSprite(pass, *r);
     for (ParticleSystem* p : scene.particles)

@@ -30,15 +30,29 @@ glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
+// A lit mesh program with the locations its per-draw uniforms live at.
+struct GlRenderer::MeshProgram {
+    GlProgram program;
+    GLint modelViewProjection, normalMatrix, color, unlit;
+
+    explicit MeshProgram(ShaderProgram which)
+        : program(which, IsEsContext()),
+          modelViewProjection(program.Uniform("uModelViewProjection")),
+          normalMatrix(program.Uniform("uNormalMatrix")),
+          color(program.Uniform("uColor")),
+          unlit(program.Uniform("uUnlit")) {}
+};
+
 GlRenderer::GlRenderer(RendererSettings s)
     : settings(std::move(s)),
-      litMesh_(ShaderProgram::LitMesh, IsEsContext()),
+      plainMesh_(std::make_unique<MeshProgram>(ShaderProgram::LitMesh)),
+      texturedMesh_(std::make_unique<MeshProgram>(ShaderProgram::LitTexturedMesh)),
       quad_(ShaderProgram::Quad, IsEsContext()),
       rasterizer_(settings.fontPaths),
       texts_(rasterizer_),
       batch_(quad_) {
-    if (!litMesh_.Ok()) error_ = "lit mesh shader: " + litMesh_.Error();
-    if (!quad_.Ok()) error_ += (error_.empty() ? "" : "; ") + std::string("quad shader: ") + quad_.Error();
+    for (const GlProgram* p : {&plainMesh_->program, &texturedMesh_->program, &quad_})
+        if (!p->Ok()) error_ += (error_.empty() ? "shader: " : "; ") + p->Error();
 }
 
 GlRenderer::~GlRenderer() = default;
@@ -69,7 +83,9 @@ void GlRenderer::Draw(const FrameDrawList& frame) {
 void GlRenderer::DrawPass(const CameraPass& pass) {
     Clear(pass);
     SetState(Blending::Opaque);
+    glEnable(GL_CULL_FACE);
     DrawMeshes(pass);
+    glDisable(GL_CULL_FACE);
     SetState(Blending::Blended);
     for (const CanvasDraw& canvas : pass.canvases) DrawCanvas(canvas);
     DrawBillboards(pass);
@@ -85,30 +101,33 @@ void GlRenderer::Clear(const CameraPass& pass) {
     }
 }
 
+void GlRenderer::UseMeshProgram(MeshProgram& mesh) {
+    mesh.program.Use();
+    glUniform3fv(mesh.program.Uniform("uLightDirection"), 1, glm::value_ptr(glm::normalize(settings.lightDirection)));
+    glUniform3fv(mesh.program.Uniform("uLightColor"), 1, glm::value_ptr(Rgb(settings.lightColor)));
+    glUniform3fv(mesh.program.Uniform("uAmbient"), 1, glm::value_ptr(Rgb(settings.ambient)));
+    glUniform1i(mesh.program.Uniform("uTexture"), 0);
+}
+
 void GlRenderer::DrawMeshes(const CameraPass& pass) {
-    if (pass.opaque.empty()) return;
-    litMesh_.Use();
-    GLint mvp = litMesh_.Uniform("uModelViewProjection"), normalMatrix = litMesh_.Uniform("uNormalMatrix");
-    GLint color = litMesh_.Uniform("uColor"), useTexture = litMesh_.Uniform("uUseTexture");
-    GLint unlit = litMesh_.Uniform("uUnlit");
-    glUniform3fv(litMesh_.Uniform("uLightDirection"), 1, glm::value_ptr(glm::normalize(settings.lightDirection)));
-    glUniform3fv(litMesh_.Uniform("uLightColor"), 1, glm::value_ptr(Rgb(settings.lightColor)));
-    glUniform3fv(litMesh_.Uniform("uAmbient"), 1, glm::value_ptr(Rgb(settings.ambient)));
-    glUniform1i(litMesh_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glm::mat4 viewProjection = pass.projection * pass.view;
+    MeshProgram* current = nullptr;
     for (const MeshDraw& draw : pass.opaque) {
         const GlMesh& mesh = meshes_.Get(draw.mesh);
         if (mesh.indexCount == 0) continue;
         const Material& material = *draw.material;
+        MeshProgram* wanted = material.texture ? texturedMesh_.get() : plainMesh_.get();
+        if (wanted != current) UseMeshProgram(*(current = wanted));
         glm::mat4 m = viewProjection * draw.model;
         glm::mat3 n = glm::inverseTranspose(glm::mat3(draw.model));
-        glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(m));
-        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
-        glUniform4f(color, material.color.r, material.color.g, material.color.b, material.color.a);
-        glUniform1f(useTexture, material.texture ? 1.0f : 0.0f);
-        glUniform1f(unlit, material.unlit ? 1.0f : 0.0f);
-        glBindTexture(GL_TEXTURE_2D, textures_.Get(material.texture));
+        glUniformMatrix4fv(current->modelViewProjection, 1, GL_FALSE, glm::value_ptr(m));
+        glUniformMatrix3fv(current->normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
+        glUniform4f(current->color, material.color.r, material.color.g, material.color.b, material.color.a);
+        glUniform1f(current->unlit, material.unlit ? 1.0f : 0.0f);
+        // A mirroring transform turns the winding round.
+        glFrontFace(glm::determinant(glm::mat3(draw.model)) < 0 ? GL_CCW : GL_CW);
+        if (material.texture) glBindTexture(GL_TEXTURE_2D, textures_.Get(material.texture));
         glBindVertexArray(mesh.vertexArray);
         glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
         ++current_.meshDraws;

@@ -8,6 +8,12 @@
 //   EndFrame()         frees cached strings and buffers nobody uses
 // into whatever framebuffer is bound. Meshes, pictures and strings are
 // uploaded once and cached (GlMeshCache, GlTextureCache, GlTextCache).
+//
+// Mesh back faces are culled. A front face is one whose normal by the
+// right-hand rule, cross(b - a, c - a), points at the viewer: in this engine's
+// world (the camera looks along +Z with +Y up and +X right) its corners then
+// run clockwise on screen. A mirroring transform (negative scale) is allowed
+// for. UI, sprites and particles are never culled.
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,13 +68,15 @@ private:
     void BeginFrame(const FrameDrawList& frame);
     void DrawPass(const CameraPass& pass);
     void Clear(const CameraPass& pass);
+    struct MeshProgram;
     void DrawMeshes(const CameraPass& pass);
+    void UseMeshProgram(MeshProgram& program);
     void DrawBillboards(const CameraPass& pass);
     void DrawCanvas(const CanvasDraw& canvas);
     void AddText(const UiText& text);
 
     std::string error_;
-    GlProgram litMesh_;
+    std::unique_ptr<MeshProgram> plainMesh_, texturedMesh_;
     GlProgram quad_;
     GlMeshCache meshes_;
     GlTextureCache textures_;

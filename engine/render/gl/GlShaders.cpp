@@ -7,39 +7,47 @@ namespace {
 constexpr const char* kDesktopPrelude = "#version 330 core\n";
 constexpr const char* kEsPrelude = "#version 300 es\nprecision mediump float;\n";
 
+// Lit per vertex: the pieces are flat and low-poly, and a software
+// rasterizer (llvmpipe, or a phone's fill rate) pays for every fragment.
 constexpr const char* kLitMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModelViewProjection;
 uniform mat3 uNormalMatrix;
-out vec3 vNormal;
+uniform vec4 uColor;
+uniform float uUnlit;          // 1: colour as is
+uniform vec3 uLightDirection;  // the way the light travels, normalized
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 vColor;
 out vec2 vUv;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse);
+    vColor = vec4(mix(lit, uColor.rgb, uUnlit), uColor.a);
     vUv = aUv;
     gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 constexpr const char* kLitMeshFragment = R"(
-in vec3 vNormal;
+in vec4 vColor;
 in vec2 vUv;
-uniform vec4 uColor;
-uniform float uUseTexture;   // 1: multiply by the texture
-uniform float uUnlit;        // 1: colour as is
-uniform vec3 uLightDirection;  // the way the light travels, normalized
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+constexpr const char* kLitTexturedMeshFragment = R"(
+in vec4 vColor;
+in vec2 vUv;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor;
-    if (uUseTexture > 0.5) base *= texture(uTexture, vUv);
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
-    fragColor = vec4(mix(lit, base.rgb, uUnlit), base.a);
+    fragColor = vColor * texture(uTexture, vUv);
 }
 )";
 
@@ -71,6 +79,7 @@ const char* Body(ShaderProgram program, ShaderStage stage) {
     bool vertex = stage == ShaderStage::Vertex;
     switch (program) {
         case ShaderProgram::LitMesh: return vertex ? kLitMeshVertex : kLitMeshFragment;
+        case ShaderProgram::LitTexturedMesh: return vertex ? kLitMeshVertex : kLitTexturedMeshFragment;
         case ShaderProgram::Quad: return vertex ? kQuadVertex : kQuadFragment;
     }
     return "";

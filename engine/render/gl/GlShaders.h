@@ -7,7 +7,8 @@
 namespace kel::gl {
 
 enum class ShaderProgram {
-    LitMesh,  // meshes: material colour (times texture), one directional light + ambient
+    LitMesh,          // meshes: material colour, one directional light + ambient, lit per vertex
+    LitTexturedMesh,  // the same times the material's texture
     Quad,     // UI, text, sprites and particles: texture times vertex colour, blended
 };
 enum class ShaderStage { Vertex, Fragment };

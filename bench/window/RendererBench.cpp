@@ -1,0 +1,67 @@
+// What the GL renderer costs per frame in a real window (Xvfb in CI): many
+// small meshes, many labels. Wall time per frame, so the GL driver's own
+// threads count too.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/app/WindowedRunner.h"
+#include "engine/core/Log.h"
+#include "tests/draw/DrawScene.h"
+
+namespace kel::testing {
+namespace {
+
+struct Window {
+    Engine engine;
+    std::unique_ptr<WindowedRunner> runner;
+    Window() {
+        WindowSettings settings;
+        settings.unthrottled = true;
+        runner = std::make_unique<WindowedRunner>(engine, settings);
+    }
+};
+
+void BM_SmallMeshes(benchmark::State& state) {
+    Window w;
+    if (!w.runner->Ok()) return state.SkipWithError(w.runner->Error().c_str());
+    MakeCamera("Cam", {0.2f, 0.4f, 0.6f, 1});
+    auto material = MakeMaterial("m", {0.3f, 0.8f, 0.4f, 1});
+    MeshRef quad = QuadMesh(0.2f);
+    for (int i = 0; i < state.range(0); ++i)
+        MakeQuad("Piece" + std::to_string(i), material, {(i % 20) * 0.25f - 2.5f, (i / 20) * 0.25f - 4, 0}, 0.2f, 0, quad);
+    w.runner->Step();
+    for (auto _ : state) w.runner->Step();
+    state.counters["draws"] = w.runner->Renderer().LastFrame().meshDraws;
+}
+BENCHMARK(BM_SmallMeshes)->Arg(0)->Arg(40)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_Labels(benchmark::State& state) {
+    Window w;
+    if (!w.runner->Ok()) return state.SkipWithError(w.runner->Error().c_str());
+    MakeCamera("Cam", {0, 0, 0, 1});
+    Canvas* canvas = MakeCanvas("Canvas");
+    for (int i = 0; i < state.range(0); ++i)
+        MakeText(*canvas, "Label" + std::to_string(i), {0, 600 - i * 40.0f}, {300, 40}, "Label " + std::to_string(i), 24,
+                 {1, 1, 1, 1});
+    w.runner->Step();
+    for (auto _ : state) w.runner->Step();
+    state.counters["quad_draws"] = w.runner->Renderer().LastFrame().quadDrawCalls;
+}
+// Full-screen layers, back to front: the fill rate.
+void BM_ScreenLayers(benchmark::State& state) {
+    Window w;
+    if (!w.runner->Ok()) return state.SkipWithError(w.runner->Error().c_str());
+    MakeCamera("Cam", {0.2f, 0.4f, 0.6f, 1});
+    auto material = MakeMaterial("m", {0.3f, 0.8f, 0.4f, 1});
+    for (int i = 0; i < state.range(0); ++i) MakeQuad("Layer" + std::to_string(i), material, {0, 0, 5.0f - i * 0.1f}, 12);
+    w.runner->Step();
+    for (auto _ : state) w.runner->Step();
+}
+BENCHMARK(BM_ScreenLayers)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_Labels)->Arg(0)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kel::testing
