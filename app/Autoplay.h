@@ -19,7 +19,6 @@
 
 #include <glm/glm.hpp>
 
-class TiaoTiaoGameManager;
 class TiaoRoad;
 
 struct AutoplaySettings {
