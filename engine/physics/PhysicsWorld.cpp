@@ -60,6 +60,15 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     int childIndex = -1;
 };
 
+// Bullet keeps the last step's predictive contacts until the next step, and
+// they point at bodies directly: an object leaving the world must not leave
+// them behind, or the next look at the contacts reads a freed body.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void ForgetPredictiveContacts() { releasePredictiveContacts(); }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -67,7 +76,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<Collider*> colliders;  // enabled, in this world
     std::vector<Collider*> pending;    // enabled, waiting for a placement
@@ -216,6 +225,7 @@ void PhysicsWorld::Unplace(Collider& c) {
     if (c.placement_ == Collider::Placement::Own) {
         if (c.object_->getActivationState() == ACTIVE_TAG && !c.body_) std::erase(impl_->moved, &c);
         WakeTouching(*c.object_);
+        impl_->world.ForgetPredictiveContacts();
         impl_->world.removeCollisionObject(c.object_.get());
         c.object_.reset();
     } else if (c.placement_ == Collider::Placement::InBody) {
@@ -232,7 +242,10 @@ void PhysicsWorld::Drop(Collider& c) {
 }
 
 void PhysicsWorld::Drop(Rigidbody& rb) {
-    if (rb.inWorld_) impl_->world.removeRigidBody(rb.body_.get());
+    if (rb.inWorld_) {
+        impl_->world.ForgetPredictiveContacts();
+        impl_->world.removeRigidBody(rb.body_.get());
+    }
     rb.inWorld_ = false;
     rb.dropped_ = true;
     // Its colliders find their new place (another body, or static) next step.
