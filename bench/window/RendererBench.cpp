@@ -61,6 +61,19 @@ void BM_ScreenLayers(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenLayers)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Full-screen translucent UI panels (a dimmed background under a dialog).
+void BM_UiPanels(benchmark::State& state) {
+    Window w;
+    if (!w.runner->Ok()) return state.SkipWithError(w.runner->Error().c_str());
+    MakeCamera("Cam", {0.2f, 0.4f, 0.6f, 1});
+    Canvas* canvas = MakeCanvas("Canvas");
+    for (int i = 0; i < state.range(0); ++i)
+        MakeImage(*canvas, "Dim" + std::to_string(i), {0, 0}, {720, 1280}, {0, 0, 0, 0.3f});
+    w.runner->Step();
+    for (auto _ : state) w.runner->Step();
+}
+BENCHMARK(BM_UiPanels)->Arg(0)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_Labels)->Arg(0)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "engine/app/PngFile.h"
 #include "engine/app/WindowFit.h"
 #include "engine/core/Log.h"
@@ -44,9 +46,17 @@ void SetContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
-glm::ivec2 UsableArea(int display) {
+// The display's usable area (no task bars) less the window's frame, when the
+// window manager tells it.
+glm::ivec2 UsableArea(SDL_Window* window) {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {0, 0};
+    if (SDL_GetDisplayUsableBounds(window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0, &usable) != 0)
+        return {0, 0};
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (window && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+        usable.w -= left + right;
+        usable.h -= top + bottom;
+    }
     return {usable.w, usable.h};
 }
 
@@ -76,13 +86,14 @@ bool WindowedRunner::OpenWindow() {
     SetContextAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    glm::ivec2 size = FitWindowSize(settings_.logicalSize, UsableArea(0));
+    glm::ivec2 size = FitWindowSize(settings_.logicalSize, UsableArea(nullptr));
     window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                flags);
     if (!window_) {
         error_ = std::string("window: cannot open a window: ") + SDL_GetError();
         return false;
     }
+    if (!settings_.fullscreen) FitToDisplay();  // now that the frame around it is known
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error_ = std::string("window: no OpenGL 3.3 context: ") + SDL_GetError();
@@ -134,9 +145,12 @@ void WindowedRunner::FollowResolutionRequests() {
     // Full screen stays the player's choice (--fullscreen) on a desktop; the size is honoured.
     if (requested.x <= 0 || requested.y <= 0 || requested == settings_.logicalSize) return;
     settings_.logicalSize = requested;
-    if (settings_.fullscreen) return;
-    glm::ivec2 size = FitWindowSize(requested, UsableArea(SDL_GetWindowDisplayIndex(window_)));
-    SDL_SetWindowSize(window_, size.x, size.y);
+    if (!settings_.fullscreen) FitToDisplay();
+}
+
+void WindowedRunner::FitToDisplay() {
+    glm::ivec2 size = FitWindowSize(settings_.logicalSize, UsableArea(window_));
+    if (size != WindowSize()) SDL_SetWindowSize(window_, size.x, size.y);
 }
 
 void WindowedRunner::EnsureOffscreen() {

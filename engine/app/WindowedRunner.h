@@ -79,6 +79,7 @@ private:
     bool OpenWindow();
     void UpdateDrawableSize();
     void FollowResolutionRequests();
+    void FitToDisplay();
     void EnsureOffscreen();
     void DrawScene();
     void DrawLabels();

@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Overlay.h"
 #include "tests/draw/DrawScene.h"
 #include "tests/window/WindowFixture.h"
@@ -181,6 +184,27 @@ TEST_F(DrawingTest, BackFacesAreCulledAndMirroredMeshesStillShowTheirFront) {
     Texture frame = Draw();
     EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({-2 * 128, 0})), kSky));  // 128 canvas units per world unit
     EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({2 * 128, 0})), kBlue));
+}
+
+TEST_F(DrawingTest, SpritesAndParticlesDrawAsQuadsFacingTheCamera) {
+    MakeCamera("Cam", kBlack);
+    SceneObject* flag = CreateObject("Flag");
+    flag->transform.SetLocalPosition({2, 0, 0});
+    auto* sprite = flag->AddComponent<SpriteRenderer>();
+    sprite->sprite = MakeSprite(SolidTexture("green", 4, 4, {0, 1, 0, 1}));
+    sprite->sprite->pixelsPerUnit = 2;  // 2 x 2 world units
+    sprite->color = {1, 1, 1, 1};
+    SceneObject* burst = CreateObject("Burst");
+    burst->transform.SetLocalPosition({-2, 0, 0});
+    auto* particles = burst->AddComponent<ParticleSystem>();
+    particles->speed = 0;
+    particles->size = 1;
+    particles->lifetime = 60;
+    Texture frame = Draw(3);
+    EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({2 * 128, 0})), {0, 1, 0, 1}));
+    EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({2 * 128 + 150, 0})), kBlack));  // past its edge
+    EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({-2 * 128, 0})), kWhite, 0.05f));
+    EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({-2 * 128 + 100, 0})), kBlack));
 }
 
 TEST_F(DrawingTest, NoCameraClearsToBlackInsteadOfLeavingOldPixels) {
