@@ -27,7 +27,7 @@
 #include "engine/render/gl/GlTextCache.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/QuadBatch.h"
-#include "engine/render/gl/TextRasterizer.h"
+#include "engine/render/text/TextRasterizer.h"
 #include "engine/ui/Overlay.h"
 
 namespace kel::gl {

@@ -11,7 +11,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/render/gl/TextRasterizer.h"
+#include "engine/render/text/TextRasterizer.h"
 
 namespace kel::gl {
 

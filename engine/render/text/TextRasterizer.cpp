@@ -1,4 +1,4 @@
-#include "engine/render/gl/TextRasterizer.h"
+#include "engine/render/text/TextRasterizer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 
 #include "engine/core/Log.h"
 
-namespace kel::gl {
+namespace kel {
 
 namespace {
 
@@ -257,4 +257,4 @@ Texture TextRasterizer::Render(const std::string& text, int pixelSize, Color col
     return picture;
 }
 
-}  // namespace kel::gl
+}  // namespace kel

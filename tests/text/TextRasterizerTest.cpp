@@ -1,11 +1,10 @@
-// Strings to pictures (SDL2_ttf, two faces) and their GL cache.
+// Strings to pictures: SDL2_ttf with a Latin and a CJK face, line breaking.
 #include <gtest/gtest.h>
 
-#include "engine/render/gl/GlTextCache.h"
-#include "engine/render/gl/TextRasterizer.h"
-#include "tests/window/WindowFixture.h"
+#include "engine/core/Log.h"
+#include "engine/render/text/TextRasterizer.h"
 
-namespace kel::gl {
+namespace kel {
 namespace {
 
 constexpr Color kWhite{1, 1, 1, 1};
@@ -78,23 +77,5 @@ TEST_F(TextRasterizerTest, CentredLinesShareTheMiddle) {
     EXPECT_GT(firstInk, t.width / 4);
 }
 
-using TextCacheTest = testing::WindowTest;
-
-TEST_F(TextCacheTest, SameLabelRasterizesOnceAndUnusedOnesAreFreed) {
-    TextRasterizer rasterizer;
-    GlTextCache cache(rasterizer);
-    for (int i = 0; i < 5; ++i) {
-        cache.Get("Score", 30, kWhite, Alignment::MiddleCenter, 0);
-        cache.Get("Score", 30, {1, 1, 1, 0.5f}, Alignment::MiddleCenter, 0);  // alpha applies at draw time
-        cache.EndFrame();
-    }
-    EXPECT_EQ(cache.Renders(), 1u);
-    cache.Get("Score", 31, kWhite, Alignment::MiddleCenter, 0);
-    cache.Get("Score", 30, {1, 0, 0, 1}, Alignment::MiddleCenter, 0);
-    EXPECT_EQ(cache.Renders(), 3u);
-    for (long long i = 0; i <= GlTextCache::kKeepFrames; ++i) cache.EndFrame();
-    EXPECT_EQ(cache.Size(), 0u);
-}
-
 }  // namespace
-}  // namespace kel::gl
+}  // namespace kel

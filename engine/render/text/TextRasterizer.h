@@ -17,9 +17,9 @@
 
 typedef struct _TTF_Font TTF_Font;
 
-namespace kel::gl {
+namespace kel {
 
-// The faces the build copied into its assets (engine/render/gl/CMakeLists.txt),
+// The faces the build copied into its assets (engine/render/text/CMakeLists.txt),
 // Latin first: looked up in $KELVORIN_ASSETS/fonts, the assets folder beside
 // or above the executable, then the build's own assets folder. A face found
 // nowhere is left out.
@@ -60,4 +60,4 @@ private:
 std::u32string DecodeUtf8(const std::string& text);
 std::string EncodeUtf8(const std::u32string& text);
 
-}  // namespace kel::gl
+}  // namespace kel
