@@ -69,8 +69,8 @@ bool Autoplay::Done() const { return settings_.levels && stats_.levelUps >= *set
 
 bool Autoplay::Finished() const { return Done() || gaveUp_; }
 
-// Smashed rings are never rebuilt, so a tower can run out of rings under the
-// ball: it falls for ever and no button is left to press.
+// A safety net: should the tower ever run out of rings under the ball, it
+// would fall for ever with no button left to press.
 void Autoplay::NoteEmptyTower(bool empty) {
     double now = kel::Time::UnscaledSinceStart();
     if (!empty) {
@@ -260,7 +260,7 @@ void Autoplay::PlanFlight(TiaoRoad& ring) {
     float gravity = -kel::Physics::World().Gravity().y;
     float frames = autoplay::SecondsUntilBand(ring, ball, gravity) * 60.0f;
     float maxTurn = std::max(0.0f, (frames - kSetupFrames) * kMaxStepPixels * TurnPerPixel());
-    std::optional<autoplay::Aim> aim = autoplay::ChooseAim(view, ball.angle, maxTurn, MayFallThrough());
+    std::optional<autoplay::Aim> aim = autoplay::ChooseAim(view, ball.angle, maxTurn);
     float turn = aim ? aim->turn : 0;
     if (Misjudges()) {
         std::uniform_real_distribution<float> anywhere(-180, 180), part(0.2f, 0.7f);
@@ -268,16 +268,6 @@ void Autoplay::PlanFlight(TiaoRoad& ring) {
     }
     s.planRing = &ring;
     s.targetAngle = view.frameAngle + turn;
-}
-
-// A third ring passed in one fall smashes the next one, and a smashed ring is
-// never rebuilt: three smashes before the End ring is built empty the tower.
-// So a long fall is taken only while that cannot happen.
-bool Autoplay::MayFallThrough() const {
-    if (TMap::Instance->ball->ThrowCount < 2) return true;
-    if (scene_->smashes < 2) return true;
-    std::vector<TiaoRoad*> rings = autoplay::StandingRings();
-    return std::any_of(rings.begin(), rings.end(), [](TiaoRoad* r) { return r->roadType == RoadType::End; });
 }
 
 bool Autoplay::Misjudges() {

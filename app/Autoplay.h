@@ -61,7 +61,6 @@ private:
     void Play();
     void Steer();
     void PlanFlight(TiaoRoad& ring);
-    bool MayFallThrough() const;
     void NoteEmptyTower(bool empty);
     bool Misjudges();
     void PressButton(const char* name);

@@ -68,6 +68,9 @@ PointerEventData UiSystem::EventAt(glm::vec2 position, glm::vec2 delta) const {
 }
 
 void UiSystem::UiEvents() {
+    // Rects are fresh every frame, headless too, so anyone reading a widget's
+    // screen rectangle (tests, the autoplay player) sees where it is now.
+    ui::LayoutAll(ScreenSize());
     glm::vec2 position = Input::PointerPosition();
     if (Input::PointerPressedThisFrame()) {
         if (pressing_) Release(position);

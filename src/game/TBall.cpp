@@ -59,13 +59,22 @@ void TBall::OnContactBegin(const kel::Contact& contact) {
     }
     if (ring->roadType != RoadType::End && ThrowCount >= 3) {
         ring->DestoryItem();
-    } else if (hit->tag == "Fail") {
+        // A smashed ring is never passed, so it would never build the floor
+        // after it: without this, three smashes leave nothing under the ball.
+        if (TMap::Instance) TMap::Instance->TiaoCreateMapNext();
+    } else if (hit->tag == "Fail" && GameHasStarted()) {
         if (TiaoTiaoGameManager::Instance) TiaoTiaoGameManager::Instance->GameOver(ring);
         kel::log::Info("Fail" + std::to_string(ThrowCount));
     } else {
         Bounce(*hit);
     }
     ThrowCount = 0;
+}
+
+// Before the first drag the player has not touched anything yet: the spin of
+// the top ring alone must not end the game, so a deadly piece is bounced on.
+bool TBall::GameHasStarted() const {
+    return !TiaoTiaoGameManager::Instance || TiaoTiaoGameManager::Instance->IsStarted();
 }
 
 void TBall::Bounce(kel::SceneObject& piece) {

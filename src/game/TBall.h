@@ -47,6 +47,7 @@ private:
     void OnTriggerEnter(kel::Collider& other) override;
 
     void Bounce(kel::SceneObject& piece);
+    bool GameHasStarted() const;
 
     kel::SceneObject* model = nullptr;
     bool _setUpvelocity = false;

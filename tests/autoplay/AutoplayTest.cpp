@@ -59,7 +59,7 @@ TEST_P(MisjudgedPlay, DiesAndRevivesWhileVideosAreReady) {
     bool videos = GetParam() == Sdk::Desktop;
     UiGameWorld world(GetParam());
     ASSERT_TRUE(world.Boot());
-    AutoplayStats seen = Play(world, {0.5f, 3, 3}, 5 * kFramesPerMinute).seen;
+    AutoplayStats seen = Play(world, {0.4f, 6, 3}, 10 * kFramesPerMinute).seen;
     EXPECT_GE(seen.gameOvers, 2);
     if (videos) {
         EXPECT_GE(seen.revives, 1);

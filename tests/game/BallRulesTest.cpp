@@ -15,8 +15,10 @@ class BallRulesTest : public GameFixture {
 protected:
     TUIGameIn& Panel() { return *UIManager::Instance->InGamePanel; }
 
-    // Falls through rings 1 and 2 onto a deadly piece of ring 3.
+    // Falls through rings 1 and 2 onto a deadly piece of ring 3, in a game
+    // the first drag has started.
     void DieOnRingThree() {
+        TiaoTiaoGameManager::Instance->TiaoStartGame();
         plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Deadly}};
         ASSERT_TRUE(RunUntil([] { return TiaoTiaoGameManager::IsGameOver; })) << "the ball never hit the deadly piece";
     }
@@ -42,7 +44,7 @@ TEST_F(BallRulesTest, ScoreExampleAtLevelTwoAndTheFourthRingIsSmashed) {
     EXPECT_TRUE(Ball().IsFly) << "a smash throws nothing: the fall goes on";
     EXPECT_EQ(TGameData::Instance->TScore(), 6) << "a smash scores nothing";
     EXPECT_EQ(TLevelManager::Instance->TCurrentStage, 4);
-    EXPECT_EQ(TLevelManager::Instance->TCreateStage, 6) << "a smash builds nothing";
+    EXPECT_EQ(TLevelManager::Instance->TCreateStage, 7) << "a smash builds the floor the smashed ring would have";
     EXPECT_EQ(audio->ClipNames(), (std::vector<std::string>{"break0", "break1", "break2"}));
 
     // The next contact is an ordinary bounce on ring 5.
@@ -61,6 +63,27 @@ TEST_F(BallRulesTest, AfterThreeRingsEvenADeadlyPieceIsSmashed) {
     EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
     EXPECT_FALSE(log().ContainsPrefix("Fail"));
     EXPECT_EQ(kel::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(BallRulesTest, BeforeTheFirstDragADeadlyPieceIsBouncedOn) {
+    Boot();
+    plan = {{1, Under::Deadly}};
+    ASSERT_TRUE(RunUntil([this] { return !audio->ClipNames().empty(); }, 3)) << "the ball never bounced";
+    EXPECT_EQ(audio->ClipNames().front(), "bounce");
+    EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
+    EXPECT_FALSE(log().ContainsPrefix("Fail"));
+}
+
+// Every smash still builds the next floor, so a level with many smashes keeps
+// a tower under the ball and reaches its End ring.
+TEST_F(BallRulesTest, ManySmashesStillReachTheEndRing) {
+    Boot();
+    TiaoTiaoGameManager::Instance->TiaoStartGame();
+    // Three rings, then a smash, over and over: a ring of each four is smashed.
+    for (int n = 1; n <= 16; ++n) plan[n] = n % 4 == 0 ? Under::Safe : Under::Gap;
+    ASSERT_TRUE(RunUntil([] { return TGameData::Instance->TLevel() == 2; }, 60)) << "the End ring was never reached";
+    EXPECT_EQ(TLevelManager::Instance->TCreateStage, 16);
+    EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
 }
 
 TEST_F(BallRulesTest, TwoRingsOntoADeadlyPieceEndTheGame) {
