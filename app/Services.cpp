@@ -13,6 +13,7 @@
 #include "engine/platform/NoneSdk.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/jni/JniBridge.h"
+#include "src/push/XPush.h"
 
 struct RunServices::LogFile {
     std::FILE* file = nullptr;
@@ -54,6 +55,7 @@ RunServices::RunServices(const Options& o) {
     kel::Prefs::Install(kel::PrefStore::Open(kel::DataFolder::Path()));
 
     if (!o.lang.empty()) kel::Device::OverrideLanguage(kel::LanguageFromFlag(o.lang));
+    XPush::SetServerBase(o.pushBase);
 
     if (o.sdk == "desktop") {
         kel::InstallNativeBridge(std::make_unique<kel::DesktopSdk>(kel::DesktopSdk::Settings{!o.sdkNoFill}));

@@ -1,0 +1,82 @@
+#pragma once
+// GET requests for text and pictures, moved on by the frame loop without ever
+// blocking it, and waited on by a routine:
+//
+//   auto request = kel::WebRequest::GetText(url);
+//   co_await kel::WaitUntilDone(request);
+//   if (request->Failed()) kel::log::Info(request->Error());
+//   else Use(request->Text());
+//
+// Order: GetText / GetPicture check the address and hand the transfer to the
+// current engine's WebTransfers system (the first request of an engine adds
+// it). At the end of every frame that system moves each transfer on; a
+// request becomes done in the frame end where its answer is complete, so the
+// waiting routine resumes in the next frame.
+//
+// Rules (WebAddress.h): https to any host, plain http only to this machine;
+// certificates and host names are checked; at most 3 redirects, each target
+// checked like the first address. Connect timeout 10 s, whole request 30 s
+// (SetTimeouts for tests). A text answer is capped at kMaxTextBytes, a picture
+// at kMaxPictureBytes and kMaxPictureSide (PictureCodec.h); over a cap is an
+// error. A status other than 2xx is an error.
+//
+// "file://" addresses read the data folder only (DataFile.h); they are done at
+// once, without an engine. A request nobody holds any more is dropped.
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/core/Routine.h"
+#include "engine/render/Texture.h"
+
+namespace kel {
+
+struct WebTimeouts {
+    std::chrono::milliseconds connect{10'000};
+    std::chrono::milliseconds total{30'000};  // the whole request, redirects included
+};
+
+class WebRequest final : public AsyncOperation {
+public:
+    enum class Kind { Text, Picture };
+
+    static constexpr std::size_t kMaxTextBytes = 64 * 1024;
+    static constexpr std::size_t kMaxPictureBytes = 10 * 1024 * 1024;
+
+    static std::shared_ptr<WebRequest> GetText(std::string url);
+    // The answer decoded (PNG or JPEG) into an RGBA8 texture.
+    static std::shared_ptr<WebRequest> GetPicture(std::string url);
+
+    // For every request started afterwards, in this process.
+    static void SetTimeouts(WebTimeouts timeouts);
+    static WebTimeouts Timeouts();
+
+    bool IsDone() const override { return done_; }
+    bool Failed() const { return done_ && !error_.empty(); }
+    // One line saying what went wrong, with the address; "" unless Failed().
+    const std::string& Error() const { return error_; }
+    const std::string& Text() const { return text_; }  // the body of a text request
+    const std::shared_ptr<Texture>& Picture() const { return picture_; }  // of a picture request
+    const std::string& Url() const { return url_; }
+    Kind GetKind() const { return kind_; }
+    std::size_t Cap() const { return kind_ == Kind::Text ? kMaxTextBytes : kMaxPictureBytes; }
+
+private:
+    friend class WebTransfers;
+    WebRequest(Kind kind, std::string url) : kind_(kind), url_(std::move(url)) {}
+    static std::shared_ptr<WebRequest> Start(Kind kind, std::string url);
+    // Ends the request with the body that arrived (pictures are decoded here)
+    // or with an error; only the first call counts.
+    void Succeed(std::string body);
+    void Fail(const std::string& why);
+
+    Kind kind_;
+    std::string url_;
+    bool done_ = false;
+    std::string error_;
+    std::string text_;
+    std::shared_ptr<Texture> picture_;
+};
+
+}  // namespace kel

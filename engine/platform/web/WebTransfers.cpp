@@ -1,0 +1,216 @@
+#include "engine/platform/web/WebTransfers.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/platform/web/CurlGlobal.h"
+#include "engine/platform/web/WebAddress.h"
+#include "engine/platform/web/WebRequest.h"
+
+namespace kel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kMaxRedirects = 3;
+
+// One request on its way: the address of the current hop and what arrived.
+struct Transfer {
+    std::shared_ptr<WebRequest> request;
+    CURL* easy = nullptr;
+    std::string url;
+    int redirects = 0;
+    Clock::time_point deadline;
+    std::string body;
+    bool overCap = false;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+    }
+};
+
+size_t Receive(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    std::size_t bytes = size * count;
+    if (t->body.size() + bytes > t->request->Cap()) {
+        t->overCap = true;
+        return 0;  // curl stops the transfer with a write error
+    }
+    t->body.append(data, bytes);
+    return bytes;
+}
+
+long Milliseconds(Clock::duration d) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+}
+
+// Sets the options for the transfer's current address; false once its time is up.
+bool Configure(Transfer& t, const WebTimeouts& timeouts) {
+    long remaining = Milliseconds(t.deadline - Clock::now());
+    if (remaining <= 0) return false;
+    bool loopback = web::IsLoopbackHost(web::HostOf(t.url));
+    CURL* e = t.easy;
+    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    // Plain http only to this machine, and redirects are followed here, one checked hop at a time.
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, loopback ? "http,https" : "https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    // A request to this machine never goes through a proxy from the environment.
+    curl_easy_setopt(e, CURLOPT_PROXY, loopback ? "" : nullptr);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(remaining, Milliseconds(timeouts.connect)));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, remaining);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.request->Cap()));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Receive);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Kelvorin");
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    t.body.clear();
+    t.overCap = false;
+    t.errorText[0] = '\0';
+    return true;
+}
+
+std::string TransferError(const Transfer& t, CURLcode code) {
+    if (t.overCap || code == CURLE_FILESIZE_EXCEEDED)
+        return "the answer is larger than " + std::to_string(t.request->Cap()) + " bytes";
+    std::string why = curl_easy_strerror(code);
+    if (t.errorText[0]) why += std::string(": ") + t.errorText;
+    return why;
+}
+
+bool IsRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+}  // namespace
+
+struct WebTransfers::State {
+    CURLM* multi = nullptr;
+    std::vector<std::unique_ptr<Transfer>> transfers;
+    WebTimeouts timeouts;
+
+    bool Add(Transfer& t) { return Configure(t, timeouts) && curl_multi_add_handle(multi, t.easy) == CURLM_OK; }
+
+    // What a finished hop leads to; true when it goes on to a redirect target.
+    bool Finish(Transfer& t, CURLcode code) {
+        curl_multi_remove_handle(multi, t.easy);
+        if (code != CURLE_OK) {
+            t.request->Fail(TransferError(t, code));
+            return false;
+        }
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 200 && status < 300) {
+            t.request->Succeed(std::move(t.body));
+            return false;
+        }
+        if (!IsRedirect(status)) {
+            t.request->Fail("HTTP " + std::to_string(status));
+            return false;
+        }
+        return FollowRedirect(t);
+    }
+
+    bool FollowRedirect(Transfer& t) {
+        char* next = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &next);
+        if (!next) {
+            t.request->Fail("a redirect without a target");
+            return false;
+        }
+        std::string target = next;
+        if (t.redirects == kMaxRedirects) {
+            t.request->Fail("more than " + std::to_string(kMaxRedirects) + " redirects");
+            return false;
+        }
+        if (std::string why = web::CheckRedirect(t.url, target); !why.empty()) {
+            t.request->Fail("refused the redirect to " + target + ": " + why);
+            return false;
+        }
+        t.url = target;
+        ++t.redirects;
+        if (!Add(t)) {
+            t.request->Fail("timed out while following redirects");
+            return false;
+        }
+        return true;
+    }
+
+    // Requests that only this system still holds have nobody to tell.
+    void DropAbandoned() {
+        std::erase_if(transfers, [this](const std::unique_ptr<Transfer>& t) {
+            if (t->request.use_count() > 1) return false;
+            curl_multi_remove_handle(multi, t->easy);
+            return true;
+        });
+    }
+};
+
+WebTransfers::WebTransfers() : state_(std::make_unique<State>()) {
+    web::detail::EnsureCurl();
+    state_->multi = curl_multi_init();
+}
+
+WebTransfers::~WebTransfers() {
+    for (auto& t : state_->transfers) {
+        curl_multi_remove_handle(state_->multi, t->easy);
+        t->request->Fail("stopped: the engine closed");
+    }
+    state_->transfers.clear();
+    if (state_->multi) curl_multi_cleanup(state_->multi);
+}
+
+WebTransfers* WebTransfers::OfCurrentEngine() {
+    Engine* engine = Engine::Current();
+    if (!engine) return nullptr;
+    if (auto* transfers = engine->GetSystem<WebTransfers>()) return transfers;
+    return engine->AddSystem(std::make_unique<WebTransfers>());
+}
+
+void WebTransfers::Begin(std::shared_ptr<WebRequest> request) {
+    auto t = std::make_unique<Transfer>();
+    t->request = std::move(request);
+    t->url = t->request->Url();
+    state_->timeouts = WebRequest::Timeouts();
+    t->deadline = Clock::now() + state_->timeouts.total;
+    t->easy = state_->multi ? curl_easy_init() : nullptr;
+    if (!t->easy || !state_->Add(*t)) {
+        t->request->Fail("cannot start the request");
+        return;
+    }
+    state_->transfers.push_back(std::move(t));
+}
+
+void WebTransfers::FrameEnd() {
+    state_->DropAbandoned();
+    if (state_->transfers.empty()) return;
+    int running = 0;
+    curl_multi_perform(state_->multi, &running);
+
+    std::vector<std::pair<Transfer*, CURLcode>> finished;
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(state_->multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        void* owner = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
+        finished.emplace_back(static_cast<Transfer*>(owner), msg->data.result);
+    }
+    std::vector<Transfer*> over;
+    for (auto [t, code] : finished)
+        if (!state_->Finish(*t, code)) over.push_back(t);
+    std::erase_if(state_->transfers, [&over](const std::unique_ptr<Transfer>& t) {
+        return std::find(over.begin(), over.end(), t.get()) != over.end();
+    });
+}
+
+std::size_t WebTransfers::InFlight() const { return state_->transfers.size(); }
+
+}  // namespace kel

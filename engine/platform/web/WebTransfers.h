@@ -1,0 +1,33 @@
+#pragma once
+// The engine system that runs web requests (WebRequest.h) on libcurl's multi
+// interface: FrameEnd moves every transfer on as far as it can without
+// waiting, finishes the ones whose answer is complete, follows checked
+// redirects and drops the ones nobody waits for. No thread of its own.
+// When the system goes (with its engine), requests still running fail.
+#include <cstddef>
+#include <memory>
+
+#include "engine/core/Engine.h"
+
+namespace kel {
+
+class WebRequest;
+
+class WebTransfers final : public EngineSystem {
+public:
+    WebTransfers();
+    ~WebTransfers() override;
+
+    // The current engine's system, added on first use; nullptr without an engine.
+    static WebTransfers* OfCurrentEngine();
+
+    void Begin(std::shared_ptr<WebRequest> request);
+    void FrameEnd() override;
+    std::size_t InFlight() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace kel

@@ -1,0 +1,176 @@
+#include "src/push/XPush.h"
+
+#include <exception>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/LogText.h"
+#include "engine/platform/web/PictureCodec.h"
+#include "engine/platform/web/WebAddress.h"
+#include "engine/platform/web/WebRequest.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "src/localization/TiaoLocalizationManager.h"
+#include "src/push/PushConfig.h"
+
+XPush* XPush::Instance = nullptr;
+
+namespace {
+
+constexpr int kCacheJpegQuality = 90;
+
+std::string g_serverBase;  // "" = off, the state of a process that never set it
+
+void Log(const std::string& line) { kel::log::Info(kel::OneLineForLog(line)); }
+
+// Pictures live as plain files in the data folder itself; anything else is refused.
+bool IsUsableImageName(const std::string& name) {
+    if (kel::DataFolder::IsPlainFileName(name)) return true;
+    Log("push: refusing the picture name \"" + name + "\"");
+    return false;
+}
+
+}  // namespace
+
+void XPush::SetServerBase(const std::optional<std::string>& flag) {
+    std::string base = flag.value_or(DEFAULT_PUSH_BASE);
+    if (base == "off") base.clear();
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    g_serverBase = base;
+}
+
+const std::string& XPush::ServerBase() { return g_serverBase; }
+
+std::string XPush::GetTVersion(const std::string& cfg) { return pushcfg::Version(cfg); }
+
+void XPush::Start() {
+    Instance = this;
+    if (pushgo) pushgo->SetActive(false);
+
+    const std::string& base = ServerBase();
+    file = key + ".csv";
+    path = kel::DataFolder::Path();
+    url = base + "/game/push/push-" + kel::web::EncodePathSegment(file);
+    urlimg = base + "/game/push/img";
+    if (base.empty()) {
+        Log("push: promotion off (no push server address)");
+        return;
+    }
+    if (!kel::DataFolder::IsPlainFileName(file)) {
+        Log("push: the key \"" + key + "\" does not make a file name; promotion off");
+        return;
+    }
+    localFile = kel::DataFolder::Combine(file);
+    LoadFile();
+}
+
+void XPush::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void XPush::LoadFile() {
+    try {
+        if (StartRoutine(TLoadCfg()) == 0) Log("load error the routine was refused");
+    } catch (const std::exception& ex) {
+        Log(std::string("load error ") + ex.what());
+    }
+}
+
+kel::Routine XPush::TLoadCfg() {
+    auto request = kel::WebRequest::GetText(url);
+    co_await kel::WaitUntilDone(request);
+    if (request->Failed()) {
+        Log(request->Error());
+        co_return;
+    }
+    std::string cfg = pushcfg::Clean(request->Text());
+    std::vector<std::string> fields = pushcfg::Split(cfg);
+    if (fields.size() < 2) {
+        Log("push: the configuration has no switch field");
+        co_return;
+    }
+    pushOn = fields[1] == "1";
+    if (!pushOn) co_return;
+    if (fields.size() < 6) {
+        Log("push: the configuration has " + std::to_string(fields.size()) + " fields, not 6");
+        co_return;
+    }
+    urlios = fields[2];
+    urlandroid = fields[3];
+    urlimgcn = fields[4];
+    urlimgen = fields[5];
+    Log("load cfg");
+    Log(cfg);
+
+    bool sameVersion = false;
+    if (kel::files::Exists(localFile))
+        if (std::optional<std::string> cached = kel::files::ReadText(localFile))
+            sameVersion = GetTVersion(cfg) == GetTVersion(*cached);
+    if (!sameVersion) {
+        kel::files::WriteText(localFile, cfg);
+        co_await DownloadTImage(urlimg, CurrentImageName());
+    }
+
+    Log("load image");
+    co_await kel::WaitSeconds(waitsecond);
+    if (!loadNewImg) co_await LoadLocalImage(CurrentImageName());
+    ShowPush();
+}
+
+kel::Routine XPush::DownloadTImage(std::string folderUrl, std::string name) {
+    if (!IsUsableImageName(name)) co_return;
+    auto request = kel::WebRequest::GetPicture(folderUrl + "/" + kel::web::EncodePathSegment(name));
+    co_await kel::WaitUntilDone(request);
+    if (request->Failed()) {
+        Log("DownloadImage error:" + request->Error());
+        co_return;
+    }
+    loadNewImg = true;
+    std::string why;
+    std::vector<std::uint8_t> jpeg = kel::EncodeJpeg(*request->Picture(), kCacheJpegQuality, why);
+    if (jpeg.empty()) Log("push: cannot cache the picture " + name + ": " + why);
+    else kel::files::WriteBytes(kel::DataFolder::Combine(name), jpeg);
+    SetPicture(request->Picture());
+}
+
+kel::Routine XPush::LoadLocalImage(std::string filename) {
+    if (!IsUsableImageName(filename)) co_return;
+    std::string local = kel::DataFolder::Combine(filename);
+    if (!kel::files::Exists(local)) {
+        co_await DownloadTImage(urlimg, CurrentImageName());
+        co_return;
+    }
+    std::string address = "file:///" + local;
+    Log(address);
+    auto request = kel::WebRequest::GetPicture(address);
+    co_await kel::WaitUntilDone(request);
+    if (request->Failed()) {
+        Log(request->Error());
+        co_return;
+    }
+    SetPicture(request->Picture());
+    Log("load imgs end");
+}
+
+void XPush::ShowPush() {
+    if (pushgo) pushgo->SetActive(pushOn);
+}
+
+void XPush::OnClose() {
+    if (pushgo) pushgo->SetActive(false);
+}
+
+void XPush::OnClick() { kel::Device::OpenURL(urlios); }
+
+std::string XPush::CurrentImageName() const {
+    bool chinese = TiaoLocalizationManager::Instance &&
+                   TiaoLocalizationManager::Instance->languageType == LanguageType::chinese;
+    return chinese ? urlimgcn : urlimgen;
+}
+
+void XPush::SetPicture(const std::shared_ptr<kel::Texture>& texture) {
+    if (MainImg) MainImg->sprite = kel::MakeSprite(texture, {0, 0});
+}

@@ -1,0 +1,68 @@
+// The push panel as the boot scene makes it: run-long, fetched and shown once a run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/DataFolder.h"
+#include "src/push/XPush.h"
+#include "tests/push/LoopbackServer.h"
+#include "tests/push/Pictures.h"
+#include "tests/support/GameWorld.h"
+
+namespace pushtest {
+namespace {
+
+TEST(BootPushPanel, IsFetchedAndShownOnceARunAndOutlivesARestart) {
+    LoopbackServer server;
+    server.Set("/game/push/push-kelvorin.csv", Ok("3,1,https://apps.example/ios,https://apps.example/a,cn.jpg,en.jpg"));
+    server.Set("/game/push/img/en.jpg", Ok(Jpeg(8, 8)));
+    server.Set("/game/push/img/cn.jpg", Ok(Jpeg(8, 8)));
+    gametest::GameWorld world;
+    kel::DataFolder::Set(world.folder.Path() + "/data");
+    XPush::SetServerBase(server.Base());
+    RegisterContent();
+    world.engine->LoadSceneNow("boot");
+
+    kel::SceneObject* canvas = world.engine->KeepAliveScene().FindRoot("PushCanvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* push = canvas->GetComponent<XPush>();
+    ASSERT_NE(push, nullptr);
+    bool shown = world.runner->StepUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            return push->pushgo->ActiveSelf();
+        },
+        20000);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(XPush::Instance, push);
+
+    // A restart reloads the tower alone: the panel stays as it is, nothing is fetched again.
+    kel::LoadScene("drovak");
+    world.Step(120);
+    EXPECT_EQ(world.engine->KeepAliveScene().FindRoot("PushCanvas"), canvas);
+    EXPECT_TRUE(push->pushgo->ActiveSelf());
+    EXPECT_EQ(server.Hits("/game/push/push-kelvorin.csv"), 1);
+    EXPECT_EQ(server.HitsUnder("/game/push/img/"), 1);
+
+    XPush::SetServerBase(std::string("off"));
+    kel::DataFolder::Reset();
+}
+
+// Without a server address (every process that does not set one) the boot fetches nothing.
+TEST(BootPushPanel, StaysHiddenWithThePromotionOff) {
+    gametest::GameWorld world;
+    XPush::SetServerBase(std::string("off"));
+    RegisterContent();
+    world.engine->LoadSceneNow("boot");
+    world.Step(120);
+    auto* push = world.engine->KeepAliveScene().FindRoot("PushCanvas")->GetComponent<XPush>();
+    EXPECT_FALSE(push->pushgo->ActiveSelf());
+    EXPECT_EQ(world.log.Count("push: promotion off (no push server address)"), 1);
+    EXPECT_TRUE(world.log.Errors().empty());
+}
+
+}  // namespace
+}  // namespace pushtest

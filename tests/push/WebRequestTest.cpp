@@ -1,0 +1,253 @@
+// Web requests on their own: which addresses go out, redirects, caps, time,
+// "file://" reads confined to the data folder, and requests nobody waits for.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/web/WebAddress.h"
+#include "engine/platform/web/WebRequest.h"
+#include "engine/platform/web/WebTransfers.h"
+#include "tests/push/LoopbackServer.h"
+#include "tests/push/Pictures.h"
+#include "tests/push/PushWorld.h"
+
+namespace pushtest {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class WebWorld {
+public:
+    WebWorld() { kel::DataFolder::Set(data.string()); }
+    ~WebWorld() {
+        engine.reset();
+        kel::WebRequest::SetTimeouts({});
+        kel::DataFolder::Reset();
+    }
+
+    // Frames until the request is done (the server answers in real time).
+    bool Wait(const std::shared_ptr<kel::WebRequest>& request, int maxFrames = 20000) {
+        for (int i = 0; i < maxFrames && !request->IsDone(); ++i) {
+            engine->Frame(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return request->IsDone();
+    }
+
+    gametest::ScratchFolder scratch;
+    fs::path data = fs::path(scratch.Path()) / "data";
+    LoopbackServer server;
+    std::unique_ptr<kel::Engine> engine = std::make_unique<kel::Engine>();
+};
+
+TEST(WebAddress, OnlyHttpsOrPlainHttpToThisMachine) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://push.kelvorin.example/game/push/x.csv", true},
+        {"HTTPS://push.kelvorin.example/", true},
+        {"http://127.0.0.1:8080/x", true},
+        {"http://127.45.6.7/x", true},
+        {"http://localhost:1/x", true},
+        {"http://LOCALHOST/x", true},
+        {"http://[::1]:9/x", true},
+        {"http://push.kelvorin.example/x", false},
+        {"http://127.0.0.1.evil.example/x", false},
+        {"http://localhost.evil.example/x", false},
+        {"http://127.0.0.1@evil.example/x", false},
+        {"http://128.0.0.1/x", false},
+        {"http://[::2]/x", false},
+        {"ftp://127.0.0.1/x", false},
+        {"file:///etc/passwd", false},
+        {"gopher://127.0.0.1/x", false},
+        {"//127.0.0.1/x", false},
+        {"127.0.0.1/x", false},
+        {"https://push.kelvorin.example/a b", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kel::web::CheckAddress(c.url).empty(), c.allowed) << c.url;
+}
+
+TEST(WebAddress, RedirectsMayNotLeadOntoThisMachine) {
+    EXPECT_EQ(kel::web::CheckRedirect("http://127.0.0.1:1/a", "http://localhost:2/b"), "");
+    EXPECT_EQ(kel::web::CheckRedirect("https://push.kelvorin.example/a", "https://cdn.kelvorin.example/b"), "");
+    EXPECT_NE(kel::web::CheckRedirect("https://push.kelvorin.example/a", "http://127.0.0.1/b"), "");
+    EXPECT_NE(kel::web::CheckRedirect("https://push.kelvorin.example/a", "https://127.0.0.1/b"), "");
+    EXPECT_NE(kel::web::CheckRedirect("https://push.kelvorin.example/a", "http://cdn.kelvorin.example/b"), "");
+}
+
+TEST(WebAddress, PathSegmentsKeepTheirSpecialCharacters) {
+    EXPECT_EQ(kel::web::EncodePathSegment("en-1_a.b~.jpg"), "en-1_a.b~.jpg");
+    EXPECT_EQ(kel::web::EncodePathSegment("a b?c#d%e/f"), "a%20b%3Fc%23d%25e%2Ff");
+    EXPECT_EQ(kel::web::EncodePathSegment("图"), "%E5%9B%BE");
+}
+
+TEST(WebRequest, RefusedAddressesFailAtOnceWithoutAConnection) {
+    WebWorld w;
+    auto request = kel::WebRequest::GetText("ftp://127.0.0.1:" + std::to_string(1) + "/x");
+    EXPECT_TRUE(request->Failed());
+    EXPECT_THAT(request->Error(), HasSubstr("ftp"));
+    EXPECT_EQ(w.engine->GetSystem<kel::WebTransfers>(), nullptr) << "nothing joined the frame";
+}
+
+TEST(WebRequest, WithoutAnEngineAWebRequestFails) {
+    gametest::ScratchFolder scratch;
+    auto request = kel::WebRequest::GetText("http://127.0.0.1:1/x");
+    EXPECT_TRUE(request->Failed());
+    EXPECT_THAT(request->Error(), HasSubstr("no engine"));
+}
+
+TEST(WebRequest, TextArrivesOnALaterFrame) {
+    WebWorld w;
+    w.server.Set("/t", Ok("hello\r\n"));
+    auto request = kel::WebRequest::GetText(w.server.Url("/t"));
+    EXPECT_FALSE(request->IsDone());
+    ASSERT_TRUE(w.Wait(request));
+    EXPECT_FALSE(request->Failed()) << request->Error();
+    EXPECT_EQ(request->Text(), "hello\r\n");
+}
+
+TEST(WebRequest, FollowsUpToThreeCheckedRedirects) {
+    WebWorld w;
+    w.server.Set("/r1", Redirect(302, w.server.Url("/r2")));
+    w.server.Set("/r2", Redirect(301, "/r3"));  // relative targets resolve against the hop
+    w.server.Set("/r3", Redirect(307, w.server.Url("/end")));
+    w.server.Set("/r0", Redirect(308, w.server.Url("/r1")));
+    w.server.Set("/end", Ok("there"));
+
+    auto three = kel::WebRequest::GetText(w.server.Url("/r1"));
+    ASSERT_TRUE(w.Wait(three));
+    EXPECT_EQ(three->Text(), "there") << three->Error();
+
+    auto four = kel::WebRequest::GetText(w.server.Url("/r0"));
+    ASSERT_TRUE(w.Wait(four));
+    EXPECT_THAT(four->Error(), HasSubstr("more than 3 redirects"));
+    EXPECT_EQ(w.server.Hits("/end"), 1);
+}
+
+TEST(WebRequest, StatusesOtherThan2xxAreErrors) {
+    WebWorld w;
+    w.server.Set("/gone", Status(410, "gone"));
+    w.server.Set("/nowhere", Status(302));
+    auto gone = kel::WebRequest::GetText(w.server.Url("/gone"));
+    auto nowhere = kel::WebRequest::GetText(w.server.Url("/nowhere"));
+    ASSERT_TRUE(w.Wait(gone));
+    ASSERT_TRUE(w.Wait(nowhere));
+    EXPECT_THAT(gone->Error(), StartsWith("HTTP 410"));
+    EXPECT_EQ(gone->Text(), "");
+    EXPECT_THAT(nowhere->Error(), HasSubstr("without a target"));
+}
+
+TEST(WebRequest, TheCapIsTheLastByteAllowed) {
+    WebWorld w;
+    w.server.Set("/full", Chunked(std::string(kel::WebRequest::kMaxTextBytes, 'a')));
+    w.server.Set("/over", Chunked(std::string(kel::WebRequest::kMaxTextBytes + 1, 'a')));
+    auto full = kel::WebRequest::GetText(w.server.Url("/full"));
+    auto over = kel::WebRequest::GetText(w.server.Url("/over"));
+    ASSERT_TRUE(w.Wait(full));
+    ASSERT_TRUE(w.Wait(over));
+    EXPECT_EQ(full->Text().size(), kel::WebRequest::kMaxTextBytes) << full->Error();
+    EXPECT_THAT(over->Error(), HasSubstr("larger than 65536 bytes"));
+}
+
+TEST(WebRequest, PicturesAreDecodedIntoTextures) {
+    WebWorld w;
+    w.server.Set("/p.png", Ok(Png3x2()));
+    auto request = kel::WebRequest::GetPicture(w.server.Url("/p.png"));
+    ASSERT_TRUE(w.Wait(request));
+    ASSERT_NE(request->Picture(), nullptr) << request->Error();
+    const kel::Texture& t = *request->Picture();
+    EXPECT_EQ(t.width, 3);
+    EXPECT_EQ(t.height, 2);
+    EXPECT_EQ(t.GetPixel(1, 0).g, 1.0f);
+    EXPECT_NEAR(t.GetPixel(0, 1).a, 128 / 255.0f, 1e-6);
+    EXPECT_NEAR(t.GetPixel(2, 1).b, 30 / 255.0f, 1e-6);
+}
+
+TEST(WebRequest, TheTimeoutEndsASlowAnswer) {
+    WebWorld w;
+    kel::WebRequest::SetTimeouts({std::chrono::milliseconds(1000), std::chrono::milliseconds(200)});
+    w.server.Set("/slow", Held("late"));
+    auto request = kel::WebRequest::GetText(w.server.Url("/slow"));
+    ASSERT_TRUE(w.Wait(request));
+    EXPECT_THAT(request->Error(), StartsWith("Timeout was reached"));
+}
+
+TEST(WebRequest, ARequestNobodyHoldsIsDropped) {
+    WebWorld w;
+    w.server.Set("/slow", Held("late"));
+    auto request = kel::WebRequest::GetText(w.server.Url("/slow"));
+    auto* transfers = w.engine->GetSystem<kel::WebTransfers>();
+    ASSERT_NE(transfers, nullptr);
+    EXPECT_EQ(transfers->InFlight(), 1u);
+    request.reset();
+    w.engine->Frame(1.0f / 60);
+    EXPECT_EQ(transfers->InFlight(), 0u);
+}
+
+TEST(WebRequest, ClosingTheEngineFailsWhatIsStillRunning) {
+    WebWorld w;
+    w.server.Set("/slow", Held("late"));
+    auto request = kel::WebRequest::GetText(w.server.Url("/slow"));
+    w.engine->Frame(1.0f / 60);
+    w.engine.reset();
+    EXPECT_TRUE(request->Failed());
+    EXPECT_THAT(request->Error(), HasSubstr("engine closed"));
+}
+
+// "file://" reads the data folder and nothing else, however the path is written.
+TEST(WebRequest, FileAddressesReadOnlyInsideTheDataFolder) {
+    WebWorld w;
+    fs::path outside = fs::path(w.scratch.Path()) / "outside.txt";
+    WriteFile(outside, "secret");
+    WriteFile(w.data / "inside.txt", "mine");
+    fs::create_directories(w.data / "sub");
+    WriteFile(w.data / "sub" / "deep.txt", "deeper");
+    fs::create_symlink(outside, w.data / "link.txt");
+    fs::create_symlink(w.data / "inside.txt", w.data / "alias.txt");
+    fs::create_symlink(w.scratch.Path(), w.data / "up");
+    WriteFile(w.data / "big.txt", std::string(kel::WebRequest::kMaxTextBytes + 1, 'b'));
+    std::string d = w.data.string();
+
+    struct Case {
+        std::string url;
+        std::string text;  // "" = refused
+    };
+    const Case cases[] = {
+        {"file://" + d + "/inside.txt", "mine"},
+        {"file:///" + d + "/inside.txt", "mine"},  // how the game forms it: "file:///" + absolute path
+        {"FILE://" + d + "/inside.txt", "mine"},
+        {"file://" + d + "/sub/../inside.txt", "mine"},
+        {"file://" + d + "/sub/deep.txt", "deeper"},
+        {"file://" + d + "/alias.txt", "mine"},
+        {"file://" + d + "/../outside.txt", ""},
+        {"file://" + d + "/link.txt", ""},
+        {"file://" + d + "/up/outside.txt", ""},
+        {"file://" + outside.string(), ""},
+        {"file:///etc/hostname", ""},
+        {"file://" + d, ""},
+        {"file://" + d + "/sub", ""},
+        {"file://" + d + "/missing.txt", ""},
+        {"file://" + d + "/big.txt", ""},
+        {"file://localhost" + d + "/inside.txt", ""},
+        {"file:" + d + "/inside.txt", ""},
+    };
+    for (const Case& c : cases) {
+        auto request = kel::WebRequest::GetText(c.url);
+        ASSERT_TRUE(request->IsDone()) << c.url;
+        EXPECT_EQ(request->Text(), c.text) << c.url;
+        EXPECT_EQ(request->Failed(), c.text.empty()) << c.url;
+    }
+}
+
+}  // namespace
+}  // namespace pushtest
