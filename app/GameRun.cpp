@@ -6,6 +6,8 @@
 #include "app/Autoplay.h"
 #include "app/desktop_sdk/DesktopSdk.h"
 #include "content/Content.h"
+#include "content/Presentation.h"
+#include "content/SdkOverlay.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/WindowedRunner.h"
 #include "engine/audio/AudioBackend.h"
@@ -65,6 +67,8 @@ int RunWindowed(const Options& options) {
         return 1;
     }
     kel::audio::Install(std::make_unique<kel::SdlMixerBackend>());
+    content::ShowFrameTime(options.fps);
+    if (auto* desktop = dynamic_cast<kel::DesktopSdk*>(kel::GetNativeBridge())) content::UseAdViewsOf(*desktop);
     RegisterContent();
     engine.LoadSceneNow("boot");
     std::unique_ptr<Autoplay> player = MakePlayer(options);

@@ -1,6 +1,7 @@
 // The scene the app opens with. Everything in it lives for the whole run:
 // a restart reloads "drovak" alone and these objects stay.
 #include "content/Content.h"
+#include "content/Presentation.h"
 #include "content/PushPanel.h"
 #include "engine/core/Engine.h"
 #include "src/data/TGameData.h"
@@ -28,6 +29,7 @@ void BuildBoot(kel::Scene& scene) {
     auto* localization = RunLongObject(scene, "TiaoLocalizationManager")->AddComponent<TiaoLocalizationManager>();
     localization->data = kel::resources::LoadText("localization");
     BuildPushPanel(scene);
+    content::BuildBootOverlays(scene);
 }
 
 }  // namespace

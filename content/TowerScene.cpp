@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "content/BallModels.h"
 #include "content/Content.h"
+#include "content/GeneratedAssets.h"
 #include "content/Meshes.h"
 #include "content/TowerTemplates.h"
 #include "content/TowerUi.h"
@@ -25,6 +27,7 @@
 #include "src/game/TiaoTiaoColorManager.h"
 #include "src/game/TiaoTiaoGameManager.h"
 #include "src/game/TiaoTiaoScoreManager.h"
+#include "src/ui/TiaoCameraScale.h"
 
 namespace content {
 namespace {
@@ -76,6 +79,7 @@ kel::Camera* BuildCamera(kel::Scene& scene) {
     camera->orthographicSize = 9;
     camera->background = kColorSets.front().background;
     camera->cullingMask &= ~(1u << kInterfaceLayer);
+    obj->AddComponent<TiaoCameraScale>();
     return camera;
 }
 
@@ -176,5 +180,7 @@ const std::vector<ColorSet>& TowerColorSets() { return kColorSets; }
 void RegisterTowerScene() {
     content::MakeShared();
     content::RegisterTowerTemplates(content::TowerSharedMaterials());
+    content::RegisterBallModels(content::TowerSharedMaterials());
+    content::LoadGeneratedAssets(content::TowerSoundClips());
     kel::scenes::Register("drovak", content::BuildTowerScene);
 }

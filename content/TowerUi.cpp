@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "content/ShopUi.h"
+#include "content/StartPictures.h"
 #include "engine/core/Color.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -22,6 +24,7 @@
 #include "src/localization/TiaoLocalizationText.h"
 #include "src/ui/TUIGameIn.h"
 #include "src/ui/TUIGameOver.h"
+#include "src/ui/TiaoUIScaleCanvas.h"
 #include "src/ui/UIManager.h"
 
 namespace {
@@ -126,6 +129,7 @@ kel::SceneObject* BuildCanvas(kel::Scene& scene) {
     scaler->mode = kel::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {720, 1280};
     scaler->matchWidthOrHeight = 0;  // portrait: the width decides, rows keep their spacing
+    root->AddComponent<TiaoUIScaleCanvas>();
     return root;
 }
 
@@ -186,6 +190,7 @@ kel::SceneObject* BuildStartPanel(kel::SceneObject* canvas) {
     kel::SceneObject* panel = FullScreen(canvas, "StartPanel");
     PlatedLabel(panel, "Title", "title", kMiddle, {0, -90}, {560, 150}, 96);
     PlatedLabel(panel, "StartHint", "starthint", kBottom, {0, 330}, {620, 72}, 38);
+    content::AddStartPictures(panel);
     return panel;
 }
 
@@ -256,4 +261,5 @@ void BuildTowerUi(kel::Scene& scene) {
     ui->GameOverPanel = BuildGameOverPanel(canvas);
     // Last, so the menu stays pressable over the game-over panel.
     ui->ButtonsPanel = BuildButtonsPanel(canvas, ui);
+    ui->ShopPanel = content::BuildShopPanel(scene, canvas);
 }

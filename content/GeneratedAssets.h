@@ -1,0 +1,28 @@
+#pragma once
+// The sounds and localized pictures the build generates (tools/) into its
+// assets folder, read once when the content is registered:
+//   sounds/bounce.wav, button.wav, coin.wav, break0..7.wav → the tower's clips
+//   Localization/<lang>/<name>.png → resource "Localization/<lang>/<name>", a
+//     template whose SpriteRenderer carries the picture (for TiaoLocalizationImage)
+//
+// The folder is the first of: $KELVORIN_ASSETS, "assets" beside or above the
+// executable, the build's own assets folder. A missing or broken file is no
+// error: its clip stays silent, its picture absent, and one log line names
+// every such file.
+#include <string>
+#include <vector>
+
+namespace content {
+
+struct TowerClips;
+
+inline constexpr const char* kLocalizedPictures[] = {"title", "starthint"};
+inline constexpr const char* kPictureLanguages[] = {"english", "chinese"};
+
+// Where the generated files are looked for, in order.
+std::vector<std::string> AssetFolders();
+// Fills the clips and registers the pictures, each file from the first of
+// `folders` that holds it.
+void LoadGeneratedAssets(TowerClips& clips, const std::vector<std::string>& folders = AssetFolders());
+
+}  // namespace content

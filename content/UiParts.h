@@ -1,0 +1,34 @@
+#pragma once
+// Small builders for the interface pieces content adds beside the tower
+// scene's own panels: the shop, the start pictures, the SDK's views.
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Color.h"
+
+namespace kel {
+class Button;
+class Image;
+class SceneObject;
+class Text;
+}  // namespace kel
+
+namespace content::ui {
+
+// A child whose rect is anchored on one point of its parent, `size` big, its
+// centre `position` away from that point (canvas units, y up).
+kel::SceneObject* Place(kel::SceneObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                        glm::vec2 size);
+// A child covering its parent's rect.
+kel::SceneObject* Fill(kel::SceneObject* parent, const std::string& name);
+// A plain coloured rect; `catchesPointer` false lets presses through to what lies below.
+kel::Image* Paint(kel::SceneObject* obj, kel::Color color, bool catchesPointer);
+// A centred label that shows the localized text of `key` (the key itself until the table answers).
+kel::Text* Caption(kel::SceneObject* obj, const std::string& key, int fontSize, kel::Color color);
+// A centred label whose text code writes.
+kel::Text* Label(kel::SceneObject* obj, const std::string& text, int fontSize, kel::Color color);
+// A face that catches the pointer, with a localized caption across it.
+kel::Button* PushButton(kel::SceneObject* obj, kel::Color face, const std::string& key, int fontSize, kel::Color ink);
+
+}  // namespace content::ui

@@ -1,0 +1,187 @@
+// The sounds and pictures the build generates: they exist, decode, sound and
+// look as meant, and the game does without them when they are missing.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "content/GeneratedAssets.h"
+#include "content/PictureFile.h"
+#include "content/StartPictures.h"
+#include "content/TowerScene.h"
+#include "content/WavFile.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tests/presentation/PresentationWorld.h"
+
+namespace presentationtest {
+namespace {
+
+const std::string kAssets = KEL_GENERATED_ASSETS;
+const char* kSounds[] = {"bounce", "button", "coin", "break0", "break1", "break2",
+                         "break3", "break4", "break5", "break6", "break7"};
+
+// The period of a stretch of a sound, as a frequency: the first peak of its
+// autocorrelation that comes near the highest (later multiples of the period
+// score about as high), refined between whole samples by a parabola.
+float Pitch(const std::vector<std::int16_t>& s, int rate) {
+    const std::size_t from = static_cast<std::size_t>(rate) / 50, length = 4096;
+    const int shortest = rate / 1600, longest = rate / 200;
+    std::vector<double> score(static_cast<std::size_t>(longest + 2), 0.0);
+    for (int lag = shortest - 1; lag <= longest + 1; ++lag)
+        for (std::size_t i = from; i < from + length; ++i)
+            score[static_cast<std::size_t>(lag)] += double(s[i]) * s[i + static_cast<std::size_t>(lag)];
+    double highest = *std::max_element(score.begin() + shortest, score.begin() + longest + 1);
+    int best = shortest;
+    for (int lag = shortest; lag <= longest; ++lag) {
+        auto at = [&](int k) { return score[static_cast<std::size_t>(k)]; };
+        if (at(lag) >= 0.85 * highest && at(lag) >= at(lag - 1) && at(lag) >= at(lag + 1)) {
+            best = lag;
+            break;
+        }
+    }
+    double left = score[best - 1], mid = score[best], right = score[best + 1];
+    double shift = 0.5 * (left - right) / (left - 2 * mid + right);
+    return static_cast<float>(rate / (best + shift));
+}
+
+TEST(GeneratedSounds, EveryWavDecodesAsShortAudibleUnclippedMonoPcm) {
+    for (const char* name : kSounds) {
+        SCOPED_TRACE(name);
+        std::string path = kAssets + "/sounds/" + name + ".wav";
+        std::optional<content::PcmSound> sound = content::ReadWav(path);
+        ASSERT_TRUE(sound.has_value()) << path;
+        EXPECT_EQ(sound->sampleRate, 44100);
+        EXPECT_EQ(sound->channels, 1);
+        float seconds = static_cast<float>(sound->samples.size()) / 44100.0f;
+        EXPECT_GT(seconds, 0.02f);
+        EXPECT_LT(seconds, 1.0f);
+        int peak = 0;
+        for (std::int16_t v : sound->samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        EXPECT_GT(peak, 8000);
+        EXPECT_LT(peak, 32767);
+        EXPECT_LT(std::abs(static_cast<int>(sound->samples.back())), 200) << "ends without a click";
+        // SDL reads the same header.
+        SDL_AudioSpec spec;
+        Uint8* buffer = nullptr;
+        Uint32 bytes = 0;
+        ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes), nullptr) << SDL_GetError();
+        EXPECT_EQ(spec.freq, 44100);
+        EXPECT_EQ(spec.format, AUDIO_S16LSB);
+        EXPECT_EQ(spec.channels, 1);
+        EXPECT_EQ(bytes, sound->samples.size() * 2);
+        SDL_FreeWAV(buffer);
+    }
+}
+
+TEST(GeneratedSounds, TheEightBreakChimesRiseByAStepOfTheMajorScaleEach) {
+    const int steps[] = {2, 2, 1, 2, 2, 2, 1};  // C D E F G A B C
+    std::vector<float> pitches;
+    for (int i = 0; i < 8; ++i) {
+        std::optional<content::PcmSound> sound = content::ReadWav(kAssets + "/sounds/break" + std::to_string(i) + ".wav");
+        ASSERT_TRUE(sound.has_value());
+        pitches.push_back(Pitch(sound->samples, sound->sampleRate));
+    }
+    EXPECT_NEAR(pitches[0], 523.25f, 523.25f * 0.02f);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(pitches[i + 1] / pitches[i], std::pow(2.0f, steps[i] / 12.0f), 0.02f);
+    }
+}
+
+TEST(GeneratedPictures, TheTitleAndStartHintDecodeInBothLanguagesAndDiffer) {
+    struct Picture {
+        const char* name;
+        int width, height;
+    };
+    for (Picture p : {Picture{"title", 560, 150}, Picture{"starthint", 620, 72}}) {
+        SCOPED_TRACE(p.name);
+        std::vector<std::uint8_t> pixels[2];
+        int i = 0;
+        for (const char* language : content::kPictureLanguages) {
+            std::string path = kAssets + "/Localization/" + language + "/" + p.name + ".png";
+            SDL_Surface* loaded = IMG_Load(path.c_str());
+            ASSERT_NE(loaded, nullptr) << path << ": " << IMG_GetError();
+            EXPECT_EQ(loaded->w, p.width);
+            EXPECT_EQ(loaded->h, p.height);
+            SDL_FreeSurface(loaded);
+            std::shared_ptr<kel::Texture> picture = content::ReadPicture(path, p.name);
+            ASSERT_NE(picture, nullptr);
+            int opaque = 0, clear = 0;
+            for (std::size_t k = 3; k < picture->pixels.size(); k += 4) {
+                opaque += picture->pixels[k] == 255;
+                clear += picture->pixels[k] == 0;
+            }
+            EXPECT_GT(opaque, p.width * p.height / 20) << "letters";
+            EXPECT_GT(clear, p.width * p.height / 3) << "a see-through background";
+            pixels[i++] = picture->pixels;
+        }
+        EXPECT_NE(pixels[0], pixels[1]) << "the two languages' copies are the same picture";
+    }
+}
+
+class AssetLoading : public PresentationWorld {
+protected:
+    AssetLoading() {
+        kel::resources::Clear();
+        clips.bounce = kel::MakeClip("bounce", {});
+        clips.button = kel::MakeClip("button", {});
+        clips.coin = kel::MakeClip("coin", {});
+        for (int i = 0; i < 8; ++i) clips.breaks.push_back(kel::MakeClip("break" + std::to_string(i), {}));
+    }
+    ~AssetLoading() override { kel::resources::Clear(); }
+    content::TowerClips clips;
+};
+
+TEST_F(AssetLoading, FillsEveryClipAndRegistersEveryPicture) {
+    content::LoadGeneratedAssets(clips, {kAssets});
+    EXPECT_EQ(clips.bounce->samples, content::ReadWav(kAssets + "/sounds/bounce.wav")->samples);
+    for (const auto& c : clips.breaks) EXPECT_GT(c->Seconds(), 0.5f) << c->name;
+    EXPECT_GT(clips.button->Seconds(), 0.0f);
+    for (const char* language : content::kPictureLanguages)
+        for (const char* name : content::kLocalizedPictures)
+            EXPECT_NE(kel::resources::Load(std::string("Localization/") + language + "/" + name), nullptr);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(AssetLoading, WithoutTheFilesTheClipsStaySilentThePicturesAbsentAndOneLineSaysSo) {
+    std::filesystem::path empty = std::filesystem::temp_directory_path() / "kel-no-assets";
+    std::filesystem::create_directories(empty);
+    content::LoadGeneratedAssets(clips, {empty.string()});
+    EXPECT_TRUE(clips.bounce->samples.empty());
+    EXPECT_EQ(kel::resources::Load("Localization/english/title"), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.ContainsPrefix("generated assets missing or unreadable (15)"));
+    EXPECT_TRUE(log.Errors().empty());
+
+    // The start panel keeps its labels then.
+    kel::SceneObject* panel = kel::CreateObject("StartPanel");
+    panel->AddComponent<kel::RectTransform>()->Stretch();
+    kel::SceneObject* title = panel->CreateChild("TitlePlate")->CreateChild("Title");
+    title->AddComponent<kel::Text>()->text = "Kelvorin";
+    content::AddStartPictures(panel);
+    EXPECT_EQ(panel->FindDescendant("TitlePicture"), nullptr);
+    EXPECT_EQ(title->GetComponent<kel::Text>()->color.a, kel::Text().color.a);
+    std::filesystem::remove_all(empty);
+}
+
+TEST_F(AssetLoading, ADamagedFileCountsAsMissing) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "kel-bad-assets";
+    std::filesystem::create_directories(folder / "sounds");
+    const char broken[] = "RIFF\x10\0\0\0WAVEdata";  // a data chunk before any format
+    std::FILE* f = std::fopen((folder / "sounds" / "bounce.wav").string().c_str(), "wb");
+    std::fwrite(broken, 1, sizeof broken - 1, f);
+    std::fclose(f);
+    content::LoadGeneratedAssets(clips, {folder.string(), kAssets});
+    EXPECT_TRUE(clips.bounce->samples.empty()) << "the first folder that holds the file is the one read";
+    EXPECT_TRUE(log.Contains("generated assets missing or unreadable (1), playing without them: sounds/bounce.wav"));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace presentationtest

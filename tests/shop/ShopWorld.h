@@ -1,0 +1,115 @@
+#pragma once
+// The real game for the shop tests: the shared game world (preferences in a
+// scratch folder, the fake SDK, a fixed clock) with the UI system on a
+// 720x1280 screen and English texts. Boot() loads "boot", which brings in
+// "drovak"; OpenShop() presses the menu's shop button as a player would.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "src/data/TGameData.h"
+#include "src/game/TBall.h"
+#include "src/game/TMap.h"
+#include "src/game/TiaoTiaoGameManager.h"
+#include "src/sdk/SdkHelper.h"
+#include "src/ui/TADManager.h"
+#include "src/ui/TUIShop.h"
+#include "src/ui/UIManager.h"
+#include "tests/support/GameWorld.h"
+
+namespace shoptest {
+
+class ShopWorld : public ::testing::Test {
+protected:
+    ShopWorld() {
+        kel::resources::Clear();
+        kel::messages::Clear();
+        kel::Input::Reset();
+        kel::audio::InstallRecording();
+        kel::Device::OverrideLanguage(kel::SystemLanguage::English);
+        TiaoTiaoGameManager::IsGameOver = false;
+        kel::Screen::SetSize(720, 1280);
+        world = std::make_unique<gametest::GameWorld>();
+        sdk = world->sdk;
+        kel::InstallUi(*world->engine);
+    }
+    ~ShopWorld() override {
+        world.reset();
+        kel::audio::Install(nullptr);
+        kel::Device::OverrideLanguage(std::nullopt);
+        kel::messages::Clear();
+        kel::Input::Reset();
+    }
+
+    void Boot() {
+        RegisterContent();
+        world->engine->LoadSceneNow("boot");
+        auto ready = [] { return TMap::Instance && TMap::Instance->MapRoot() && UIManager::Instance; };
+        ASSERT_TRUE(world->runner->StepUntil(ready, 60)) << "the tower scene never started";
+        world->Step();
+    }
+
+    TUIShop& Shop() { return *UIManager::Instance->ShopPanel; }
+
+    void OpenShop() {
+        Press("ShopButton");
+        ASSERT_TRUE(Shop().Object().ActiveSelf());
+        world->Step();  // the items' first runs
+    }
+    void CloseShop() {
+        Press("back");
+        world->Step();  // destroys take effect at the end of a frame
+    }
+
+    // A click as the UI delivers it, on the named object's button.
+    static void Press(const std::string& name) {
+        kel::SceneObject* obj = kel::FindObject(name);
+        ASSERT_NE(obj, nullptr) << name;
+        kel::Button* button = obj->GetComponent<kel::Button>();
+        ASSERT_NE(button, nullptr) << name;
+        button->Click();
+    }
+
+    kel::SceneObject* Item(int id) {
+        auto& items = Shop().lst;
+        return id < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(id)] : nullptr;
+    }
+    std::string LabelOf(int id) {
+        kel::SceneObject* item = Item(id);
+        kel::Text* label = item ? item->GetComponentInChildren<kel::Text>(true) : nullptr;
+        return label ? label->text : "<no label>";
+    }
+    void ClickItem(int id) { Item(id)->GetComponent<kel::Button>()->Click(); }
+    kel::SceneObject* ModelOf(int id) {
+        kel::SceneObject* holder = Item(id)->FindChild("Item");
+        return holder && holder->ChildCount() > 0 ? holder->Child(0) : nullptr;
+    }
+
+    // A rewarded video's result as the native SDK sends it.
+    static void VideoResult(const std::string& result) { SdkHelper::Instance->SDKCallApp("adsIncentivizedAd|" + result); }
+    int VideoRequests() const { return static_cast<int>(sdk->CallsOf("adsIncentivizedAd").size()); }
+
+    static bool Owns(int id) {
+        const std::vector<int>& owned = TGameData::Instance->playeritem;
+        return std::find(owned.begin(), owned.end(), id) != owned.end();
+    }
+
+    std::unique_ptr<gametest::GameWorld> world;
+    gametest::FakeSdk* sdk = nullptr;
+};
+
+}  // namespace shoptest
