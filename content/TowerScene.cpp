@@ -8,6 +8,7 @@
 #include "content/BallModels.h"
 #include "content/Content.h"
 #include "content/GeneratedAssets.h"
+#include "content/SplashDecal.h"
 #include "content/Meshes.h"
 #include "content/TowerTemplates.h"
 #include "content/TowerUi.h"
@@ -182,5 +183,6 @@ void RegisterTowerScene() {
     content::RegisterTowerTemplates(content::TowerSharedMaterials());
     content::RegisterBallModels(content::TowerSharedMaterials());
     content::LoadGeneratedAssets(content::TowerSoundClips());
+    content::LayTheSplashFlat();
     kel::scenes::Register("drovak", content::BuildTowerScene);
 }
