@@ -98,7 +98,7 @@ public:
 
     // Steps frames (the server answers in real time, so each frame also yields
     // a moment) until pred holds; false if it never did within the cap.
-    bool StepUntil(const std::function<bool()>& pred, int maxFrames = 20000) {
+    bool StepUntil(const std::function<bool()>& pred, int maxFrames = 60000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (pred()) return true;
             Step();

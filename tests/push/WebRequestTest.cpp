@@ -33,7 +33,7 @@ public:
     }
 
     // Frames until the request is done (the server answers in real time).
-    bool Wait(const std::shared_ptr<kel::WebRequest>& request, int maxFrames = 20000) {
+    bool Wait(const std::shared_ptr<kel::WebRequest>& request, int maxFrames = 60000) {
         for (int i = 0; i < maxFrames && !request->IsDone(); ++i) {
             engine->Frame(1.0f / 60);
             std::this_thread::sleep_for(std::chrono::microseconds(500));

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/platform/web/PictureCodec.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -365,6 +366,20 @@ TEST(XPush, FramesKeepComingWhileTheConfigurationIsInFlight) {
 
     w.server.Release();
     EXPECT_TRUE(w.StepUntil([&] { return w.PanelShown(); }));
+}
+
+// The pause before the panel is scaled time: a stopped game holds it.
+TEST(XPush, ThePauseStandsStillWhileTheGameIsStopped) {
+    PushWorld w;
+    w.ServeCfg(kCfg);
+    w.ServeImage("en.jpg", Ok(Jpeg(9, 9)));
+    w.Open();
+    ASSERT_TRUE(w.StepUntil([&] { return w.log.Contains("load image"); }));
+    kel::Time::SetTimeScale(0);
+    w.Step(600);
+    EXPECT_FALSE(w.PanelShown());
+    kel::Time::SetTimeScale(1);
+    EXPECT_TRUE(w.StepUntil([&] { return w.PanelShown(); }, 120));
 }
 
 TEST(XPush, PromotionOffFetchesNothing) {
