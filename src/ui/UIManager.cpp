@@ -7,10 +7,7 @@
 #include "src/sdk/SdkHelper.h"
 #include "src/ui/TUIGameIn.h"
 #include "src/ui/TUIGameOver.h"
-#if __has_include("src/ui/TUIShop.h")
 #include "src/ui/TUIShop.h"
-#define KEL_HAS_SHOP 1
-#endif
 
 UIManager* UIManager::Instance = nullptr;
 
@@ -62,10 +59,8 @@ void UIManager::OnClickShop() {
         kel::log::Info("OnClickShop: this scene has no shop panel");
         return;
     }
-#ifdef KEL_HAS_SHOP
     ShopPanel->Object().SetActive(true);
     ShopPanel->LoadItem();
-#endif
 }
 
 void UIManager::OnClickLevelUp() {
