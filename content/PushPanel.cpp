@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/push/XPush.h"
+#include "src/ui/TiaoUIScaleCanvas.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ kel::SceneObject* BuildCanvas(kel::Scene& scene) {
     scaler->mode = kel::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {720, 1280};
     scaler->matchWidthOrHeight = 0;
+    root->AddComponent<TiaoUIScaleCanvas>();
     return root;
 }
 

@@ -24,7 +24,7 @@ constexpr kel::Color kCover = kel::Hex(0x0b0d17, 0.94f);
 constexpr kel::Color kBannerFace = kel::Hex(0x3a86ff);
 constexpr kel::Color kClose = kel::Hex(0xef8354);
 constexpr kel::Color kInk = kel::Hex(0xffffff);
-constexpr int kOverlayOrder = 100;  // above every canvas of the game
+constexpr int kOverlayOrder = 200;  // above every canvas of the game, the promotion panel too
 
 AdViews& Views() {
     static AdViews views;
