@@ -67,13 +67,13 @@ TEST(GeneratedSounds, EveryWavDecodesAsShortAudibleUnclippedMonoPcm) {
         EXPECT_LT(peak, 32767);
         EXPECT_LT(std::abs(static_cast<int>(sound->samples.back())), 200) << "ends without a click";
         // SDL reads the same header.
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* buffer = nullptr;
         Uint32 bytes = 0;
-        ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes), nullptr) << SDL_GetError();
-        EXPECT_EQ(spec.freq, 44100);
-        EXPECT_EQ(spec.format, AUDIO_S16LSB);
-        EXPECT_EQ(spec.channels, 1);
+        ASSERT_NE(SDL_LoadWAV(path.c_str(), &format, &buffer, &bytes), nullptr) << SDL_GetError();
+        EXPECT_EQ(format.freq, 44100);
+        EXPECT_EQ(format.format, AUDIO_S16LSB);
+        EXPECT_EQ(format.channels, 1);
         EXPECT_EQ(bytes, sound->samples.size() * 2);
         SDL_FreeWAV(buffer);
     }
