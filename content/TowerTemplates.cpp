@@ -95,39 +95,6 @@ void RegisterRing() {
     }));
 }
 
-// Twelve simple ball models, about the ball's size.
-kel::MeshRef BallModelMesh(int id) {
-    constexpr float r = kBallRadius;
-    switch (id) {
-        case 0: return SphereMesh(r, 24, 16);
-        case 1: return SphereMesh(r * 1.03f, 8, 4);
-        case 2: return SphereMesh(r * 1.05f, 6, 3);
-        case 3: return OctahedronMesh(r * 1.2f);
-        case 4: return BoxMesh(glm::vec3(r * 1.45f));
-        case 5: return SphereMesh(r, 32, 20);
-        case 6: return SphereMesh(r * 1.02f, 10, 5);
-        case 7: return BoxMesh({r * 1.7f, r * 1.0f, r * 1.7f});
-        case 8: return OctahedronMesh(r * 1.05f);
-        case 9: return SphereMesh(r * 1.1f, 5, 2);
-        case 10: return SphereMesh(r, 16, 8);
-        default: return SphereMesh(r * 1.1f, 4, 2);
-    }
-}
-
-void RegisterBalls(const TowerMaterials& m) {
-    for (int id = 0; id < 12; ++id) {
-        char path[16];
-        std::snprintf(path, sizeof path, "Item/%02d", id);
-        kel::MeshRef mesh = BallModelMesh(id);
-        kel::resources::Register(path, kel::MakeTemplate("ball" + std::to_string(id),
-                                                         [mesh, mat = m.ball](kel::SceneObject& root) {
-                                                             auto* renderer = root.AddComponent<kel::MeshRenderer>();
-                                                             renderer->mesh = mesh;
-                                                             renderer->material = mat;
-                                                         }));
-    }
-}
-
 // A white paint splat with a ragged rim: the tint comes from the bolt.
 std::shared_ptr<kel::Sprite> SplashSprite() {
     constexpr int kSize = 64;
@@ -175,7 +142,6 @@ void RegisterSplash() {
 void RegisterTowerTemplates(const TowerMaterials& materials) {
     RegisterPieces(materials);
     RegisterRing();
-    RegisterBalls(materials);
     RegisterSplash();
 }
 

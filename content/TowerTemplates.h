@@ -6,8 +6,8 @@
 //   "plant/00"        a safe piece: the 30° sector of position 0
 //   "plantDeath/00"   deadly: a raised slab over the piece it covers
 //   "plantDeath/01"   deadly: a lower slab with spikes, from level 3 on
-//   "Item/00".."11"   the ball models, by ball id
 //   "SplashFX"        the bounce splash: particles and a flat decal
+// (the ball models "Item/00".."11" come from BallModels.h)
 #include "engine/core/Resources.h"
 
 namespace content {
