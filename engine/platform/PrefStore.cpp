@@ -225,7 +225,10 @@ Attempt TryOpen(const std::string& path) {
         std::optional<std::string> mode = QueryText(db, "PRAGMA journal_mode=WAL");
         if (!mode) return fail(sqliteProblem());
         if (*mode != "wal") return fail("cannot switch to WAL (journal mode " + *mode + ")");
-        if (!Exec(db, "PRAGMA synchronous=FULL")) return fail(sqliteProblem());
+        // NORMAL in WAL mode: a commit survives the app being killed, and no
+        // fsync per write stalls the frame (a new best score is written on every
+        // ring passed). Only a power cut may drop the last writes, never tear the file.
+        if (!Exec(db, "PRAGMA synchronous=NORMAL")) return fail(sqliteProblem());
     }
     if (!Exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)"))
         return fail(sqliteProblem());

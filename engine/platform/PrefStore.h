@@ -4,10 +4,11 @@
 // Backed by SQLite: the file "prefs.db" in the data folder, one table
 //   prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)
 // where type is 'int' or 'text', so the sqlite3 command line tool can read it.
-// The file runs in WAL mode with synchronous=FULL.
+// The file runs in WAL mode with synchronous=NORMAL.
 //
 // Write-through: every Set/Delete is its own committed transaction before it
-// returns, so a crash (even a kill) never loses a value whose Set returned.
+// returns, so a crash of the app (even a kill) never loses a value whose Set
+// returned; a power cut can drop the last writes but never damages the file.
 // Reads go to the file each time, so a value written by another store open on
 // the same file is seen at once.
 //
