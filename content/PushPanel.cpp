@@ -82,8 +82,8 @@ void BuildPushPanel(kel::Scene& scene) {
     push->MainImg->sprite = kel::MakeSprite(kel::SolidTexture("PushPlaceholder", 2, 3, kPlaceholder));
     push->MainImg->preserveAspect = true;
 
-    kel::SceneObject* close = Element(panel, "PushClose", {0.5f, 0.5f}, {kPictureSize.x / 2, kPictureSize.y / 2},
-                                      {80, 80});
+    // In the screen's corner: the picture keeps its own shape inside its box.
+    kel::SceneObject* close = Element(panel, "PushClose", {1, 1}, {-70, -70}, {80, 80});
     Pressable(close, kClose, push, &XPush::OnClose);
     AddCloseMark(close);
 }

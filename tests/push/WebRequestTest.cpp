@@ -53,14 +53,20 @@ TEST(WebAddress, OnlyHttpsOrPlainHttpToThisMachine) {
         bool allowed;
     };
     const Case cases[] = {
-        {"https://push.kelvorin.example/game/push/x.csv", true},
-        {"HTTPS://push.kelvorin.example/", true},
+        {"https://push.kelvorin.org/game/push/x.csv", true},
+        {"HTTPS://push.kelvorin.org/", true},
+        {"https://push.kelvorin.example/x", false},  // reserved names never resolve: no lookup
+        {"https://push.kelvorin.example./x", false},
+        {"https://a.invalid/x", false},
+        {"https://test/x", false},
+        {"https://example.org.test/x", false},
+        {"https://testing.org/x", true},
         {"http://127.0.0.1:8080/x", true},
         {"http://127.45.6.7/x", true},
         {"http://localhost:1/x", true},
         {"http://LOCALHOST/x", true},
         {"http://[::1]:9/x", true},
-        {"http://push.kelvorin.example/x", false},
+        {"http://push.kelvorin.org/x", false},
         {"http://127.0.0.1.evil.example/x", false},
         {"http://localhost.evil.example/x", false},
         {"http://127.0.0.1@evil.example/x", false},
@@ -71,7 +77,7 @@ TEST(WebAddress, OnlyHttpsOrPlainHttpToThisMachine) {
         {"gopher://127.0.0.1/x", false},
         {"//127.0.0.1/x", false},
         {"127.0.0.1/x", false},
-        {"https://push.kelvorin.example/a b", false},
+        {"https://push.kelvorin.org/a b", false},
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(kel::web::CheckAddress(c.url).empty(), c.allowed) << c.url;
@@ -79,10 +85,10 @@ TEST(WebAddress, OnlyHttpsOrPlainHttpToThisMachine) {
 
 TEST(WebAddress, RedirectsMayNotLeadOntoThisMachine) {
     EXPECT_EQ(kel::web::CheckRedirect("http://127.0.0.1:1/a", "http://localhost:2/b"), "");
-    EXPECT_EQ(kel::web::CheckRedirect("https://push.kelvorin.example/a", "https://cdn.kelvorin.example/b"), "");
-    EXPECT_NE(kel::web::CheckRedirect("https://push.kelvorin.example/a", "http://127.0.0.1/b"), "");
-    EXPECT_NE(kel::web::CheckRedirect("https://push.kelvorin.example/a", "https://127.0.0.1/b"), "");
-    EXPECT_NE(kel::web::CheckRedirect("https://push.kelvorin.example/a", "http://cdn.kelvorin.example/b"), "");
+    EXPECT_EQ(kel::web::CheckRedirect("https://push.kelvorin.org/a", "https://cdn.kelvorin.org/b"), "");
+    EXPECT_NE(kel::web::CheckRedirect("https://push.kelvorin.org/a", "http://127.0.0.1/b"), "");
+    EXPECT_NE(kel::web::CheckRedirect("https://push.kelvorin.org/a", "https://127.0.0.1/b"), "");
+    EXPECT_NE(kel::web::CheckRedirect("https://push.kelvorin.org/a", "http://cdn.kelvorin.org/b"), "");
 }
 
 TEST(WebAddress, PathSegmentsKeepTheirSpecialCharacters) {

@@ -395,6 +395,19 @@ TEST(XPush, PromotionOffFetchesNothing) {
     }
 }
 
+// The built-in address is a placeholder under a reserved name: a run without
+// --push-base fails at once, before any lookup, and shows nothing.
+TEST(XPush, TheBuiltInAddressFailsWithoutALookup) {
+    PushWorld w;
+    XPush::SetServerBase(std::nullopt);
+    w.Open();
+    w.Step();
+    EXPECT_EQ(w.InFlight(), 0u);
+    EXPECT_TRUE(Logged(w.log, "", "reserved name that never resolves"));
+    w.Step(120);
+    EXPECT_FALSE(w.PanelShown());
+}
+
 TEST(XPush, ServerBaseFromTheFlag) {
     struct Case {
         std::optional<std::string> flag;

@@ -61,6 +61,16 @@ bool IsLoopbackIpv4(std::string_view host) {
     return host.empty();
 }
 
+// Names that never resolve (RFC 2606 / 6761): refused without asking a resolver,
+// so a placeholder address costs no lookup at all.
+bool IsReservedName(std::string host) {
+    if (!host.empty() && host.back() == '.') host.pop_back();
+    for (std::string_view tld : {"example", "invalid", "test"})
+        if (host == tld || (host.size() > tld.size() && host.ends_with(tld) && host[host.size() - tld.size() - 1] == '.'))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool IsLoopbackHost(std::string_view host) {
@@ -76,6 +86,7 @@ std::string CheckAddress(std::string_view url) {
     std::string scheme = Lower(PartOf(url, CURLUPART_SCHEME));
     std::string host = HostOf(url);
     if (scheme.empty() || host.empty()) return "not a web address";
+    if (IsReservedName(Lower(host))) return "the host " + host + " is a reserved name that never resolves";
     if (scheme == "https") return "";
     if (scheme == "http") return IsLoopbackHost(host) ? "" : "plain http is only for this machine; use https";
     return "the scheme " + scheme + ": is not fetched";

@@ -4,6 +4,8 @@
 // Allowed: https:// to any host; http:// only to this machine (127.0.0.0/8,
 // localhost, [::1]), so tests can run a local server. A redirect target is
 // checked the same way and may not lead from another host onto this machine.
+// Hosts under the reserved names "example", "invalid" and "test" never resolve
+// and are refused without a lookup.
 // "file://" addresses are not web addresses: they read the data folder
 // (DataFile.h).
 #include <string>
