@@ -51,14 +51,14 @@ void XPush::Start() {
     if (pushgo) pushgo->SetActive(false);
 
     const std::string& base = ServerBase();
-    file = key + ".csv";
-    path = kel::DataFolder::Path();
-    url = base + "/game/push/push-" + kel::web::EncodePathSegment(file);
-    urlimg = base + "/game/push/img";
     if (base.empty()) {
         Log("push: promotion off (no push server address)");
         return;
     }
+    file = key + ".csv";
+    path = kel::DataFolder::Path();
+    url = base + "/game/push/push-" + kel::web::EncodePathSegment(file);
+    urlimg = base + "/game/push/img";
     if (!kel::DataFolder::IsPlainFileName(file)) {
         Log("push: the key \"" + key + "\" does not make a file name; promotion off");
         return;

@@ -23,7 +23,8 @@ struct Transfer {
     CURL* easy = nullptr;
     std::string url;
     int redirects = 0;
-    Clock::time_point deadline;
+    Clock::time_point deadline;  // of the whole request, redirects included
+    std::chrono::milliseconds connectTimeout{0};
     std::string body;
     bool overCap = false;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -49,7 +50,7 @@ long Milliseconds(Clock::duration d) {
 }
 
 // Sets the options for the transfer's current address; false once its time is up.
-bool Configure(Transfer& t, const WebTimeouts& timeouts) {
+bool Configure(Transfer& t) {
     long remaining = Milliseconds(t.deadline - Clock::now());
     if (remaining <= 0) return false;
     bool loopback = web::IsLoopbackHost(web::HostOf(t.url));
@@ -64,7 +65,7 @@ bool Configure(Transfer& t, const WebTimeouts& timeouts) {
     // A request to this machine never goes through a proxy from the environment.
     curl_easy_setopt(e, CURLOPT_PROXY, loopback ? "" : nullptr);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(remaining, Milliseconds(timeouts.connect)));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(remaining, Milliseconds(t.connectTimeout)));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, remaining);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.request->Cap()));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Receive);
@@ -95,9 +96,8 @@ bool IsRedirect(long status) {
 struct WebTransfers::State {
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers;
-    WebTimeouts timeouts;
 
-    bool Add(Transfer& t) { return Configure(t, timeouts) && curl_multi_add_handle(multi, t.easy) == CURLM_OK; }
+    bool Add(Transfer& t) { return Configure(t) && curl_multi_add_handle(multi, t.easy) == CURLM_OK; }
 
     // What a finished hop leads to; true when it goes on to a redirect target.
     bool Finish(Transfer& t, CURLcode code) {
@@ -179,8 +179,9 @@ void WebTransfers::Begin(std::shared_ptr<WebRequest> request) {
     auto t = std::make_unique<Transfer>();
     t->request = std::move(request);
     t->url = t->request->Url();
-    state_->timeouts = WebRequest::Timeouts();
-    t->deadline = Clock::now() + state_->timeouts.total;
+    WebTimeouts timeouts = WebRequest::Timeouts();
+    t->deadline = Clock::now() + timeouts.total;
+    t->connectTimeout = timeouts.connect;
     t->easy = state_->multi ? curl_easy_init() : nullptr;
     if (!t->easy || !state_->Add(*t)) {
         t->request->Fail("cannot start the request");
