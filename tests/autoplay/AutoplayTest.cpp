@@ -76,9 +76,10 @@ TEST_P(MisjudgedPlay, DiesAndRevivesWhileVideosAreReady) {
 INSTANTIATE_TEST_SUITE_P(Sdks, MisjudgedPlay, ::testing::Values(Sdk::Desktop, Sdk::None),
                          [](const auto& info) { return uitest::SdkName(info.param); });
 
+// Runs the real executable; the promotion stays off so nothing leaves this machine.
 std::string RunKelvorin(const std::string& args, int& exitCode) {
     std::string out;
-    FILE* pipe = ::popen((std::string(KELVORIN_EXE) + " " + args + " 2>&1").c_str(), "r");
+    FILE* pipe = ::popen((std::string(KELVORIN_EXE) + " --push-base off " + args + " 2>&1").c_str(), "r");
     if (!pipe) return out;
     char buffer[4096];
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
