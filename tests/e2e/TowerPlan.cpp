@@ -1,0 +1,63 @@
+#include "tests/e2e/TowerPlan.h"
+
+#include <cmath>
+
+#include "app/AutoplayTower.h"
+#include "content/TowerScene.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Input.h"
+#include "src/game/TLevelManager.h"
+#include "src/game/TiaoTiaoColorManager.h"
+#include "src/game/TiaoTiaoGameManager.h"
+#include "tests/ui_game/UiGameWorld.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr float kBallAngle = 270;  // the ball stays in front of the axis (AutoplayTower.h)
+
+std::optional<float> NearestTurn(const std::vector<float>& centres) {
+    std::optional<float> best;
+    for (float centre : centres) {
+        float turn = autoplay::WrapDegrees(kBallAngle - centre);
+        if (!best || std::fabs(turn) < std::fabs(*best)) best = turn;
+    }
+    return best;
+}
+
+}  // namespace
+
+TowerPlan ReadTowerPlan(unsigned long long seed, double settle) {
+    TowerPlan plan;
+    uitest::UiGameWorld world(uitest::Sdk::Desktop);
+    kel::Random::Seed(seed);  // as the app does before its engine starts
+    if (!world.Boot() || !TiaoTiaoColorManager::Instance || !TiaoTiaoGameManager::Instance) {
+        plan.problem = "the tower scene did not boot headless";
+        return plan;
+    }
+    plan.background = content::TowerColorSets().at(static_cast<std::size_t>(TiaoTiaoColorManager::Instance->ColorId()))
+                          .background;
+    std::vector<TiaoRoad*> rings = autoplay::StandingRings();
+    if (rings.empty()) {
+        plan.problem = "no ring stands";
+        return plan;
+    }
+    autoplay::RingView top = autoplay::Read(*rings.front());
+    plan.startsSafe = autoplay::Check(top, kBallAngle).kind == autoplay::Spot::Landing;
+    world.RunFor(settle);
+    plan.staysOnTop = TLevelManager::Instance && TLevelManager::Instance->TCurrentStage == 1;
+
+    // Degrees per window pixel of sideways drag.
+    float perPixel = TiaoTiaoGameManager::Instance->MoveSpeed * kel::Input::sensitivity;
+    auto pixels = [&](std::optional<float> turn) -> std::optional<float> {
+        if (!turn || perPixel <= 0) return std::nullopt;
+        return *turn / perPixel;
+    };
+    if (auto aim = autoplay::ChooseAim(top, kBallAngle, 180, true); aim && aim->kind == autoplay::Spot::Gap)
+        plan.toGap = pixels(aim->turn);
+    plan.toDeadly = pixels(NearestTurn(top.deadly));
+    return plan;
+}
+
+}  // namespace e2e
