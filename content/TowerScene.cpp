@@ -67,7 +67,7 @@ void MakeShared() {
     g_materials.piece = kel::MakeMaterial("PieceMaterila", first.piece);
     g_materials.failPiece = kel::MakeMaterial("FailPieceMaterila", first.failPiece);
     g_materials.cylinder = kel::MakeMaterial("CylinderMaterila", first.cylinder);
-    g_materials.unlock = kel::MakeMaterial("UnlockMaterila", kel::Hex(0x3A3A3A));
+    g_materials.unlock = kel::MakeMaterial("UnlockMaterila", kel::Hex(0xB4BAC8));
 }
 
 kel::Camera* BuildCamera(kel::Scene& scene) {

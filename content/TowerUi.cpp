@@ -209,11 +209,13 @@ TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
     kel::SceneObject* panel = FullScreen(canvas, "GameOverPanel");
     auto* gameOver = panel->AddComponent<TUIGameOver>();
     Picture(FullScreen(panel, "Dim"), kDim);
-    LocalizedLabel(Element(panel, "GameOverTitle", kMiddle, {0, 290}, {660, 100}), "gameover", 64);
-    gameOver->dones = Label(Element(panel, "DoneText", kMiddle, {0, 200}, {660, 70}), "", 46);
+    // Everything sits below the ball (about 195 above the middle), so the
+    // player sees where it died.
+    LocalizedLabel(Element(panel, "GameOverTitle", kMiddle, {0, 80}, {660, 100}), "gameover", 64);
+    gameOver->dones = Label(Element(panel, "DoneText", kMiddle, {0, 0}, {660, 70}), "", 46);
 
     // The revive offer: a round face inside the countdown ring.
-    kel::SceneObject* relife = Element(panel, "RelifeButton", kMiddle, {0, -10}, {260, 260});
+    kel::SceneObject* relife = Element(panel, "RelifeButton", kMiddle, {0, -180}, {260, 260});
     auto* ring = Picture(FullScreen(relife, "Tprogress"), kBarFill);
     ring->sprite = Ring();
     ring->fillMethod = kel::Image::FillMethod::Radial360;
@@ -225,7 +227,7 @@ TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
     LocalizedLabel(FullScreen(face, "Label"), "revive", 46);
     gameOver->relife = relife->AddComponent<kel::Button>();
 
-    gameOver->home = MakeButton(panel, "HomeButton", kMiddle, {0, -230}, {340, 110}, kButton, "home", 44);
+    gameOver->home = MakeButton(panel, "HomeButton", kMiddle, {0, -330}, {340, 110}, kButton, "home", 44);
     panel->SetActive(false);
     return gameOver;
 }

@@ -52,6 +52,8 @@ void TBall::OnContactBegin(const kel::Contact& contact) {
     if (!hit || hit->IsDestroyed() || !hit->Parent()) return;
     TiaoRoad* ring = hit->Parent()->GetComponent<TiaoRoad>();
     if (!ring) return;
+    // Two deadly pieces may share a sector: the game ends once, not twice in one step.
+    if (GameHasStarted() && TiaoTiaoGameManager::IsGameOver) return;
 
     if (levelUp && ring->roadType == RoadType::End) {
         if (TiaoTiaoGameManager::Instance) TiaoTiaoGameManager::Instance->LevelUp();

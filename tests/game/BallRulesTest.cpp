@@ -86,6 +86,20 @@ TEST_F(BallRulesTest, ManySmashesStillReachTheEndRing) {
     EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
 }
 
+TEST_F(BallRulesTest, TwoDeadlyPiecesOnOneSectorEndTheGameOnce) {
+    Boot();
+    TiaoTiaoGameManager::Instance->TiaoStartGame();
+    TiaoRoad* ring = RingNumber(1);
+    for (auto& [key, piece] : std::map(ring->DeathPieces())) {  // a twin exactly over each deadly piece
+        kel::SceneObject* twin = kel::Instantiate(ring->deadRoad, &ring->Object());
+        twin->transform.SetLocalRotation(piece->transform.LocalRotation());
+    }
+    plan = {{1, Under::Deadly}};
+    ASSERT_TRUE(RunUntil([] { return TiaoTiaoGameManager::IsGameOver; }));
+    runner->Step(2);
+    EXPECT_EQ(log().Count("Fail0"), 1);
+}
+
 TEST_F(BallRulesTest, TwoRingsOntoADeadlyPieceEndTheGame) {
     Boot();
     DieOnRingThree();
