@@ -215,26 +215,28 @@ void Engine::Awaken(const std::vector<SceneObject*>& roots) {
         o->live_ = true;
         for (auto& b : o->behaviours_) created.push_back(b.get());
     }
-    for (Behaviour* b : created) {
-        if (b->created_) continue;
-        b->created_ = true;
-        b->slot_ = behaviours_.size();
-        behaviours_.push_back(b);
-        pendingStart_.push_back(b);
-        Guarded(b, "OnCreate", [&] { b->OnCreate(); });
-    }
-    for (Behaviour* b : created)
-        if (!b->destroyed_ && !b->enabled_ && b->object_->ActiveInHierarchy()) SetEnabled(b, true);
+    for (Behaviour* b : created) Create(b);
+    for (Behaviour* b : created) EnableIfActive(b);
 }
 
 void Engine::AwakenBehaviour(Behaviour* b) {
+    if (b->created_) return;
+    Create(b);
+    EnableIfActive(b);
+}
+
+// Joins the frame (Start pending) and runs OnCreate, once per behaviour.
+void Engine::Create(Behaviour* b) {
     if (b->created_) return;
     b->created_ = true;
     b->slot_ = behaviours_.size();
     behaviours_.push_back(b);
     pendingStart_.push_back(b);
     Guarded(b, "OnCreate", [&] { b->OnCreate(); });
-    if (!b->destroyed_ && b->object_->ActiveInHierarchy()) SetEnabled(b, true);
+}
+
+void Engine::EnableIfActive(Behaviour* b) {
+    if (!b->destroyed_ && !b->enabled_ && b->object_->ActiveInHierarchy()) SetEnabled(b, true);
 }
 
 void Engine::SetEnabled(Behaviour* b, bool enabled) {
@@ -336,24 +338,23 @@ RoutineId Engine::Schedule(Behaviour* owner, Routine routine) {
 }
 
 void Engine::StopRoutine(const Behaviour* owner, RoutineId id) {
-    for (auto& r : routines_) {
-        if (r->owner != owner || r->id != id || r->stopped) continue;
-        r->stopped = true;
-        if (r.get() != runningRoutine_ && r->handle) {
-            r->handle.destroy();
-            r->handle = {};
-        }
-    }
+    for (auto& r : routines_)
+        if (r->owner == owner && r->id == id) Stop(*r);
 }
 
 void Engine::StopRoutines(const Behaviour* owner) {
-    for (auto& r : routines_) {
-        if (r->owner != owner || r->stopped) continue;
-        r->stopped = true;
-        if (r.get() != runningRoutine_ && r->handle) {
-            r->handle.destroy();
-            r->handle = {};
-        }
+    for (auto& r : routines_)
+        if (r->owner == owner) Stop(*r);
+}
+
+// The routine running right now is only marked: its frame is destroyed once
+// it has suspended (RunRoutines), never from inside its own step.
+void Engine::Stop(RoutineEntry& r) {
+    if (r.stopped) return;
+    r.stopped = true;
+    if (&r != runningRoutine_ && r.handle) {
+        r.handle.destroy();
+        r.handle = {};
     }
 }
 

@@ -141,6 +141,9 @@ private:
     void DestroyAllRoots(Scene& scene);
     Scene* BuildScene(const std::string& name);
     void SetEnabled(Behaviour* b, bool enabled);
+    void Create(Behaviour* b);
+    void EnableIfActive(Behaviour* b);
+    void Stop(RoutineEntry& r);
     void CompactBehaviours();
 
     Scene keepAlive_{"KeepAlive"};
