@@ -41,6 +41,7 @@
 #include "src/game/TiaoTiaoGameManager.h"
 #include "src/sdk/SdkHelper.h"
 #include "tests/game/TowerProbe.h"
+#include "tests/support/FreshStart.h"
 #include "tests/support/GameWorld.h"
 
 namespace gametest {
@@ -48,13 +49,8 @@ namespace gametest {
 class GameFixture : public ::testing::Test {
 protected:
     GameFixture() {
-        kel::resources::Clear();
-        kel::messages::Clear();
-        kel::Input::Reset();
-        audio = &kel::audio::InstallRecording();
-        TiaoTiaoGameManager::IsGameOver = false;
+        audio = fresh_.audio;
         kel::Random::Seed(20240611);
-        kel::Screen::SetSize(720, 1280);
         world_ = std::make_unique<GameWorld>();
         sdk = world_->sdk;
         ui = &kel::InstallUi(*world_->engine);
@@ -62,12 +58,7 @@ protected:
         runner->beforeFrame = [this] { ApplyPlan(); };
     }
 
-    ~GameFixture() override {
-        world_.reset();
-        kel::audio::Install(nullptr);
-        kel::messages::Clear();
-        kel::Input::Reset();
-    }
+    ~GameFixture() override { world_.reset(); }
 
     // Loads "boot" and steps until the tower scene's game manager has built the tower.
     void Boot() {
@@ -165,6 +156,7 @@ protected:
         return runner->StepUntil(pred, static_cast<int>(seconds * 60));
     }
 
+    FreshStart fresh_;  // made before the world, gone after it
     kel::RecordingAudioBackend* audio = nullptr;
     std::unique_ptr<GameWorld> world_;  // prefs on a scratch folder, fake SDK, fixed clock, engine
     FakeSdk* sdk = nullptr;

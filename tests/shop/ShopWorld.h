@@ -29,6 +29,7 @@
 #include "src/ui/TADManager.h"
 #include "src/ui/TUIShop.h"
 #include "src/ui/UIManager.h"
+#include "tests/support/FreshStart.h"
 #include "tests/support/GameWorld.h"
 
 namespace shoptest {
@@ -36,23 +37,14 @@ namespace shoptest {
 class ShopWorld : public ::testing::Test {
 protected:
     ShopWorld() {
-        kel::resources::Clear();
-        kel::messages::Clear();
-        kel::Input::Reset();
-        kel::audio::InstallRecording();
         kel::Device::OverrideLanguage(kel::SystemLanguage::English);
-        TiaoTiaoGameManager::IsGameOver = false;
-        kel::Screen::SetSize(720, 1280);
         world = std::make_unique<gametest::GameWorld>();
         sdk = world->sdk;
         kel::InstallUi(*world->engine);
     }
     ~ShopWorld() override {
         world.reset();
-        kel::audio::Install(nullptr);
         kel::Device::OverrideLanguage(std::nullopt);
-        kel::messages::Clear();
-        kel::Input::Reset();
     }
 
     void Boot() {
@@ -108,6 +100,7 @@ protected:
         return std::find(owned.begin(), owned.end(), id) != owned.end();
     }
 
+    gametest::FreshStart fresh;  // made before the world, gone after it
     std::unique_ptr<gametest::GameWorld> world;
     gametest::FakeSdk* sdk = nullptr;
 };

@@ -3,9 +3,7 @@
 // preference store on a fresh temp folder, the fake SDK installed, the device
 // clock at a chosen local day and the log captured. Everything is undone when
 // the world goes, engine first.
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,6 +14,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
 #include "src/sdk/SdkHelper.h"
+#include "tests/platform/TempDir.h"
 #include "tests/support/FakeSdk.h"
 
 namespace gametest {
@@ -32,23 +31,7 @@ inline std::time_t LocalNoon(const kel::Date& d) {
 }
 
 // A fresh folder of its own under the temp folder, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kel-game-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using ScratchFolder = kel::testing::TempDir;
 
 class GameWorld {
 public:

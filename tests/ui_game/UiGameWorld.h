@@ -39,6 +39,7 @@
 #include "src/ui/TUIGameOver.h"
 #include "src/ui/UIManager.h"
 #include "tests/platform/TempDir.h"
+#include "tests/support/FreshStart.h"
 
 namespace uitest {
 
@@ -105,9 +106,6 @@ private:
 class UiGameWorld {
 public:
     explicit UiGameWorld(Sdk kind) {
-        kel::resources::Clear();
-        kel::messages::Clear();
-        kel::Input::Reset();
         kel::DataFolder::Set(folder.Path());
         kel::Prefs::Install(kel::PrefStore::Open(folder.Path()));
         std::unique_ptr<kel::NativeBridge> inner;
@@ -122,10 +120,7 @@ public:
         sdk = bridge.get();
         kel::InstallNativeBridge(std::move(bridge));
         SdkHelper::AppPlugin.reset();
-        kel::audio::InstallRecording();
-        TiaoTiaoGameManager::IsGameOver = false;
         kel::Random::Seed(424242);
-        kel::Screen::SetSize(720, 1280);
         engine = std::make_unique<kel::Engine>();
         kel::InstallUi(*engine);
         if (desktop) engine->AddSystem(std::make_unique<DesktopClock>(*desktop));
@@ -137,11 +132,8 @@ public:
         engine.reset();
         SdkHelper::AppPlugin.reset();
         kel::InstallNativeBridge(nullptr);
-        kel::audio::Install(nullptr);
         kel::Prefs::Install(nullptr);
         kel::DataFolder::Reset();
-        kel::messages::Clear();
-        kel::Input::Reset();
     }
     UiGameWorld(const UiGameWorld&) = delete;
     UiGameWorld& operator=(const UiGameWorld&) = delete;
@@ -211,6 +203,7 @@ public:
     int ReadinessAsks() const { return sdk->Count("adsIncentivizedAdReady"); }
     int VideosShown() const { return sdk->Count("adsIncentivizedAd"); }
 
+    gametest::FreshStart fresh;  // made before the engine, gone after it
     kel::testing::TempDir folder;
     kel::LogCapture log;
     SpyBridge* sdk = nullptr;
