@@ -9,6 +9,7 @@
 
 #include "content/ShopUi.h"
 #include "content/StartPictures.h"
+#include "content/UiParts.h"
 #include "engine/core/Color.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -21,7 +22,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "src/game/TiaoTiaoMoveController.h"
-#include "src/localization/TiaoLocalizationText.h"
 #include "src/ui/TUIGameIn.h"
 #include "src/ui/TUIGameOver.h"
 #include "src/ui/TiaoUIScaleCanvas.h"
@@ -74,52 +74,12 @@ const std::shared_ptr<kel::Sprite>& Ring() {
     return ring;
 }
 
-kel::SceneObject* Element(kel::SceneObject* parent, const char* name, vec2 anchor, vec2 position, vec2 size) {
-    kel::SceneObject* obj = parent->CreateChild(name);
-    obj->AddComponent<kel::RectTransform>()->SetAnchoredRect(anchor, position, size);
-    return obj;
-}
-
-kel::SceneObject* FullScreen(kel::SceneObject* parent, const char* name) {
-    kel::SceneObject* obj = parent->CreateChild(name);
-    obj->AddComponent<kel::RectTransform>()->Stretch();
-    return obj;
-}
-
-// Decoration only: the pointer passes through to what lies below.
-kel::Image* Picture(kel::SceneObject* obj, kel::Color color) {
-    auto* image = obj->AddComponent<kel::Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
-
-kel::Text* Label(kel::SceneObject* obj, std::string text, int fontSize, kel::Color color = kInk) {
-    auto* label = obj->AddComponent<kel::Text>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = kel::Alignment::MiddleCenter;
-    label->raycastTarget = false;
-    return label;
-}
-
-// A label that follows the player's language; the key doubles as its text
-// until the table answers.
-kel::Text* LocalizedLabel(kel::SceneObject* obj, const char* key, int fontSize, kel::Color color = kInk) {
-    kel::Text* label = Label(obj, key, fontSize, color);
-    obj->AddComponent<TiaoLocalizationText>()->key = key;
-    return label;
-}
+namespace parts = content::ui;
 
 // A button whose face catches the pointer, with a localized caption.
 kel::Button* MakeButton(kel::SceneObject* parent, const char* name, vec2 anchor, vec2 position, vec2 size,
                         kel::Color face, const char* key, int fontSize) {
-    kel::SceneObject* obj = Element(parent, name, anchor, position, size);
-    obj->AddComponent<kel::Image>()->color = face;
-    auto* button = obj->AddComponent<kel::Button>();
-    if (key) LocalizedLabel(FullScreen(obj, "Label"), key, fontSize);
-    return button;
+    return parts::PushButton(parts::Place(parent, name, anchor, position, size), face, key, fontSize, kInk);
 }
 
 kel::SceneObject* BuildCanvas(kel::Scene& scene) {
@@ -135,32 +95,31 @@ kel::SceneObject* BuildCanvas(kel::Scene& scene) {
 
 // Transparent but a raycast target: every press that no button takes starts a drag here.
 void BuildDragSurface(kel::SceneObject* canvas) {
-    kel::SceneObject* surface = FullScreen(canvas, "DragSurface");
+    kel::SceneObject* surface = parts::Fill(canvas, "DragSurface");
     surface->AddComponent<kel::Image>()->color = kel::Color{0, 0, 0, 0};
     surface->AddComponent<TiaoTiaoMoveController>();
 }
 
 // A number in a round badge beside the progress bar, its caption above.
 kel::Text* Badge(kel::SceneObject* panel, const char* name, const char* captionKey, float x) {
-    LocalizedLabel(Element(panel, (std::string(name) + "Caption").c_str(), kTop, {x, -48}, {160, 34}), captionKey,
-                   24);
-    kel::SceneObject* badge = Element(panel, (std::string(name) + "Badge").c_str(), kTop, {x, -100}, {76, 76});
-    Picture(badge, kBarFill)->sprite = Disc();
-    return Label(FullScreen(badge, name), "1", 34, kShadowInk);
+    parts::Caption(parts::Place(panel, std::string(name) + "Caption", kTop, {x, -48}, {160, 34}), captionKey, 24, kInk);
+    kel::SceneObject* badge = parts::Place(panel, std::string(name) + "Badge", kTop, {x, -100}, {76, 76});
+    parts::Paint(badge, kBarFill, false)->sprite = Disc();
+    return parts::Label(parts::Fill(badge, name), "1", 34, kShadowInk);
 }
 
 TUIGameIn* BuildInGamePanel(kel::SceneObject* canvas) {
-    kel::SceneObject* panel = FullScreen(canvas, "InGamePanel");
+    kel::SceneObject* panel = parts::Fill(canvas, "InGamePanel");
     auto* gameIn = panel->AddComponent<TUIGameIn>();
-    Picture(Element(panel, "Hud", kTop, {0, -140}, {720, 280}), kPlate);
+    parts::Paint(parts::Place(panel, "Hud", kTop, {0, -140}, {720, 280}), kPlate, false);
 
     gameIn->txtLevel = Badge(panel, "txtLevel", "level", -250);
     gameIn->txtStage = Badge(panel, "txtStage", "stage", 250);
 
-    kel::SceneObject* bar = Element(panel, "ProgressBar", kTop, {0, -100}, {380, 26});
-    Picture(FullScreen(bar, "Background"), kBarBack);
-    kel::SceneObject* fill = FullScreen(bar, "Fill");
-    Picture(fill, kBarFill);
+    kel::SceneObject* bar = parts::Place(panel, "ProgressBar", kTop, {0, -100}, {380, 26});
+    parts::Paint(parts::Fill(bar, "Background"), kBarBack, false);
+    kel::SceneObject* fill = parts::Fill(bar, "Fill");
+    parts::Paint(fill, kBarFill, false);
     auto* slider = bar->AddComponent<kel::Slider>();
     slider->minValue = 0;
     slider->maxValue = 1;
@@ -168,26 +127,26 @@ TUIGameIn* BuildInGamePanel(kel::SceneObject* canvas) {
     gameIn->slider = slider;
 
     // The full-bar marker sits on the bar's right end, over the stage badge's edge.
-    kel::SceneObject* end = Element(bar, "end", {1, 0.5f}, {0, 0}, {40, 40});
-    Picture(end, kRevive)->sprite = Disc();
+    kel::SceneObject* end = parts::Place(bar, "end", {1, 0.5f}, {0, 0}, {40, 40});
+    parts::Paint(end, kRevive, false)->sprite = Disc();
     end->SetActive(false);
     gameIn->end = end;
 
-    gameIn->txtScore = Label(Element(panel, "txtScore", kTop, {0, -215}, {520, 120}), "0", 96);
+    gameIn->txtScore = parts::Label(parts::Place(panel, "txtScore", kTop, {0, -215}, {520, 120}), "0", 96, kInk);
     return gameIn;
 }
 
 // A localized line on its own plate.
 void PlatedLabel(kel::SceneObject* panel, const char* name, const char* key, vec2 anchor, vec2 position, vec2 size,
                  int fontSize) {
-    kel::SceneObject* plate = Element(panel, (std::string(name) + "Plate").c_str(), anchor, position, size);
-    Picture(plate, kPlate);
-    LocalizedLabel(FullScreen(plate, name), key, fontSize);
+    kel::SceneObject* plate = parts::Place(panel, std::string(name) + "Plate", anchor, position, size);
+    parts::Paint(plate, kPlate, false);
+    parts::Caption(parts::Fill(plate, name), key, fontSize, kInk);
 }
 
 // Below the ball, so the first bounces stay in view.
 kel::SceneObject* BuildStartPanel(kel::SceneObject* canvas) {
-    kel::SceneObject* panel = FullScreen(canvas, "StartPanel");
+    kel::SceneObject* panel = parts::Fill(canvas, "StartPanel");
     PlatedLabel(panel, "Title", "title", kMiddle, {0, -90}, {560, 150}, 96);
     PlatedLabel(panel, "StartHint", "starthint", kBottom, {0, 330}, {620, 72}, 38);
     content::AddStartPictures(panel);
@@ -195,10 +154,10 @@ kel::SceneObject* BuildStartPanel(kel::SceneObject* canvas) {
 }
 
 kel::SceneObject* BuildLevelUpPanel(kel::SceneObject* canvas, UIManager* ui) {
-    kel::SceneObject* panel = FullScreen(canvas, "LevelUpPanel");
-    Picture(FullScreen(panel, "Dim"), kDim);  // drags still turn the tower behind it
+    kel::SceneObject* panel = parts::Fill(canvas, "LevelUpPanel");
+    parts::Paint(parts::Fill(panel, "Dim"), kDim, false);  // drags still turn the tower behind it
     // Above and below the ball, which keeps bouncing on the last ring.
-    LocalizedLabel(Element(panel, "LevelCompleteText", kMiddle, {0, 320}, {660, 110}), "levelcomplete", 68);
+    parts::Caption(parts::Place(panel, "LevelCompleteText", kMiddle, {0, 320}, {660, 110}), "levelcomplete", 68, kInk);
     kel::Button* next = MakeButton(panel, "ContinueButton", kMiddle, {0, -140}, {340, 110}, kButton, "continue", 44);
     next->onClick.Add(ui, [ui] { ui->OnClickLevelUp(); });
     panel->SetActive(false);
@@ -206,25 +165,25 @@ kel::SceneObject* BuildLevelUpPanel(kel::SceneObject* canvas, UIManager* ui) {
 }
 
 TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
-    kel::SceneObject* panel = FullScreen(canvas, "GameOverPanel");
+    kel::SceneObject* panel = parts::Fill(canvas, "GameOverPanel");
     auto* gameOver = panel->AddComponent<TUIGameOver>();
-    Picture(FullScreen(panel, "Dim"), kDim);
+    parts::Paint(parts::Fill(panel, "Dim"), kDim, false);
     // Everything sits below the ball (about 195 above the middle), so the
     // player sees where it died.
-    LocalizedLabel(Element(panel, "GameOverTitle", kMiddle, {0, 80}, {660, 100}), "gameover", 64);
-    gameOver->dones = Label(Element(panel, "DoneText", kMiddle, {0, 0}, {660, 70}), "", 46);
+    parts::Caption(parts::Place(panel, "GameOverTitle", kMiddle, {0, 80}, {660, 100}), "gameover", 64, kInk);
+    gameOver->dones = parts::Label(parts::Place(panel, "DoneText", kMiddle, {0, 0}, {660, 70}), "", 46, kInk);
 
     // The revive offer: a round face inside the countdown ring.
-    kel::SceneObject* relife = Element(panel, "RelifeButton", kMiddle, {0, -180}, {260, 260});
-    auto* ring = Picture(FullScreen(relife, "Tprogress"), kBarFill);
+    kel::SceneObject* relife = parts::Place(panel, "RelifeButton", kMiddle, {0, -180}, {260, 260});
+    auto* ring = parts::Paint(parts::Fill(relife, "Tprogress"), kBarFill, false);
     ring->sprite = Ring();
     ring->fillMethod = kel::Image::FillMethod::Radial360;
     gameOver->Tprogress = ring;
-    kel::SceneObject* face = Element(relife, "Face", kMiddle, {0, 0}, {200, 200});
+    kel::SceneObject* face = parts::Place(relife, "Face", kMiddle, {0, 0}, {200, 200});
     auto* disc = face->AddComponent<kel::Image>();
     disc->color = kRevive;
     disc->sprite = Disc();
-    LocalizedLabel(FullScreen(face, "Label"), "revive", 46);
+    parts::Caption(parts::Fill(face, "Label"), "revive", 46, kInk);
     gameOver->relife = relife->AddComponent<kel::Button>();
 
     gameOver->home = MakeButton(panel, "HomeButton", kMiddle, {0, -330}, {340, 110}, kButton, "home", 44);
@@ -233,13 +192,15 @@ TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
 }
 
 kel::SceneObject* BuildButtonsPanel(kel::SceneObject* canvas, UIManager* ui) {
-    kel::SceneObject* panel = FullScreen(canvas, "ButtonsPanel");
+    kel::SceneObject* panel = parts::Fill(canvas, "ButtonsPanel");
     const vec2 size{150, 110};
-    kel::Button* sound = MakeButton(panel, "SoundButton", kBottom, {-255, 150}, size, kMenuButton, nullptr, 0);
-    ui->soundOn = FullScreen(&sound->Object(), "soundOn");
-    LocalizedLabel(ui->soundOn, "soundon", 26);
-    ui->soundOff = FullScreen(&sound->Object(), "soundOff");
-    LocalizedLabel(ui->soundOff, "soundoff", 26);
+    kel::SceneObject* soundFace = parts::Place(panel, "SoundButton", kBottom, {-255, 150}, size);
+    parts::Paint(soundFace, kMenuButton, true);
+    auto* sound = soundFace->AddComponent<kel::Button>();
+    ui->soundOn = parts::Fill(&sound->Object(), "soundOn");
+    parts::Caption(ui->soundOn, "soundon", 26, kInk);
+    ui->soundOff = parts::Fill(&sound->Object(), "soundOff");
+    parts::Caption(ui->soundOff, "soundoff", 26, kInk);
     sound->onClick.Add(ui, [ui] { ui->OnClickSound(); });
 
     MakeButton(panel, "LikeButton", kBottom, {-85, 150}, size, kMenuButton, "like", 30)

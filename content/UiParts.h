@@ -1,6 +1,6 @@
 #pragma once
-// Small builders for the interface pieces content adds beside the tower
-// scene's own panels: the shop, the start pictures, the SDK's views.
+// Small builders for the interface pieces content adds: the tower scene's
+// panels, the shop, the start pictures, the SDK's views.
 #include <string>
 
 #include <glm/glm.hpp>
