@@ -19,10 +19,19 @@
 
 namespace {
 
-// Joins the desktop SDK's simulated views to the frame, when that SDK is in use.
-void AddSdkTicker(kel::Engine& engine) {
-    if (auto* desktop = dynamic_cast<kel::DesktopSdk*>(kel::GetNativeBridge()))
+kel::DesktopSdk* DesktopSdkInUse() { return dynamic_cast<kel::DesktopSdk*>(kel::GetNativeBridge()); }
+
+// The systems both run paths join to the frame: the desktop SDK's simulated
+// views (when that SDK is in use) and the interface.
+void InstallSystems(kel::Engine& engine) {
+    if (kel::DesktopSdk* desktop = DesktopSdkInUse())
         engine.AddSystem(std::make_unique<kel::DesktopSdkTicker>(*desktop));
+    kel::InstallUi(engine);
+}
+
+void LoadBootScene(kel::Engine& engine) {
+    RegisterContent();
+    engine.LoadSceneNow("boot");
 }
 
 // With --autoplay and --levels but no --frames: half an hour of play at the most.
@@ -37,10 +46,8 @@ std::unique_ptr<Autoplay> MakePlayer(const Options& options) {
 
 int RunHeadless(const Options& options) {
     kel::Engine engine;
-    AddSdkTicker(engine);
-    kel::InstallUi(engine);
-    RegisterContent();
-    engine.LoadSceneNow("boot");
+    InstallSystems(engine);
+    LoadBootScene(engine);
     kel::HeadlessRunner runner(engine);
     std::unique_ptr<Autoplay> player = MakePlayer(options);
     if (player) runner.beforeFrame = [&player] { player->BeforeFrame(); };
@@ -55,8 +62,7 @@ int RunHeadless(const Options& options) {
 // A window, real time, sound. --bench-frames draws unthrottled and prints the figures.
 int RunWindowed(const Options& options) {
     kel::Engine engine;
-    AddSdkTicker(engine);
-    kel::InstallUi(engine);
+    InstallSystems(engine);
     kel::WindowSettings window;
     window.fullscreen = options.fullscreen;
     window.unthrottled = options.benchFrames.has_value();
@@ -68,9 +74,8 @@ int RunWindowed(const Options& options) {
     }
     kel::audio::Install(std::make_unique<kel::SdlMixerBackend>());
     content::ShowFrameTime(options.fps);
-    if (auto* desktop = dynamic_cast<kel::DesktopSdk*>(kel::GetNativeBridge())) content::UseAdViewsOf(*desktop);
-    RegisterContent();
-    engine.LoadSceneNow("boot");
+    if (kel::DesktopSdk* desktop = DesktopSdkInUse()) content::UseAdViewsOf(*desktop);
+    LoadBootScene(engine);
     std::unique_ptr<Autoplay> player = MakePlayer(options);
     if (player)
         runner.beforeFrame = [&player, &runner] {
