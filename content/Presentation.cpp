@@ -12,7 +12,6 @@ bool g_showFrameTime = false;
 }  // namespace
 
 void ShowFrameTime(bool on) { g_showFrameTime = on; }
-bool FrameTimeShown() { return g_showFrameTime; }
 
 void BuildBootOverlays(kel::Scene& scene) {
     // It keeps itself alive when its status is on.

@@ -10,7 +10,6 @@ namespace content {
 
 // Process-wide: whether the readout draws. Set before "boot" loads; off unless set.
 void ShowFrameTime(bool on);
-bool FrameTimeShown();
 
 // Adds the readout and the ad overlay to the boot scene; both live for the run.
 void BuildBootOverlays(kel::Scene& scene);

@@ -62,7 +62,6 @@ kel::SceneObject* BuildBanner(kel::SceneObject* canvas, kel::Behaviour* owner) {
 }  // namespace
 
 void UseAdViews(AdViews views) { Views() = std::move(views); }
-const AdViews& CurrentAdViews() { return Views(); }
 
 void AdOverlay::Start() { Update(); }
 

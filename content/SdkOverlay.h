@@ -35,7 +35,6 @@ struct AdViews {
 
 // The views the overlay mirrors; an empty AdViews hides it.
 void UseAdViews(AdViews views);
-const AdViews& CurrentAdViews();
 
 // For an SDK with CurrentView() (kind, remaining, bannerShown), SkipVideo(),
 // CloseInterstitial() and CloseBanner(); it must outlive every engine frame.
