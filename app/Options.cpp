@@ -13,6 +13,15 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// A whole number no smaller than `least`, stored in `out` only when good.
+template <class T>
+bool ParseAtLeast(const std::string& text, T least, std::optional<T>& out) {
+    T n;
+    if (!ParseNumber(text, n) || n < least) return false;
+    out = n;
+    return true;
+}
+
 bool ParseFloat(const std::string& text, float& out) {
     try {
         std::size_t used = 0;
@@ -34,21 +43,11 @@ const std::map<std::string, Flag>& Flags() {
         {"--headless", {nullptr, "no window, fixed-step frames (1/60 s), no audio device",
                         [](Options& o, const std::string&) { return o.headless = true; }}},
         {"--frames", {"N", "stop after N frames",
-                      [](Options& o, const std::string& v) {
-                          long long n;
-                          if (!ParseNumber(v, n) || n < 0) return false;
-                          o.frames = n;
-                          return true;
-                      }}},
+                      [](Options& o, const std::string& v) { return ParseAtLeast(v, 0LL, o.frames); }}},
         {"--autoplay", {nullptr, "a built-in player drags the tower to drop the ball through gaps",
                         [](Options& o, const std::string&) { return o.autoplay = true; }}},
         {"--levels", {"N", "with --autoplay: stop after N level-ups",
-                      [](Options& o, const std::string& v) {
-                          int n;
-                          if (!ParseNumber(v, n) || n < 1) return false;
-                          o.levels = n;
-                          return true;
-                      }}},
+                      [](Options& o, const std::string& v) { return ParseAtLeast(v, 1, o.levels); }}},
         {"--autoplay-skill", {"S", "with --autoplay: 0 to 1 (default 1); lower misjudges on purpose",
                               [](Options& o, const std::string& v) {
                                   float s;
@@ -105,12 +104,7 @@ const std::map<std::string, Flag>& Flags() {
         {"--fps", {nullptr, "show the frame-time readout",
                    [](Options& o, const std::string&) { return o.fps = true; }}},
         {"--bench-frames", {"N", "windowed: draw N frames as fast as possible, print timing, exit",
-                            [](Options& o, const std::string& v) {
-                                long long n;
-                                if (!ParseNumber(v, n) || n < 1) return false;
-                                o.benchFrames = n;
-                                return true;
-                            }}},
+                            [](Options& o, const std::string& v) { return ParseAtLeast(v, 1LL, o.benchFrames); }}},
         {"--help", {nullptr, "list the flags and exit",
                     [](Options& o, const std::string&) { return o.help = true; }}},
     };
