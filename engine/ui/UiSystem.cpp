@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <exception>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -14,12 +15,9 @@ namespace kel {
 
 namespace {
 glm::vec2 ScreenSize() { return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
-}  // namespace
 
-UiSystem::UiSystem() : lifeline_(std::make_unique<Action<>>()) { Input::Reset(); }
-
-SceneObject* UiSystem::Raycast(glm::vec2 screenPos) const {
-    auto canvases = ui::LayoutAll(ScreenSize());
+// The top-most raycast target under the point among laid-out canvases (back to front).
+SceneObject* TopTarget(const std::vector<Canvas*>& canvases, glm::vec2 screenPos) {
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         auto graphics = ui::GraphicsInDrawOrder(**c);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
@@ -27,6 +25,11 @@ SceneObject* UiSystem::Raycast(glm::vec2 screenPos) const {
     }
     return nullptr;
 }
+}  // namespace
+
+UiSystem::UiSystem() : lifeline_(std::make_unique<Action<>>()) { Input::Reset(); }
+
+SceneObject* UiSystem::Raycast(glm::vec2 screenPos) const { return TopTarget(ui::LayoutAll(ScreenSize()), screenPos); }
 
 UiSystem::Handler UiSystem::Watch(SceneObject* obj, Behaviour* witness) {
     if (!lifeline_->Contains(witness)) lifeline_->Add(witness, [] {});
@@ -70,11 +73,17 @@ PointerEventData UiSystem::EventAt(glm::vec2 position, glm::vec2 delta) const {
 void UiSystem::UiEvents() {
     // Rects are fresh every frame, headless too, so anyone reading a widget's
     // screen rectangle (tests, the autoplay player) sees where it is now.
-    ui::LayoutAll(ScreenSize());
+    auto canvases = ui::LayoutAll(ScreenSize());
     glm::vec2 position = Input::PointerPosition();
     if (Input::PointerPressedThisFrame()) {
-        if (pressing_) Release(position);
-        Press(position);
+        SceneObject* hit = nullptr;
+        if (pressing_) {
+            Release(position);
+            hit = Raycast(position);  // the release's handlers may have moved or hidden things
+        } else {
+            hit = TopTarget(canvases, position);  // nothing has run since the layout
+        }
+        Press(position, hit);
     } else if (pressing_ && Input::PointerDown()) {
         Hold(position, Input::PointerDelta());
     } else if (pressing_) {
@@ -82,9 +91,8 @@ void UiSystem::UiEvents() {
     }
 }
 
-void UiSystem::Press(glm::vec2 position) {
+void UiSystem::Press(glm::vec2 position, SceneObject* hit) {
     lifeline_ = std::make_unique<Action<>>();
-    SceneObject* hit = Raycast(position);
     press_ = hit ? Watch(hit, hit->Behaviours().front().get()) : Handler{};
     down_ = FindHandler<IPointerDownHandler>(hit);
     up_ = FindHandler<IPointerUpHandler>(hit);

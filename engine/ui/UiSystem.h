@@ -38,7 +38,7 @@ public:
     void UiEvents() override;
 
     // The top-most raycast target's object under a screen point, or nullptr.
-    // Uses the last layout.
+    // Lays every canvas out first, so it is right between frames too.
     SceneObject* Raycast(glm::vec2 screenPos) const;
     bool IsDragging() const { return dragging_; }
 
@@ -57,7 +57,7 @@ private:
     void Send(const Handler& h, Fn&& deliver);
     PointerEventData EventAt(glm::vec2 position, glm::vec2 delta) const;
 
-    void Press(glm::vec2 position);
+    void Press(glm::vec2 position, SceneObject* hit);  // hit: Raycast's answer at position
     void Hold(glm::vec2 position, glm::vec2 delta);
     void Release(glm::vec2 position);
 
