@@ -23,8 +23,6 @@ struct Noise {
 
 }  // namespace
 
-Buffer Silence(float seconds) { return Buffer(Samples(seconds), 0.0f); }
-
 void Mix(Buffer& into, const Buffer& source, std::size_t at) {
     if (into.size() < at + source.size()) into.resize(at + source.size(), 0.0f);
     for (std::size_t i = 0; i < source.size(); ++i) into[at + i] += source[i];

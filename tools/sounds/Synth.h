@@ -11,7 +11,6 @@ inline constexpr int kSampleRate = 44100;
 
 using Buffer = std::vector<float>;
 
-Buffer Silence(float seconds);
 // Adds `source` into `into` from sample `at` on, growing it as needed.
 void Mix(Buffer& into, const Buffer& source, std::size_t at = 0);
 
