@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/NativeBridge.h"
+#include "engine/platform/PrefsRetry.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
@@ -22,8 +23,9 @@ namespace {
 kel::DesktopSdk* DesktopSdkInUse() { return dynamic_cast<kel::DesktopSdk*>(kel::GetNativeBridge()); }
 
 // The systems both run paths join to the frame: the desktop SDK's simulated
-// views (when that SDK is in use) and the interface.
+// views (when that SDK is in use), waiting preference writes and the interface.
 void InstallSystems(kel::Engine& engine) {
+    engine.AddSystem(std::make_unique<kel::PrefsRetry>());
     if (kel::DesktopSdk* desktop = DesktopSdkInUse())
         engine.AddSystem(std::make_unique<kel::DesktopSdkTicker>(*desktop));
     kel::InstallUi(engine);

@@ -5,26 +5,47 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 namespace kel {
 namespace {
 
 constexpr const char* kFileName = "prefs.db";
-constexpr int kBusyTimeoutMs = 2000;
 // Files SQLite keeps next to the database; they travel with it when set aside.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// How long one call may wait for another program's lock. A write never waits
+// (it is kept and retried instead); a read waits briefly, as a default in its
+// place could be written back over the real value; opening happens before the
+// first frame, so it may wait longer.
+constexpr int kWriteWaitMs = 0;
+constexpr int kReadWaitMs = 100;
+constexpr int kOpenWaitMs = 1000;
+constexpr int kCloseWaitMs = 500;
+constexpr int kBusyStepMs = 5;
+constexpr auto kRetryAfterLock = std::chrono::milliseconds(100);
+constexpr auto kRetryAfterFailure = std::chrono::seconds(1);
+
+std::atomic<int> g_failNextOpen{0};
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -32,8 +53,12 @@ struct DbCloser {
 struct StmtFinalizer {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
+struct ValueFree {
+    void operator()(sqlite3_value* v) const { sqlite3_value_free(v); }
+};
 using Db = std::unique_ptr<sqlite3, DbCloser>;
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+using SqlValue = std::unique_ptr<sqlite3_value, ValueFree>;
 
 // Resets a statement when a call is done with it, so no read transaction stays
 // open (an open one would hide other connections' writes from this one).
@@ -56,6 +81,26 @@ std::string Quoted(std::string_view key) {
     return "\"" + OneLineForLog(key) + "\"";
 }
 
+// A write kept in memory until the file takes it; no value = a delete.
+struct Value {
+    bool isInt = false;
+    int number = 0;
+    std::string text;
+};
+using WaitingWrites = std::map<std::string, std::optional<Value>, std::less<>>;
+
+bool IsLockCode(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Only these mean the file's bytes are bad; every other refusal (read-only,
+// full, I/O, locked, no permission) says nothing about the save inside it.
+bool IsDamageCode(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 }  // namespace
 
 struct PrefStore::Impl {
@@ -65,15 +110,95 @@ struct PrefStore::Impl {
     Stmt select;
     Stmt upsert;
     Stmt erase;
+    int waitBudgetMs = kWriteWaitMs;  // read by the busy handler
 
-    // Runs a write statement to completion; a failure is logged, never thrown.
-    void RunWrite(sqlite3_stmt* s, std::string_view key) {
-        if (sqlite3_step(s) != SQLITE_DONE)
-            log::Error("prefs: cannot save " + Quoted(key) + ": " + sqlite3_errmsg(db.get()));
+    WaitingWrites waiting;
+    Clock::time_point retryAt{};
+    bool stalled = false;  // the refusal has been said
+
+    ~Impl() {
+        if (waiting.empty() || !db) return;
+        waitBudgetMs = kCloseWaitMs;
+        Retry(true);
+        if (!waiting.empty())
+            log::Error("prefs: " + std::to_string(waiting.size()) + " changes could not be saved to " + path);
+    }
+
+    static int WaitWhileBusy(void* self, int tries) {
+        auto* impl = static_cast<Impl*>(self);
+        if (tries * kBusyStepMs >= impl->waitBudgetMs) return 0;
+        sqlite3_sleep(kBusyStepMs);
+        return 1;
+    }
+
+    void WaitAtMost(int ms) { waitBudgetMs = ms; }
+
+    // Runs one write statement; the SQLite result code.
+    int Apply(std::string_view key, const std::optional<Value>& value) {
+        StmtUse use(value ? upsert.get() : erase.get());
+        sqlite3_stmt* s = use.get();
+        sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        if (value && value->isInt) {
+            sqlite3_bind_text(s, 2, "int", -1, SQLITE_STATIC);
+            sqlite3_bind_int(s, 3, value->number);
+        } else if (value) {
+            sqlite3_bind_text(s, 2, "text", -1, SQLITE_STATIC);
+            sqlite3_bind_text64(s, 3, value->text.data(), value->text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        int rc = sqlite3_step(s);
+        return rc == SQLITE_DONE ? rc : sqlite3_extended_errcode(db.get());
+    }
+
+    void Write(std::string_view key, std::optional<Value> value) {
+        if (!db) return;
+        WaitAtMost(kWriteWaitMs);
+        if (waiting.empty()) {
+            int rc = Apply(key, value);
+            if (rc == SQLITE_DONE) return;
+            waiting.insert_or_assign(std::string(key), std::move(value));
+            Refused(rc);
+            return;
+        }
+        // Writes go out in one transaction once the file takes them again.
+        waiting.insert_or_assign(std::string(key), std::move(value));
+        Retry(false);
+    }
+
+    void Retry(bool now) {
+        if (waiting.empty() || (!now && Clock::now() < retryAt)) return;
+        int rc = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (auto it = waiting.begin(); rc == SQLITE_OK && it != waiting.end(); ++it)
+            if (int step = Apply(it->first, it->second); step != SQLITE_DONE) rc = step;
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            rc = sqlite3_extended_errcode(db.get());
+            if (!sqlite3_get_autocommit(db.get())) sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            Refused(rc);
+            return;
+        }
+        log::Info("prefs: " + path + " takes writes again; " + std::to_string(waiting.size()) +
+                  " waiting changes saved");
+        waiting.clear();
+        stalled = false;
+    }
+
+    void Refused(int code) {
+        retryAt = Clock::now() + (IsLockCode(code) ? kRetryAfterLock : kRetryAfterFailure);
+        if (stalled) return;
+        stalled = true;
+        std::string why = IsLockCode(code) ? "another program holds it locked" : sqlite3_errstr(code);
+        log::Error("prefs: cannot save to " + path + " for now (" + why +
+                   "); changes are kept in memory and saved once it takes writes again");
+    }
+
+    const std::optional<Value>* FindWaiting(std::string_view key) const {
+        auto it = waiting.find(key);
+        return it == waiting.end() ? nullptr : &it->second;
     }
 
     // Steps the select for key; true when a row is there.
     bool FindRow(sqlite3_stmt* s, std::string_view key) {
+        WaitAtMost(kReadWaitMs);
         sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         int rc = sqlite3_step(s);
         if (rc == SQLITE_ROW) return true;
@@ -92,9 +217,9 @@ namespace {
 
 enum class Failure {
     None,
-    Damaged,      // the file is there but cannot serve as our store
-    Busy,         // another process holds it locked; the file may well be fine
-    CannotCreate  // no file yet and none can be made here
+    Damaged,     // the file is there but cannot serve as our store
+    Unwritable,  // the file may well be sound, but we may not or cannot write it
+    CannotCreate // no file yet and none can be made here
 };
 
 struct Attempt {
@@ -154,22 +279,39 @@ Shape PrefsShape(sqlite3* db) {
     return *type == "table" && ColumnsMatch(db) ? Shape::Ours : Shape::Foreign;
 }
 
-// Looks at the first bytes before SQLite does: SQLite would rewrite a stray
-// journal next to a file that is no database at all, and it is kept as found.
-std::optional<std::string> SniffHeader(const std::string& path) {
+struct FileLook {
+    bool exists = false;
+    Failure failure = Failure::None;
+    std::string problem;
+};
+
+// Looks at the file before SQLite does: SQLite would follow a link, block on a
+// FIFO, or rewrite a stray journal next to a file that is no database at all.
+FileLook LookAt(const std::string& path) {
     static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with its NUL
-    std::error_code ec;
-    fs::file_status st = fs::status(path, ec);
-    if (!fs::exists(st)) return std::nullopt;
-    if (!fs::is_regular_file(st)) return "not a regular file";
-    std::FILE* f = std::fopen(path.c_str(), "rbe");
-    if (!f) return std::string("cannot be read: ") + std::strerror(errno);
+    FileLook look;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return look;
+    look.exists = true;
+    if (S_ISLNK(info.st_mode)) return {true, Failure::Unwritable, "it is a link, which is not followed"};
+    if (!S_ISREG(info.st_mode)) return {true, Failure::Damaged, "not a regular file"};
+    for (const char* suffix : kCompanionSuffixes) {
+        struct stat companion {};
+        std::string name = path + suffix;
+        if (::lstat(name.c_str(), &companion) == 0 && !S_ISREG(companion.st_mode))
+            return {true, Failure::Unwritable, name + " is not a plain file"};
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {true, Failure::Unwritable, std::string("it cannot be read: ") + std::strerror(errno)};
     char head[sizeof kMagic] = {};
-    std::size_t n = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    if (n == 0) return std::nullopt;  // an empty file is a new database to SQLite
-    if (n < sizeof head || std::memcmp(head, kMagic, sizeof kMagic) != 0) return "not a database file";
-    return std::nullopt;
+    ssize_t n = ::read(fd, head, sizeof head);
+    int readErrno = errno;
+    ::close(fd);
+    if (n < 0) return {true, Failure::Unwritable, std::string("it cannot be read: ") + std::strerror(readErrno)};
+    if (n == 0) return look;  // an empty file is a new database to SQLite
+    if (static_cast<std::size_t>(n) < sizeof head || std::memcmp(head, kMagic, sizeof kMagic) != 0)
+        return {true, Failure::Damaged, "not a database file"};
+    return look;
 }
 
 bool Prepare(sqlite3* db, const char* sql, Stmt& out) {
@@ -179,59 +321,71 @@ bool Prepare(sqlite3* db, const char* sql, Stmt& out) {
     return rc == SQLITE_OK;
 }
 
-Failure Classify(sqlite3* db, const std::string& path) {
-    int code = db ? (sqlite3_errcode(db) & 0xff) : SQLITE_NOMEM;
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return Failure::Busy;
-    std::error_code ec;
-    if (!path.empty() && !fs::exists(fs::symlink_status(path, ec))) return Failure::CannotCreate;
-    return Failure::Damaged;
+Failure Classify(int code, bool existed) {
+    if (IsDamageCode(code)) return Failure::Damaged;
+    if (!existed && (code & 0xff) == SQLITE_CANTOPEN) return Failure::CannotCreate;
+    return Failure::Unwritable;
 }
 
-// Opens path (empty = in memory) and checks that it is a sound store of ours.
+// Opens path (empty = in memory) and checks that it is a sound store of ours
+// that this process may write.
 Attempt TryOpen(const std::string& path) {
     Attempt a;
-    if (std::optional<std::string> problem = path.empty() ? std::nullopt : SniffHeader(path)) {
-        a.failure = Failure::Damaged;
-        a.problem = *problem;
+    FileLook look = path.empty() ? FileLook{} : LookAt(path);
+    if (look.failure != Failure::None) {
+        a.failure = look.failure;
+        a.problem = look.problem;
         return a;
     }
     auto impl = std::make_unique<PrefStore::Impl>();
     impl->path = path;
-    sqlite3* raw = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    int rc = sqlite3_open_v2(path.empty() ? ":memory:" : path.c_str(), &raw, flags, nullptr);
-    impl->db.reset(raw);
-    sqlite3* db = raw;
-
-    auto fail = [&](std::string problem) {
-        a.failure = Classify(db, path);
+    sqlite3* db = nullptr;
+    std::vector<std::string> madeHere;  // companions SQLite may make on the way
+    for (const char* suffix : kCompanionSuffixes)
+        if (std::error_code ec; !path.empty() && !fs::exists(fs::symlink_status(path + suffix, ec)))
+            madeHere.push_back(path + suffix);
+    auto fail = [&](int code, std::string problem) {
+        a.failure = Classify(code, look.exists);
         a.problem = std::move(problem);
+        // A refused file is left as it was found: no stray log files beside it.
+        impl->db.reset();
+        std::error_code ec;
+        for (const std::string& companion : madeHere) fs::remove(companion, ec);
         return std::move(a);
     };
-    auto sqliteProblem = [&] { return std::string(db ? sqlite3_errmsg(db) : "out of memory"); };
+    auto sqliteFailure = [&] {
+        int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+        return fail(code, db ? sqlite3_errmsg(db) : "out of memory");
+    };
 
-    if (rc != SQLITE_OK) return fail(sqliteProblem());
+    if (!path.empty())
+        if (int injected = g_failNextOpen.exchange(0)) return fail(injected, sqlite3_errstr(injected));
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
+    int rc = sqlite3_open_v2(path.empty() ? ":memory:" : path.c_str(), &db, flags, nullptr);
+    impl->db.reset(db);
+    if (rc != SQLITE_OK) return sqliteFailure();
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_handler(db, &PrefStore::Impl::WaitWhileBusy, impl.get());
+    impl->WaitAtMost(kOpenWaitMs);
     if (!path.empty()) {
-        if (sqlite3_db_readonly(db, "main") == 1) return fail("the file is read-only");
+        if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
         std::optional<std::string> check = QueryText(db, "PRAGMA quick_check");
-        if (!check) return fail(sqliteProblem());
-        if (*check != "ok") return fail("integrity check: " + *check);
+        if (!check) return sqliteFailure();
+        if (*check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + *check);
     }
     // Checked before anything is written, so a foreign file is set aside untouched.
-    if (PrefsShape(db) == Shape::Foreign) return fail("its prefs table has another shape");
+    if (PrefsShape(db) == Shape::Foreign) return fail(SQLITE_CORRUPT, "its prefs table has another shape");
     if (!path.empty()) {
         std::optional<std::string> mode = QueryText(db, "PRAGMA journal_mode=WAL");
-        if (!mode) return fail(sqliteProblem());
-        if (*mode != "wal") return fail("cannot switch to WAL (journal mode " + *mode + ")");
+        if (!mode) return sqliteFailure();
+        if (*mode != "wal") return fail(SQLITE_CANTOPEN, "cannot switch to WAL (journal mode " + *mode + ")");
         // NORMAL in WAL mode: a commit survives the app being killed, and no
         // fsync per write stalls the frame (a new best score is written on every
         // ring passed). Only a power cut may drop the last writes, never tear the file.
-        if (!Exec(db, "PRAGMA synchronous=NORMAL")) return fail(sqliteProblem());
+        if (!Exec(db, "PRAGMA synchronous=NORMAL")) return sqliteFailure();
     }
     if (!Exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)"))
-        return fail(sqliteProblem());
+        return sqliteFailure();
     bool prepared =
         Prepare(db, "SELECT type, value FROM prefs WHERE key = ?1", impl->select) &&
         Prepare(db,
@@ -239,9 +393,150 @@ Attempt TryOpen(const std::string& path) {
                 "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
                 impl->upsert) &&
         Prepare(db, "DELETE FROM prefs WHERE key = ?1", impl->erase);
-    if (!prepared) return fail(sqliteProblem());
+    if (!prepared) return sqliteFailure();
+    impl->WaitAtMost(kWriteWaitMs);
     a.impl = std::move(impl);
     return a;
+}
+
+// ---- reading what a refused or damaged file still holds ----
+
+struct SavedRow {
+    std::string key;
+    std::string type;
+    SqlValue value;
+};
+
+std::string ColumnText(sqlite3_stmt* s, int i) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, i))) : std::string();
+}
+
+// Collects rows from a scan until it ends or meets damage; false when it met damage.
+bool Scan(sqlite3_stmt* s, bool withRowid, std::map<sqlite3_int64, SavedRow>& rows, sqlite3_int64& order) {
+    int first = withRowid ? 1 : 0;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        sqlite3_int64 id = withRowid ? sqlite3_column_int64(s, 0) : order++;
+        if (rows.count(id)) return true;  // the other scan got here already
+        if (sqlite3_column_type(s, first) == SQLITE_NULL || sqlite3_column_type(s, first + 1) == SQLITE_NULL) continue;
+        rows.emplace(id, SavedRow{ColumnText(s, first), ColumnText(s, first + 1),
+                                  SqlValue(sqlite3_value_dup(sqlite3_column_value(s, first + 2)))});
+    }
+    return rc == SQLITE_DONE;
+}
+
+// Every prefs row the open file gives; nullopt when it has no prefs rows to give at all.
+std::optional<std::vector<SavedRow>> ReadRows(sqlite3* db) {
+    std::map<sqlite3_int64, SavedRow> rows;
+    sqlite3_int64 order = 0;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT rowid, key, type, value FROM prefs ORDER BY rowid", -1, &raw, nullptr) ==
+        SQLITE_OK) {
+        Stmt forward(raw);
+        // A damaged page stops a scan: come from the other end to get the rows behind it.
+        if (!Scan(forward.get(), true, rows, order) &&
+            sqlite3_prepare_v2(db, "SELECT rowid, key, type, value FROM prefs ORDER BY rowid DESC", -1, &raw,
+                               nullptr) == SQLITE_OK) {
+            Stmt backward(raw);
+            Scan(backward.get(), true, rows, order);
+        }
+    } else if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &raw, nullptr) == SQLITE_OK) {
+        Stmt plain(raw);  // a view or a table without rowids
+        Scan(plain.get(), false, rows, order);
+    } else {
+        return std::nullopt;
+    }
+    std::vector<SavedRow> out;
+    out.reserve(rows.size());
+    for (auto& [id, row] : rows) out.push_back(std::move(row));
+    return out;
+}
+
+// "file:" address of a path, escaped so no character of it reads as a parameter.
+std::string FileUri(const std::string& path, const char* parameters) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + parameters;
+}
+
+std::optional<std::vector<SavedRow>> ReadRowsAt(const std::string& uri, int flags) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &raw, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) return std::nullopt;
+    sqlite3_busy_timeout(raw, kOpenWaitMs);
+    // Lets a file cut short open at all: its first pages still hold rows.
+    Exec(raw, "PRAGMA writable_schema=ON");
+    return ReadRows(raw);
+}
+
+bool CopyRegularFile(const std::string& from, const std::string& to) {
+    struct stat info {};
+    if (::lstat(from.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    std::error_code ec;
+    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+}
+
+// A copy of the file and its log in a private folder, where SQLite may make
+// what it needs to read them: for a folder that cannot be written.
+std::optional<std::vector<SavedRow>> ReadRowsOfCopy(const std::string& path) {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "kelvorin-prefs-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) return std::nullopt;
+    std::string copy = pattern + "/" + kFileName;
+    std::optional<std::vector<SavedRow>> rows;
+    if (CopyRegularFile(path, copy)) {
+        CopyRegularFile(path + "-wal", copy + "-wal");
+        rows = ReadRowsAt(FileUri(copy, "mode=rw"), SQLITE_OPEN_READWRITE);
+    }
+    fs::remove_all(pattern, ec);
+    return rows;
+}
+
+// What the file at path still holds, without writing to it or next to it:
+// through a private copy, then read-only in place, then as an unchanging file
+// (without its log).
+std::vector<SavedRow> ReadSavedRows(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    if (auto rows = ReadRowsOfCopy(path)) return std::move(*rows);
+    if (auto rows = ReadRowsAt(FileUri(path, "mode=ro"), SQLITE_OPEN_READONLY)) return std::move(*rows);
+    if (auto rows = ReadRowsAt(FileUri(path, "immutable=1"), SQLITE_OPEN_READONLY)) return std::move(*rows);
+    return {};
+}
+
+// Puts rows into an open store in one transaction; how many went in.
+std::size_t Carry(PrefStore::Impl& impl, const std::vector<SavedRow>& rows) {
+    sqlite3* db = impl.db.get();
+    if (!db || rows.empty()) return 0;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &raw,
+                           nullptr) != SQLITE_OK)
+        return 0;
+    Stmt insert(raw);
+    Exec(db, "BEGIN");
+    std::size_t carried = 0;
+    for (const SavedRow& row : rows) {
+        StmtUse use(insert.get());
+        sqlite3_bind_text64(use.get(), 1, row.key.data(), row.key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        sqlite3_bind_text64(use.get(), 2, row.type.data(), row.type.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        sqlite3_bind_value(use.get(), 3, row.value.get());
+        if (sqlite3_step(use.get()) == SQLITE_DONE) ++carried;
+    }
+    if (!Exec(db, "COMMIT")) {
+        Exec(db, "ROLLBACK");
+        return 0;
+    }
+    return carried;
 }
 
 std::string LocalTimeStamp() {
@@ -281,6 +576,8 @@ std::unique_ptr<PrefStore::Impl> MemoryImpl() {
     return std::make_unique<PrefStore::Impl>();  // no database: reads give defaults
 }
 
+std::string Values(std::size_t n) { return std::to_string(n) + (n == 1 ? " saved value" : " saved values"); }
+
 }  // namespace
 
 PrefStore::PrefStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -295,27 +592,33 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dataDir) {
     fs::create_directories(dataDir, ec);
     const std::string path = (fs::path(dataDir) / kFileName).string();
     auto make = [](std::unique_ptr<Impl> impl) { return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl))); };
-    auto inMemory = [&](const std::string& why) {
-        log::Error("prefs: " + why + "; preferences are kept in memory only");
-        return make(MemoryImpl());
+    // The game plays on with what the file held; nothing touches the file again.
+    auto inMemory = [&](const std::vector<SavedRow>& rows, const std::string& why) {
+        std::unique_ptr<Impl> impl = MemoryImpl();
+        std::size_t carried = Carry(*impl, rows);
+        log::Error("prefs: progress cannot be saved: " + why + "; playing on with " + Values(carried) +
+                   " and changes kept in memory only");
+        return make(std::move(impl));
     };
 
     Attempt first = TryOpen(path);
     if (first.impl) return make(std::move(first.impl));
-    if (first.failure == Failure::Busy) return inMemory(path + " is locked by another process");
-    if (first.failure == Failure::CannotCreate) return inMemory("cannot create " + path + " (" + first.problem + ")");
-    first.impl.reset();  // close it before renaming
+    if (first.failure == Failure::CannotCreate) return inMemory({}, "cannot create " + path + " (" + first.problem + ")");
+    std::vector<SavedRow> rows = ReadSavedRows(path);
+    if (first.failure == Failure::Unwritable)
+        return inMemory(rows, path + " cannot be written (" + first.problem + "); the file is left as it is");
 
     std::string why;
     std::optional<std::string> aside = SetAside(path, why);
     if (!aside)
-        return inMemory(path + " is damaged (" + first.problem + ") and cannot be set aside (" + why + ")");
+        return inMemory(rows, path + " is damaged (" + first.problem + ") and cannot be set aside (" + why + ")");
     Attempt fresh = TryOpen(path);
     if (!fresh.impl)
-        return inMemory(path + " was damaged (" + first.problem + "), set aside as " + *aside +
-                        ", and no fresh file can be made (" + fresh.problem + ")");
-    log::Error("prefs: " + path + " was damaged (" + first.problem + "); set aside as " + *aside +
-               ", starting with fresh preferences");
+        return inMemory(rows, path + " was damaged (" + first.problem + "), set aside as " + *aside +
+                                  ", and no fresh file can be made (" + fresh.problem + ")");
+    std::size_t carried = Carry(*fresh.impl, rows);
+    log::Error("prefs: " + path + " was damaged (" + first.problem + "); set aside as " + *aside + ", " +
+               Values(carried) + " kept");
     return make(std::move(fresh.impl));
 }
 
@@ -324,6 +627,7 @@ const std::string& PrefStore::FilePath() const { return impl_->path; }
 
 bool PrefStore::HasKey(std::string_view key) {
     std::lock_guard lock(impl_->mutex);
+    if (const std::optional<Value>* waiting = impl_->FindWaiting(key)) return waiting->has_value();
     if (!impl_->db) return false;
     StmtUse use(impl_->select.get());
     return impl_->FindRow(use.get(), key);
@@ -331,6 +635,8 @@ bool PrefStore::HasKey(std::string_view key) {
 
 int PrefStore::GetInt(std::string_view key, int def) {
     std::lock_guard lock(impl_->mutex);
+    if (const std::optional<Value>* waiting = impl_->FindWaiting(key))
+        return *waiting && (*waiting)->isInt ? (*waiting)->number : def;
     if (!impl_->db) return def;
     StmtUse use(impl_->select.get());
     sqlite3_stmt* s = use.get();
@@ -343,6 +649,8 @@ int PrefStore::GetInt(std::string_view key, int def) {
 
 std::string PrefStore::GetString(std::string_view key, std::string def) {
     std::lock_guard lock(impl_->mutex);
+    if (const std::optional<Value>* waiting = impl_->FindWaiting(key))
+        return *waiting && !(*waiting)->isInt ? (*waiting)->text : def;
     if (!impl_->db) return def;
     StmtUse use(impl_->select.get());
     sqlite3_stmt* s = use.get();
@@ -354,34 +662,32 @@ std::string PrefStore::GetString(std::string_view key, std::string def) {
 
 void PrefStore::SetInt(std::string_view key, int value) {
     std::lock_guard lock(impl_->mutex);
-    if (!impl_->db) return;
-    StmtUse use(impl_->upsert.get());
-    sqlite3_stmt* s = use.get();
-    sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    sqlite3_bind_text(s, 2, "int", -1, SQLITE_STATIC);
-    sqlite3_bind_int(s, 3, value);
-    impl_->RunWrite(s, key);
+    impl_->Write(key, Value{true, value, {}});
 }
 
 void PrefStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(impl_->mutex);
-    if (!impl_->db) return;
-    StmtUse use(impl_->upsert.get());
-    sqlite3_stmt* s = use.get();
-    sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    sqlite3_bind_text(s, 2, "text", -1, SQLITE_STATIC);
-    sqlite3_bind_text64(s, 3, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    impl_->RunWrite(s, key);
+    impl_->Write(key, Value{false, 0, std::string(value)});
 }
 
 void PrefStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(impl_->mutex);
-    if (!impl_->db) return;
-    StmtUse use(impl_->erase.get());
-    sqlite3_stmt* s = use.get();
-    sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    impl_->RunWrite(s, key);
+    impl_->Write(key, std::nullopt);
 }
+
+void PrefStore::SaveWaiting() {
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->db) return;
+    impl_->WaitAtMost(kWriteWaitMs);
+    impl_->Retry(false);
+}
+
+bool PrefStore::HasWaitingWrites() {
+    std::lock_guard lock(impl_->mutex);
+    return !impl_->waiting.empty();
+}
+
+void FailNextPrefsOpenForTests(int sqliteResultCode) { g_failNextOpen = sqliteResultCode; }
 
 // ---- process-wide facade ----
 
@@ -403,6 +709,11 @@ PrefStore& Prefs::Get() {
         log::Info("prefs: no preference store installed; using an in-memory store");
     }
     return *g_prefs;
+}
+
+void Prefs::SaveWaiting() {
+    std::lock_guard lock(g_prefsMutex);
+    if (g_prefs) g_prefs->SaveWaiting();
 }
 
 }  // namespace kel

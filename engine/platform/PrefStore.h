@@ -12,9 +12,14 @@
 // Reads go to the file each time, so a value written by another store open on
 // the same file is seen at once.
 //
+// A write the file refuses for now (another program holds the lock, the disk is
+// full, an I/O error) never blocks and is never dropped: it waits in memory,
+// reads see it at once, and it is retried (SaveWaiting, the next write, and
+// when the store closes). The first refusal logs one error line and a later
+// success one info line.
+//
 // A key holding the other type reads as the default (GetInt on a text, GetString
-// on an int). A failed write logs an error line and leaves the store usable.
-// Safe to call from any thread (one lock per store).
+// on an int). Safe to call from any thread (one lock per store).
 //
 // Game code reaches the installed store through kel::Prefs (below).
 #include <memory>
@@ -26,17 +31,24 @@ namespace kel {
 
 class PrefStore {
 public:
-    // Opens (or creates) dataDir/prefs.db. Never fails: a damaged or unreadable
-    // file (not a database, truncated, a directory, a foreign "prefs" table) is
-    // renamed aside to "prefs.db.damaged-<time>" with its -wal/-shm files, a
-    // fresh store is made and one error line is logged. If no file can be made
-    // at all, the store lives in memory (also with an error line).
+    // Opens (or creates) dataDir/prefs.db. Never fails, and never gives up a save
+    // that still reads:
+    //  - a damaged file (not a database, corrupt, failing its integrity check,
+    //    a foreign "prefs" table, not a regular file) has every row that still
+    //    reads carried into a fresh store, then is renamed aside to
+    //    "prefs.db.damaged-<time>" with its -wal/-shm files; one error line says
+    //    how many values were kept;
+    //  - a file that cannot be written (read-only, a full disk, a companion file
+    //    that cannot be made, a lock that outlasts the start, a link) is read as
+    //    far as it reads and left exactly as it is: the store lives in memory,
+    //    seeded with those values, and one error line says progress is not saved;
+    //  - when no file can be made at all, the store lives in memory too.
     static std::unique_ptr<PrefStore> Open(const std::string& dataDir);
 
     // A store that lives in memory only: nothing outlives the process.
     static std::unique_ptr<PrefStore> OpenInMemory();
 
-    ~PrefStore();
+    ~PrefStore();  // a last try for writes still waiting
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
 
@@ -47,6 +59,11 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
 
+    // Retries writes that are waiting, at most a few times a second; cheap when
+    // none wait. The app calls it once a frame.
+    void SaveWaiting();
+    bool HasWaitingWrites();
+
     bool InMemory() const;            // true when nothing is saved to a file
     const std::string& FilePath() const;  // the file in use; empty in memory
 
@@ -56,6 +73,10 @@ private:
     explicit PrefStore(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
+
+// Tests only: the next read-write open of a prefs file answers this SQLite
+// result code, as if the file had refused; 0 clears it.
+void FailNextPrefsOpenForTests(int sqliteResultCode);
 
 // The process-wide store that game code uses: kel::Prefs::GetInt("sound", 1).
 // The app installs the file store at start-up. If nothing was installed, the
@@ -74,6 +95,8 @@ public:
     static void SetInt(std::string_view key, int value) { Get().SetInt(key, value); }
     static void SetString(std::string_view key, std::string_view value) { Get().SetString(key, value); }
     static void DeleteKey(std::string_view key) { Get().DeleteKey(key); }
+    // SaveWaiting of the installed store; nothing when none is installed.
+    static void SaveWaiting();
 };
 
 }  // namespace kel

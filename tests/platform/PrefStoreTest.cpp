@@ -1,6 +1,7 @@
 #include "engine/platform/PrefStore.h"
 
 #include "engine/core/Log.h"
+#include "tests/platform/PrefFiles.h"
 #include "tests/platform/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,40 +22,11 @@ namespace fs = std::filesystem;
 namespace kel {
 namespace {
 
+using testing::RawExec;
+using testing::ReadFile;
+using testing::SetAsideFiles;
 using testing::TempDir;
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs SQL on the file through a connection of its own, as another program would.
-void RawExec(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
-
-std::vector<std::string> SetAsideFiles(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        std::string name = entry.path().filename().string();
-        bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
-        if (name.starts_with("prefs.db.damaged-") && !companion) names.push_back(name);
-    }
-    return names;
-}
+using testing::WriteFile;
 
 class PrefStoreTest : public ::testing::Test {
 protected:
@@ -190,9 +162,30 @@ void MakeFullStore(const std::string& dir) {
     for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
 }
 
+// Lowers the cell count of a table leaf page in the middle of the file by one:
+// the file still opens and every other row reads, but the integrity check
+// answers with problem rows rather than an error.
+void MiscountCellsOfOneLeaf(const std::string& db) {
+    std::string bytes = ReadFile(db);
+    const std::size_t pageSize = 4096;
+    int leavesSeen = 0;
+    for (std::size_t page = 1; (page + 1) * pageSize <= bytes.size(); ++page) {
+        std::size_t at = page * pageSize;
+        if (static_cast<unsigned char>(bytes[at]) != 0x0D || ++leavesSeen < 3) continue;
+        int cells = (static_cast<unsigned char>(bytes[at + 3]) << 8) | static_cast<unsigned char>(bytes[at + 4]);
+        ASSERT_GT(cells, 1);
+        bytes[at + 3] = static_cast<char>((cells - 1) >> 8);
+        bytes[at + 4] = static_cast<char>((cells - 1) & 0xff);
+        WriteFile(db, bytes);
+        return;
+    }
+    FAIL() << "no table leaf page to miscount";
+}
+
 struct DamageCase {
     const char* name;
     std::function<void(const std::string& dir, const std::string& db)> damage;
+    bool rowsStillRead = false;  // the rows before the damage are carried over
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
@@ -216,7 +209,13 @@ TEST_P(DamagedFileTest, IsSetAsideAndAFreshStoreMade) {
         EXPECT_EQ(ReadFile(dir / aside[0]), before);  // kept whole for a look later
     }
 
-    EXPECT_FALSE(store->HasKey("key1"));
+    if (GetParam().rowsStillRead) {
+        EXPECT_EQ(store->GetString("key1", ""), std::string(200, 'v'));
+        EXPECT_EQ(log.Errors()[0].find(" 0 saved values kept"), std::string::npos) << log.Errors()[0];
+    } else {
+        EXPECT_FALSE(store->HasKey("key1"));
+        EXPECT_NE(log.Errors()[0].find(" 0 saved values kept"), std::string::npos) << log.Errors()[0];
+    }
     store->SetInt("sound", 0);
     store.reset();
     log.Clear();
@@ -237,7 +236,14 @@ INSTANTIATE_TEST_SUITE_P(
                    [](auto& dir, auto& db) {
                        MakeFullStore(dir);
                        fs::resize_file(db, fs::file_size(db) / 2);
-                   }},
+                   },
+                   true},
+        DamageCase{"IntegrityCheckFindsProblems",
+                   [](auto& dir, auto& db) {
+                       MakeFullStore(dir);
+                       MiscountCellsOfOneLeaf(db);
+                   },
+                   true},
         DamageCase{"TruncatedInsideHeader",
                    [](auto& dir, auto& db) {
                        MakeFullStore(dir);

@@ -1,0 +1,353 @@
+// A preference file that refuses writes (read-only, a full disk, a lock, a link,
+// a companion that is no file) is read and left exactly as it is; only damage
+// sets a file aside, and then with every row that still reads carried over.
+#include "engine/platform/PrefStore.h"
+
+#include "engine/core/Log.h"
+#include "tests/platform/PrefFiles.h"
+#include "tests/platform/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace kel {
+namespace {
+
+using testing::FolderPicture;
+using testing::RawExec;
+using testing::ReadFile;
+using testing::SetAsideFiles;
+using testing::TempDir;
+using testing::WriteFile;
+
+const std::string kItems = "0;1;5;";
+
+void MakeSave(const std::string& dir) {
+    auto store = PrefStore::Open(dir);
+    store->SetInt("tLevel", 7);
+    store->SetString("playeritem", kItems);
+}
+
+// The checks a refused file must pass: its values read, changes live in memory,
+// one line says so, and nothing in the folder changes.
+std::string CheckKeptAsItIs(const std::string& dir) {
+    auto before = FolderPicture(dir);
+    LogCapture log;
+    {
+        auto store = PrefStore::Open(dir);
+        if (!store->InMemory()) return "the store claims to save to " + store->FilePath();
+        if (store->GetInt("tLevel", 1) != 7) return "tLevel read " + std::to_string(store->GetInt("tLevel", 1));
+        if (store->GetString("playeritem", "0") != kItems) return "playeritem lost";
+        store->SetInt("tLevel", 8);
+        if (store->GetInt("tLevel", 1) != 8) return "a change is not kept in memory";
+    }
+    if (log.Errors().size() != 1) return std::to_string(log.Errors().size()) + " error lines";
+    if (log.Errors()[0].find("progress cannot be saved") == std::string::npos) return log.Errors()[0];
+    if (auto after = FolderPicture(dir); after != before) {
+        std::string names;
+        for (const auto& [name, bytes] : after) names += " " + name + "(" + std::to_string(bytes.size()) + ")";
+        return "the folder changed, now:" + names;
+    }
+    return "";
+}
+
+// ---- every open failure, injected ----
+
+struct OpenRefusal {
+    const char* name;
+    int code;
+    bool damage;
+};
+
+void PrintTo(const OpenRefusal& c, std::ostream* os) { *os << c.name; }
+
+class PrefOpenRefusalTest : public ::testing::TestWithParam<OpenRefusal> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(PrefOpenRefusalTest, OnlyDamageSetsTheFileAside) {
+    MakeSave(dir.Path());
+    const std::string bytes = ReadFile(dir / "prefs.db");
+    FailNextPrefsOpenForTests(GetParam().code);
+    if (!GetParam().damage) {
+        EXPECT_EQ(CheckKeptAsItIs(dir.Path()), "");
+        EXPECT_TRUE(SetAsideFiles(dir.Path()).empty());
+        auto later = PrefStore::Open(dir.Path());  // the next start saves again
+        EXPECT_FALSE(later->InMemory());
+        EXPECT_EQ(later->GetInt("tLevel", 1), 7);
+        return;
+    }
+    LogCapture log;
+    auto store = PrefStore::Open(dir.Path());
+    EXPECT_FALSE(store->InMemory());
+    EXPECT_EQ(store->GetInt("tLevel", 1), 7);
+    EXPECT_EQ(store->GetString("playeritem", "0"), kItems);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("2 saved values kept"), std::string::npos) << log.Errors()[0];
+    std::vector<std::string> aside = SetAsideFiles(dir.Path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(dir / aside[0]), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(PrefStore, PrefOpenRefusalTest,
+                         ::testing::Values(OpenRefusal{"ReadOnly", SQLITE_READONLY, false},
+                                           OpenRefusal{"CantOpen", SQLITE_CANTOPEN, false},
+                                           OpenRefusal{"Full", SQLITE_FULL, false},
+                                           OpenRefusal{"IoError", SQLITE_IOERR, false},
+                                           OpenRefusal{"NoSharedMemory", SQLITE_IOERR_SHMOPEN, false},
+                                           OpenRefusal{"Busy", SQLITE_BUSY, false},
+                                           OpenRefusal{"Locked", SQLITE_LOCKED, false},
+                                           OpenRefusal{"Permission", SQLITE_PERM, false},
+                                           OpenRefusal{"NoMemory", SQLITE_NOMEM, false},
+                                           OpenRefusal{"Corrupt", SQLITE_CORRUPT, true},
+                                           OpenRefusal{"NotADatabase", SQLITE_NOTADB, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the real cases ----
+
+class PrefRefusalTest : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(PrefRefusalTest, EmptyFileIsANewStore) {
+    WriteFile(dir / "prefs.db", "");
+    LogCapture log;
+    auto store = PrefStore::Open(dir.Path());
+    EXPECT_FALSE(store->InMemory());
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_TRUE(SetAsideFiles(dir.Path()).empty());
+    store->SetInt("sound", 0);
+    EXPECT_EQ(PrefStore::Open(dir.Path())->GetInt("sound", 1), 0);
+}
+
+TEST_F(PrefRefusalTest, WalThatIsAFolderKeepsTheStore) {
+    MakeSave(dir.Path());
+    fs::create_directory(dir / "prefs.db-wal");
+    EXPECT_EQ(CheckKeptAsItIs(dir.Path()), "");
+    fs::remove(dir / "prefs.db-wal");
+    EXPECT_EQ(PrefStore::Open(dir.Path())->GetInt("tLevel", 1), 7);
+}
+
+TEST_F(PrefRefusalTest, LinkIsNotFollowed) {
+    TempDir elsewhere;
+    MakeSave(elsewhere.Path());
+    const std::string outside = ReadFile(elsewhere / "prefs.db");
+    fs::create_symlink(elsewhere / "prefs.db", dir / "prefs.db");
+    LogCapture log;
+    {
+        auto store = PrefStore::Open(dir.Path());
+        EXPECT_TRUE(store->InMemory());
+        store->SetInt("tLevel", 9);
+    }
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("link"), std::string::npos) << log.Errors()[0];
+    EXPECT_TRUE(fs::is_symlink(dir / "prefs.db"));
+    EXPECT_TRUE(SetAsideFiles(dir.Path()).empty());
+    EXPECT_EQ(ReadFile(elsewhere / "prefs.db"), outside);
+}
+
+// Another program's connection holding the write lock until it goes.
+class HeldLock {
+public:
+    HeldLock(const std::string& path, const char* begin) {
+        sqlite3_open(path.c_str(), &db_);
+        ok_ = sqlite3_exec(db_, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~HeldLock() { sqlite3_close_v2(db_); }
+    bool ok() const { return ok_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool ok_ = false;
+};
+
+TEST_F(PrefRefusalTest, LockedStoreOpensAndItsWritesWaitUntilTheLockGoes) {
+    MakeSave(dir.Path());
+    const std::string bytes = ReadFile(dir / "prefs.db");
+    LogCapture log;
+    auto lock = std::make_unique<HeldLock>(dir / "prefs.db", "BEGIN EXCLUSIVE");
+    ASSERT_TRUE(lock->ok());
+    auto store = PrefStore::Open(dir.Path());
+    EXPECT_FALSE(store->InMemory());
+    EXPECT_EQ(store->GetInt("tLevel", 1), 7);
+    EXPECT_TRUE(SetAsideFiles(dir.Path()).empty());
+    EXPECT_EQ(ReadFile(dir / "prefs.db"), bytes);
+
+    store->SetInt("tLevel", 8);
+    store->SetString("loninTime", "2026-12-25");
+    EXPECT_TRUE(store->HasWaitingWrites());
+    EXPECT_EQ(store->GetInt("tLevel", 1), 8);  // reads see what waits
+    EXPECT_EQ(store->GetString("loninTime", "0"), "2026-12-25");
+    EXPECT_EQ(log.Count("prefs: cannot save to " + store->FilePath() +
+                        " for now (another program holds it locked); changes are kept in memory and saved once it "
+                        "takes writes again"),
+              1);
+
+    lock.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // past the retry pause
+    store->SaveWaiting();
+    EXPECT_FALSE(store->HasWaitingWrites());
+    store.reset();
+    auto reopened = PrefStore::Open(dir.Path());
+    EXPECT_EQ(reopened->GetInt("tLevel", 1), 8);
+    EXPECT_EQ(reopened->GetString("loninTime", "0"), "2026-12-25");
+    EXPECT_TRUE(log.Errors().size() == 1) << log.Errors().back();
+}
+
+TEST_F(PrefRefusalTest, WritesStillWaitingAreSavedWhenTheStoreCloses) {
+    MakeSave(dir.Path());
+    auto store = PrefStore::Open(dir.Path());
+    {
+        HeldLock lock(dir / "prefs.db", "BEGIN EXCLUSIVE");
+        LogCapture log;
+        store->SetInt("tLevel", 8);
+        ASSERT_TRUE(store->HasWaitingWrites());
+    }
+    store.reset();
+    EXPECT_EQ(PrefStore::Open(dir.Path())->GetInt("tLevel", 1), 8);
+}
+
+// A file another program made in rollback mode and holds locked: even reads wait.
+TEST_F(PrefRefusalTest, FileLockedForReadingIsReadAndKept) {
+    RawExec(dir / "prefs.db",
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+            "INSERT INTO prefs VALUES('tLevel', 'int', 7);"
+            "INSERT INTO prefs VALUES('playeritem', 'text', '0;1;5;');");
+    {
+        HeldLock lock(dir / "prefs.db", "BEGIN EXCLUSIVE");
+        ASSERT_TRUE(lock.ok());
+        EXPECT_EQ(CheckKeptAsItIs(dir.Path()), "");
+        EXPECT_TRUE(SetAsideFiles(dir.Path()).empty());
+    }
+    auto store = PrefStore::Open(dir.Path());
+    EXPECT_FALSE(store->InMemory());
+    EXPECT_EQ(store->GetInt("tLevel", 1), 7);
+}
+
+// ---- read-only and full file systems, in a mount namespace of a child process ----
+
+// Runs check in a child with a mount namespace of its own; "" when it passed,
+// nullopt when this machine allows no such namespace (not root).
+std::optional<std::string> InMountNamespace(const std::function<std::string()>& check) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    pid_t child = ::fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string result;
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            result = "\x01";
+        else
+            result = check();
+        (void)!::write(fds[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string result;
+    char buf[512];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) result.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) return "the child died";
+    if (result == "\x01") return std::nullopt;
+    return result;
+}
+
+bool MountReadOnly(const std::string& path) {
+    return ::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+TEST_F(PrefRefusalTest, ReadOnlyFolderAndReadOnlyFileAreReadAndKept) {
+    for (const char* what : {"folder", "file"}) {
+        SCOPED_TRACE(what);
+        TempDir save;
+        MakeSave(save.Path());
+        const std::string target = std::string(what) == "folder" ? save.Path() : save / "prefs.db";
+        std::optional<std::string> result = InMountNamespace([&]() -> std::string {
+            if (!MountReadOnly(target)) return "cannot bind " + target + " read-only";
+            return CheckKeptAsItIs(save.Path());
+        });
+        if (!result) GTEST_SKIP() << "no mount namespace here (needs root)";
+        EXPECT_EQ(*result, "");
+        EXPECT_TRUE(SetAsideFiles(save.Path()).empty());
+        EXPECT_EQ(PrefStore::Open(save.Path())->GetInt("tLevel", 1), 7);
+    }
+}
+
+// Fills the file system of dir with one file; returns its name.
+std::string FillUp(const std::string& dir) {
+    std::string filler = dir + "/filler";
+    std::FILE* f = std::fopen(filler.c_str(), "wb");
+    std::string block(4096, 'x');
+    while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+    }
+    if (f) std::fclose(f);
+    // Fill the last partial block too.
+    f = std::fopen((dir + "/filler2").c_str(), "wb");
+    while (f && std::fputc('x', f) != EOF && std::fflush(f) == 0) {
+    }
+    if (f) std::fclose(f);
+    return filler;
+}
+
+void Drain(const std::string& dir) {
+    std::error_code ec;
+    fs::remove(dir + "/filler", ec);
+    fs::remove(dir + "/filler2", ec);
+}
+
+TEST_F(PrefRefusalTest, FullDiskKeepsTheSaveAndSavesAgainWhenSpaceReturns) {
+    std::optional<std::string> result = InMountNamespace([&]() -> std::string {
+        std::string small = dir / "small";
+        fs::create_directory(small);
+        if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=1m") != 0) return "cannot mount a tmpfs";
+        MakeSave(small);
+
+        // Full at start: the store cannot make its log files.
+        FillUp(small);
+        if (std::string kept = CheckKeptAsItIs(small); !kept.empty()) return "at start: " + kept;
+        Drain(small);
+
+        // Full while playing: writes wait and are saved once space returns.
+        auto store = PrefStore::Open(small);
+        if (store->InMemory()) return "space returned but the store stays in memory";
+        if (store->GetInt("tLevel", 1) != 7) return "the save did not survive the full disk";
+        FillUp(small);
+        std::string big(8000, 'b');
+        for (int i = 0; i < 40; ++i) store->SetString("big" + std::to_string(i), big);
+        if (!store->HasWaitingWrites()) return "a full disk took every write";
+        if (store->GetString("big39", "") != big) return "a waiting write does not read back";
+        Drain(small);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // past the retry pause
+        store->SaveWaiting();
+        if (store->HasWaitingWrites()) return "the waiting writes were not saved when space returned";
+        store.reset();
+        auto reopened = PrefStore::Open(small);
+        if (reopened->GetString("big0", "") != big || reopened->GetInt("tLevel", 1) != 7) return "lost a value";
+        return "";
+    });
+    if (!result) GTEST_SKIP() << "no mount namespace here (needs root)";
+    EXPECT_EQ(*result, "");
+}
+
+}  // namespace
+}  // namespace kel
