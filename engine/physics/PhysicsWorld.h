@@ -64,12 +64,14 @@ public:
     // Two colliders count as touching when their surfaces are this close.
     static constexpr float kTouchDistance = 0.01f;
 
+    // The Bullet world underneath, for benchmarks that copy it as their
+    // floor; nothing else may change it behind the engine's back.
+    btDiscreteDynamicsWorld& Bullet();
+
 private:
     friend class Collider;
     friend class Rigidbody;
     struct Impl;
-
-    btDiscreteDynamicsWorld& Bullet();
 
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);

@@ -1,0 +1,111 @@
+// The game's frame against its floor, in one process: the real tower scene
+// (headless, no drawing) and a bare Bullet world copied from that scene's own
+// physics world at the same moment — the same shapes, poses, flags, ball and
+// step — so the ratio of the two is what the engine and the game add.
+//
+// Fall: a whole level standing with every gap under the ball; it falls to the
+// last ring, and is put back on top once it bounced down there.
+// Bounce / Turn: the ball bouncing on the top ring, the tower standing or
+// turning a degree each frame, as a drag turns it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench/support/BenchGame.h"
+#include "bench/support/BulletClone.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace {
+
+using benchgame::BenchGame;
+using benchgame::BulletClone;
+using benchgame::kFrame;
+
+constexpr float kBounceSpeed = 8.0f;   // the ball's jump speed
+constexpr float kTurnPerFrame = 1.0f;  // degrees
+
+enum class Scene { Fall, Bounce, Turn };
+
+// The game set up for a scene, its physics settled on the ball's start.
+struct Setup {
+    BenchGame game{1};
+    explicit Setup(Scene scene) {
+        if (scene == Scene::Fall) benchgame::StandTowerForFall();
+        benchgame::PutBallOnTop(game);
+        game.Frame();  // the ball placed in the physics world
+    }
+};
+
+// Turns every ring as the drag does, about its own centre line.
+void TurnRings(float degrees) {
+    for (TiaoRoad* ring : gametest::Rings()) {
+        kel::Transform& t = ring->GetTransform();
+        t.RotateAround(t.Position(), {0, 1, 0}, degrees);
+    }
+}
+
+void Floor(benchmark::State& state, Scene scene) {
+    Setup setup(scene);
+    BulletClone bare(kel::Physics::World().Bullet());
+    btRigidBody& ball = bare.Ball();
+    const btTransform start = ball.getWorldTransform();
+    long long falls = 0;
+    bool touched = false;
+    for (auto _ : state) {
+        if (scene == Scene::Turn) bare.TurnStatics(kTurnPerFrame);
+        bare.Step(kFrame);
+        // A touch that begins bounces the ball, as the game's contact-begin does.
+        bool touches = bare.BallTouches(kel::PhysicsWorld::kTouchDistance);
+        bool begins = touches && !touched;
+        touched = touches;
+        if (begins) {
+            ball.setLinearVelocity(btVector3(0, kBounceSpeed, 0));
+            if (scene == Scene::Fall && ball.getWorldTransform().getOrigin().y() < benchgame::kFallBottom) {
+                ball.setWorldTransform(start);
+                ball.setInterpolationWorldTransform(start);
+                ball.setLinearVelocity(btVector3(0, 0, 0));
+                ++falls;
+            }
+        }
+    }
+    state.counters["falls"] = static_cast<double>(falls);
+    state.counters["objects"] = static_cast<double>(bare.ObjectCount());
+}
+
+void Game(benchmark::State& state, Scene scene) {
+    Setup setup(scene);
+    BenchGame& game = setup.game;
+    long long falls = 0;
+    bool over = false;
+    for (auto _ : state) {
+        if (scene == Scene::Turn) TurnRings(kTurnPerFrame);
+        game.Frame();
+        if (scene == Scene::Fall && benchgame::FallIsOver(game)) {
+            state.PauseTiming();
+            benchgame::PutBallOnTop(game);
+            ++falls;
+            state.ResumeTiming();
+        }
+        over |= TiaoTiaoGameManager::IsGameOver;
+    }
+    if (over) state.SkipWithError("the ball hit a deadly piece: the scene went wrong");
+    state.counters["falls"] = static_cast<double>(falls);
+    state.counters["objects"] = static_cast<double>(kel::Physics::World().Bullet().getNumCollisionObjects());
+}
+
+void BM_FallFloor(benchmark::State& state) { Floor(state, Scene::Fall); }
+void BM_FallFrame(benchmark::State& state) { Game(state, Scene::Fall); }
+void BM_BounceFloor(benchmark::State& state) { Floor(state, Scene::Bounce); }
+void BM_BounceFrame(benchmark::State& state) { Game(state, Scene::Bounce); }
+void BM_TurnFloor(benchmark::State& state) { Floor(state, Scene::Turn); }
+void BM_TurnFrame(benchmark::State& state) { Game(state, Scene::Turn); }
+
+}  // namespace
+
+BENCHMARK(BM_FallFloor);
+BENCHMARK(BM_FallFrame);
+BENCHMARK(BM_BounceFloor);
+BENCHMARK(BM_BounceFrame);
+BENCHMARK(BM_TurnFloor);
+BENCHMARK(BM_TurnFrame);
