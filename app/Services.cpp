@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 #include "app/desktop_sdk/DesktopSdk.h"
@@ -14,6 +15,16 @@
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/jni/JniBridge.h"
 #include "src/push/XPush.h"
+
+namespace {
+
+std::string MakeRunFolder() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "kelvorin-autoplay-XXXXXX").string();
+    return !ec && ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+}  // namespace
 
 struct RunServices::LogFile {
     std::FILE* file = nullptr;
@@ -52,7 +63,19 @@ RunServices::RunServices(const Options& o) {
         error_ = "kelvorin: cannot use the data folder '" + o.dataDir + "'";
         return;
     }
-    kel::Prefs::Install(kel::PrefStore::Open(kel::DataFolder::Path()));
+    // The automatic player never plays in the player's own save.
+    if (o.dataDir.empty() && o.autoplay) {
+        runFolder_ = MakeRunFolder();
+        if (runFolder_.empty()) {
+            error_ = "kelvorin: no temporary data folder for --autoplay (give one with --data-dir)";
+            return;
+        }
+        kel::DataFolder::Set(runFolder_);
+        kel::log::Info("autoplay: playing in a fresh data folder, " + runFolder_ +
+                       ", removed at exit (--data-dir keeps one)");
+    }
+    std::string folder = kel::DataFolder::Path();
+    kel::Prefs::Install(folder.empty() ? kel::PrefStore::OpenInMemory() : kel::PrefStore::Open(folder));
 
     if (!o.lang.empty()) kel::Device::OverrideLanguage(kel::LanguageFromFlag(o.lang));
     XPush::SetServerBase(o.pushBase);
@@ -78,6 +101,10 @@ RunServices::RunServices(const Options& o) {
 RunServices::~RunServices() {
     kel::InstallNativeBridge(nullptr);
     kel::Prefs::Install(nullptr);
+    if (!runFolder_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(runFolder_, ec);
+    }
     if (fileSink_) kel::log::RemoveSink(fileSink_);
     if (consoleSink_) kel::log::RemoveSink(consoleSink_);
 }

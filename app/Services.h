@@ -18,6 +18,7 @@ public:
 
 private:
     std::string error_;
+    std::string runFolder_;  // a temporary data folder of this run, removed at exit
     int consoleSink_ = 0;
     int fileSink_ = 0;
     struct LogFile;

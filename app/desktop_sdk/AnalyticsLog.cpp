@@ -1,6 +1,7 @@
 #include "app/desktop_sdk/AnalyticsLog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -97,13 +98,25 @@ void AnalyticsLog::Append(const std::string& id, const std::string& text) {
     if (path.empty()) return;  // Combine has said why
     std::string line = "{\"t\":" + std::to_string(static_cast<long long>(std::time(nullptr))) +
                        ",\"id\":" + Quote(id) + ",\"text\":" + Quote(text) + "}\n";
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log::Error("desktop SDK: cannot open " + path + ": " + std::strerror(errno));
+    std::string why;
+    int fd = files::OpenPlainFile(path, O_WRONLY | O_CREAT | O_APPEND, why);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 &&
+        static_cast<unsigned long long>(info.st_size) + line.size() > rotateBytes_) {
+        // Full: it becomes the one older file (replacing the last one) and a new one starts.
+        ::close(fd);
+        fd = -1;
+        if (::rename(path.c_str(), (path + ".1").c_str()) != 0) why = std::string("cannot rotate: ") + std::strerror(errno);
+        else fd = files::OpenPlainFile(path, O_WRONLY | O_CREAT | O_APPEND, why);
+    }
+    if (fd >= 0 && !WriteAll(fd, line)) why = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    if (why.empty()) {
+        failing_ = false;
         return;
     }
-    if (!WriteAll(fd, line)) log::Error("desktop SDK: cannot append to " + path + ": " + std::strerror(errno));
-    ::close(fd);
+    if (!failing_) log::Error("desktop SDK: cannot append to " + path + ": " + why + "; events are dropped meanwhile");
+    failing_ = true;
 }
 
 }  // namespace kel

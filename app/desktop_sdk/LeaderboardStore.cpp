@@ -40,21 +40,34 @@ LeaderboardStore::~LeaderboardStore() { sqlite3_close(db_); }
 
 bool LeaderboardStore::Open() {
     if (db_) return true;
+    if (refused_) return false;
     std::string path = DataFolder::Combine(fileName_);
     if (path.empty()) return false;
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db_, 2000);
-        rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS scores(board TEXT, score INTEGER, at INTEGER)", nullptr,
-                          nullptr, nullptr);
+    std::string why;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (why.empty())
+            if (std::string problem = files::NotAPlainFile(path + suffix); !problem.empty())
+                why = path + suffix + ": " + problem;
+    if (why.empty()) {
+        int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                                 nullptr);
+        // WAL with NORMAL sync, as the preferences: a new best costs no fsync on the frame.
+        const char* setUp =
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+            "CREATE TABLE IF NOT EXISTS scores(board TEXT, score INTEGER, at INTEGER)";
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, 50);
+            rc = sqlite3_exec(db_, setUp, nullptr, nullptr, nullptr);
+        }
+        if (rc != SQLITE_OK) why = path + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     }
-    if (rc != SQLITE_OK) {
-        log::Error("desktop SDK: cannot open " + path + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return false;
-    }
-    return true;
+    if (why.empty()) return true;
+    // Said once: the store is not tried again this run.
+    log::Error("desktop SDK: cannot open the leaderboard " + why + "; scores are not kept this run");
+    sqlite3_close(db_);
+    db_ = nullptr;
+    refused_ = true;
+    return false;
 }
 
 void LeaderboardStore::Record(const std::string& board, const std::string& score) {

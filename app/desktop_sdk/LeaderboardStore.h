@@ -2,7 +2,9 @@
 // Leaderboard scores of the desktop SDK, kept in an SQLite file of the data
 // folder: table scores(board TEXT, score INTEGER, at INTEGER), one row per
 // reported score (at = unix seconds). Board and score are always bound
-// parameters. The file opens on first use and stays open while the store lives.
+// parameters. The file (WAL, synchronous=NORMAL) opens on first use and stays
+// open while the store lives; one that cannot be opened, or is a link, is said
+// once and not tried again.
 #include <optional>
 #include <string>
 
@@ -26,6 +28,7 @@ private:
 
     std::string fileName_;
     sqlite3* db_ = nullptr;
+    bool refused_ = false;
 };
 
 }  // namespace kel

@@ -7,10 +7,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -27,18 +29,43 @@ std::string WithoutTrailingSeparator(std::string path) {
     return path;
 }
 
+// A private folder of this run, for when there is no home to keep data in.
+std::string RunFolder(const std::string& why) {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "kelvorin-data-XXXXXX").string();
+    if (!ec && ::mkdtemp(pattern.data())) {
+        log::Info("files: " + why + " and no --data-dir: this run keeps its data in " + pattern +
+                  ", which no later run reads");
+        return pattern;
+    }
+    log::Error("files: " + why + " and no private folder can be made: nothing is saved");
+    return "";
+}
+
+#if defined(__linux__) && !defined(__ANDROID__)
+// SDL's choice on the desktop (XDG_DATA_HOME, else HOME/.local/share), made
+// here so an unset, empty or relative variable never lands the data at the top
+// of the file system or in a folder other users can guess.
+std::string DefaultFolder() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/') return WithoutTrailingSeparator(dataHome) + "/Kelvorin/kelvorin";
+    const char* home = std::getenv("HOME");
+    std::error_code ec;
+    if (!home || !*home) return RunFolder(std::string("HOME is ") + (home ? "empty" : "not set"));
+    if (home[0] != '/' || !fs::is_directory(home, ec))
+        return RunFolder("HOME (" + OneLineForLog(home) + ") is not a folder");
+    return WithoutTrailingSeparator(home) + "/.local/share/Kelvorin/kelvorin";
+}
+#else
 std::string DefaultFolder() {
     if (char* pref = SDL_GetPrefPath("Kelvorin", "kelvorin")) {
         std::string path = WithoutTrailingSeparator(pref);
         SDL_free(pref);
         return path;
     }
-    std::error_code ec;
-    std::string fallback = (fs::temp_directory_path(ec) / "kelvorin").string();
-    log::Info("files: no data folder from SDL (" + std::string(SDL_GetError()) + "); using " + fallback);
-    fs::create_directories(fallback, ec);
-    return fallback;
+    return RunFolder("no data folder from SDL (" + std::string(SDL_GetError()) + ")");
 }
+#endif
 
 bool IsSafePart(std::string_view part) {
     return !part.empty() && part != "." && part != ".." &&
@@ -46,6 +73,13 @@ bool IsSafePart(std::string_view part) {
 }
 
 std::string Errno() { return std::strerror(errno); }
+
+std::string WhyNotPlain(const struct stat& info) {
+    if (S_ISLNK(info.st_mode)) return "it is a link";
+    if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+    if (info.st_nlink > 1) return "it has other hard links";
+    return "";
+}
 
 bool Fail(const std::string& path, const std::string& why) {
     log::Info("files: cannot write " + path + ": " + why);
@@ -95,7 +129,9 @@ bool WriteAtomically(const std::string& path, const std::uint8_t* data, std::siz
 }  // namespace
 
 bool DataFolder::Set(const std::string& path) {
-    std::string folder = WithoutTrailingSeparator(path);
+    // Absolute once, so addresses made from it (file:///…) name the same place.
+    std::error_code absoluteError;
+    std::string folder = WithoutTrailingSeparator(path.empty() ? path : fs::absolute(path, absoluteError).string());
     {
         std::lock_guard lock(g_folderMutex);
         g_folder = folder;
@@ -111,7 +147,11 @@ bool DataFolder::Set(const std::string& path) {
 
 std::string DataFolder::Path() {
     std::lock_guard lock(g_folderMutex);
-    if (g_folder.empty()) g_folder = DefaultFolder();
+    if (g_folder.empty()) {
+        g_folder = DefaultFolder();
+        std::error_code ec;
+        if (!g_folder.empty()) fs::create_directories(g_folder, ec);
+    }
     return g_folder;
 }
 
@@ -136,30 +176,80 @@ std::string DataFolder::Combine(std::string_view name) {
         log::Info("files: refusing a name outside the data folder: \"" + OneLineForLog(name) + "\"");
         return "";
     }
-    return Path() + "/" + std::string(name);
+    std::string folder = Path();
+    return folder.empty() ? "" : folder + "/" + std::string(name);
+}
+
+std::string DataFolder::Subfolder(std::string_view name) {
+    if (!IsPlainFileName(name)) {
+        log::Info("files: refusing the folder name \"" + OneLineForLog(name) + "\"");
+        return "";
+    }
+    std::string folder = Combine(name);
+    if (folder.empty()) return "";
+    std::error_code ec;
+    fs::create_directory(folder, ec);
+    fs::file_status status = fs::symlink_status(folder, ec);
+    if (!fs::is_directory(status)) {
+        log::Info("files: " + folder + " is not a folder of its own" + (ec ? ": " + ec.message() : ""));
+        return "";
+    }
+    return folder;
 }
 
 namespace files {
 
 bool Exists(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && fs::exists(path, ec);
+    return !path.empty() && fs::exists(fs::symlink_status(path, ec));
 }
 
-std::optional<std::string> ReadText(const std::string& path) {
-    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rbe");
-    if (!f) {
-        log::Info("files: cannot read " + path + ": " + (path.empty() ? "no name" : Errno()));
-        return std::nullopt;
+std::string NotAPlainFile(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return "";
+    return WhyNotPlain(info);
+}
+
+int OpenPlainFile(const std::string& path, int flags, std::string& why) {
+    if (path.empty()) {
+        why = "no name";
+        return -1;
     }
+    int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = errno == ELOOP ? "it is a link" : Errno();
+        return -1;
+    }
+    struct stat info {};
+    why = ::fstat(fd, &info) != 0 ? Errno() : WhyNotPlain(info);
+    if (!why.empty()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::optional<std::string> ReadText(const std::string& path, std::size_t maxBytes) {
+    std::string why;
+    int fd = OpenPlainFile(path, O_RDONLY, why);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && static_cast<unsigned long long>(info.st_size) > maxBytes)
+        why = "larger than " + std::to_string(maxBytes) + " bytes";
     std::string text;
-    char buf[16384];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    bool failed = std::ferror(f);
-    std::string why = failed ? Errno() : "";
-    std::fclose(f);
-    if (failed) {
+    if (fd >= 0 && why.empty()) {
+        text.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t got = 0;
+        while (got < text.size()) {
+            ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) why = Errno();
+            if (n <= 0) break;  // an error, or it shrank while we read
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
+    }
+    if (fd >= 0) ::close(fd);
+    if (!why.empty()) {
         log::Info("files: cannot read " + path + ": " + why);
         return std::nullopt;
     }

@@ -2,13 +2,24 @@
 // The app's persistent data folder (preferences, caches, analytics) and
 // whole-file access to it.
 //
-// The folder is the one given to Set (the --data-dir flag); if Set was never
-// called, the first Path() asks SDL_GetPrefPath("Kelvorin", "kelvorin").
+// The folder is the one given to Set (the --data-dir flag), made absolute; if
+// Set was never called, the first Path() asks SDL_GetPrefPath("Kelvorin",
+// "kelvorin"). On the desktop that lives under XDG_DATA_HOME or HOME; with no
+// usable one of them (unset, empty, relative, not a folder) a private folder of
+// this run is made with mkdtemp instead, and one line says that nothing there
+// outlives the run.
+//
+// The game's own files sit at the top of the folder; everything an outside
+// server names lives in a folder of its own below it (Subfolder), so no name it
+// picks can reach the game's files. Only plain files are read or written there:
+// a link, a FIFO, a device or a file with another hard link is refused, and
+// every read is capped in size.
 //
 // Writes are atomic: the bytes go to a temporary file in the target's folder,
 // are flushed to disk (fsync), then renamed over the target. A reader sees the
 // old file or the new one, never half of one; no temporary is left behind.
 // Every failure writes one line to the log and returns false / nullopt.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -31,15 +42,28 @@ public:
     // True for a single file name that Combine keeps inside the folder itself
     // (no separator at all).
     static bool IsPlainFileName(std::string_view name);
+    // Path() + "/" + name as a real folder (made if missing); "" with a log line
+    // when name is not a plain file name or the place holds a link or a file.
+    static std::string Subfolder(std::string_view name);
     // Forgets Set: the next Path() uses the default again.
     static void Reset();
 };
 
 namespace files {
 
-bool Exists(const std::string& path);
-// The whole file, or nullopt (with a log line) when it cannot be read.
-std::optional<std::string> ReadText(const std::string& path);
+// Reads of a file the game keeps are refused above this size.
+constexpr std::size_t kReadCap = 4u << 20;
+
+bool Exists(const std::string& path);  // anything by that name, a link included
+// "" when path is a plain file of its own (or nothing is there yet); otherwise
+// why the game will not open it (a link, not a regular file, other hard links).
+std::string NotAPlainFile(const std::string& path);
+// Opens a plain file (see above) with these open(2) flags, never following a
+// link nor blocking on a FIFO; -1 with why when it is refused or fails.
+int OpenPlainFile(const std::string& path, int flags, std::string& why);
+// The whole file, or nullopt (with a log line) when it cannot be read, is not a
+// plain file or holds more than maxBytes.
+std::optional<std::string> ReadText(const std::string& path, std::size_t maxBytes = kReadCap);
 // Replace path with these contents atomically (see above).
 bool WriteText(const std::string& path, std::string_view text);
 bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes);

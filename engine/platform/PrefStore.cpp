@@ -295,6 +295,7 @@ FileLook LookAt(const std::string& path) {
     look.exists = true;
     if (S_ISLNK(info.st_mode)) return {true, Failure::Unwritable, "it is a link, which is not followed"};
     if (!S_ISREG(info.st_mode)) return {true, Failure::Damaged, "not a regular file"};
+    if (info.st_nlink > 1) return {true, Failure::Unwritable, "it has other hard links, which are not written through"};
     for (const char* suffix : kCompanionSuffixes) {
         struct stat companion {};
         std::string name = path + suffix;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
+#include "src/data/Saturating.h"
 #include "src/sdk/SdkHelper.h"
 
 TGameData* TGameData::Instance = nullptr;
@@ -43,7 +44,8 @@ void TGameData::OnDestroy() {
 void TGameData::Start() {
     LoadStored();
     int n = CalcLogin();
-    if (n <= 7) AddBalls(n);
+    // The day balls are 1 to 7; a count read from the store may be anything.
+    if (n >= 1 && n <= 7) AddBalls(n);
     // Ball 5 belongs to everyone; it reaches the store with the next Save.
     if (std::find(playeritem.begin(), playeritem.end(), 5) == playeritem.end()) playeritem.push_back(5);
 }
@@ -114,7 +116,7 @@ int TGameData::CalcLogin() {
     } else if (std::optional<kel::Date> last = kel::ParseDate(loninTime)) {
         kel::Date yesterday = today.AddDays(-1);
         if (*last == yesterday)
-            LoginCount(loginCount == INT_MAX ? INT_MAX : loginCount + 1);
+            LoginCount(SaturatingAdd(std::max(loginCount, 0), 1));
         else if (*last < yesterday || *last > today)
             LoginCount(1);
         // Another start on the same day leaves the count as it is.

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
+#include "src/data/Saturating.h"
 #include "src/data/TGameData.h"
 #include "src/game/TMap.h"
 #include "src/game/TiaoRoad.h"
@@ -91,7 +92,7 @@ void TBall::Bounce(kel::SceneObject& piece) {
 void TBall::OnTriggerEnter(kel::Collider& other) {
     kel::SceneObject& volume = other.Object();
     if (volume.tag != "TowerPlatform" || volume.IsDestroyed()) return;
-    if (TGameData* data = TGameData::Instance) data->TScore(data->TScore() + data->TLevel());
+    if (TGameData* data = TGameData::Instance) data->TScore(SaturatingAdd(data->TScore(), data->TLevel()));
     if (TiaoTiaoScoreManager::Instance) TiaoTiaoScoreManager::Instance->TiaoAddScore();
     ++ThrowCount;
     if (TMap::Instance) TMap::Instance->TiaoCreateMapNext();

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "src/data/Saturating.h"
 #include "src/data/TGameData.h"
 #include "src/game/TBall.h"
 #include "src/game/TMap.h"
@@ -50,7 +51,7 @@ void TiaoTiaoGameManager::TiaoStartGame() {
     if (_isStarted) return;
     int started = 0;
     if (TGameData* data = TGameData::Instance) {
-        data->TStartCount(data->TStartCount() + 1);
+        data->TStartCount(SaturatingAdd(data->TStartCount(), 1));
         started = data->TStartCount();
     }
     if (SdkHelper::Instance) SdkHelper::Instance->EventStatic("stargame", "开始游戏:" + std::to_string(started), "");
@@ -89,7 +90,7 @@ void TiaoTiaoGameManager::ReStartGame() { kel::LoadScene("drovak"); }
 
 void TiaoTiaoGameManager::LevelUp() {
     if (TGameData* data = TGameData::Instance) {
-        data->TLevel(data->TLevel() + 1);
+        data->TLevel(SaturatingAdd(data->TLevel(), 1));
         data->TScore(0);
     }
     if (UIManager::Instance && UIManager::Instance->LevelUpPanel) UIManager::Instance->LevelUpPanel->SetActive(true);

@@ -26,7 +26,7 @@ std::string g_serverBase;  // "" = off, the state of a process that never set it
 
 void Log(const std::string& line) { kel::log::Info(kel::OneLineForLog(line)); }
 
-// Pictures live as plain files in the data folder itself; anything else is refused.
+// Pictures live as plain files in the push folder itself; anything else is refused.
 bool IsUsableImageName(const std::string& name) {
     if (kel::DataFolder::IsPlainFileName(name)) return true;
     Log("push: refusing the picture name \"" + name + "\"");
@@ -56,14 +56,20 @@ void XPush::Start() {
         return;
     }
     file = key + ".csv";
-    path = kel::DataFolder::Path();
+    // The server names these files: they stay in a folder of their own, out of
+    // reach of the game's (prefs.db, leaderboard.db, analytics.jsonl).
+    path = kel::DataFolder::Subfolder("push");
+    if (path.empty()) {
+        Log("push: no push folder in the data folder; promotion off");
+        return;
+    }
     url = base + "/game/push/push-" + kel::web::EncodePathSegment(file);
     urlimg = base + "/game/push/img";
     if (!kel::DataFolder::IsPlainFileName(file)) {
         Log("push: the key \"" + key + "\" does not make a file name; promotion off");
         return;
     }
-    localFile = kel::DataFolder::Combine(file);
+    localFile = path + "/" + file;
     LoadFile();
 }
 
@@ -132,13 +138,13 @@ kel::Routine XPush::DownloadTImage(std::string folderUrl, std::string name) {
     std::string why;
     std::vector<std::uint8_t> jpeg = kel::EncodeJpeg(*request->Picture(), kCacheJpegQuality, why);
     if (jpeg.empty()) Log("push: cannot cache the picture " + name + ": " + why);
-    else kel::files::WriteBytes(kel::DataFolder::Combine(name), jpeg);
+    else kel::files::WriteBytes(path + "/" + name, jpeg);
     SetPicture(request->Picture());
 }
 
 kel::Routine XPush::LoadLocalImage(std::string filename) {
     if (!IsUsableImageName(filename)) co_return;
-    std::string local = kel::DataFolder::Combine(filename);
+    std::string local = path + "/" + filename;
     if (!kel::files::Exists(local)) {
         co_await DownloadTImage(urlimg, CurrentImageName());
         co_return;

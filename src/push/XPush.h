@@ -51,8 +51,8 @@ public:
 
 private:
     std::string file;        // key + ".csv"
-    std::string localFile;   // the cached configuration
-    std::string path;        // the data folder
+    std::string localFile;   // the cached configuration, in path
+    std::string path;        // the push folder of the data folder: the cached configuration and pictures
     std::string urlimg;      // the server's picture folder
     std::string url;         // the configuration's address
     std::string urlios;

@@ -1,6 +1,7 @@
 // The autoplay player on the real game: whole levels at full skill without a
 // death, misjudged play with deaths and revives, and the executable's flags.
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -77,9 +78,9 @@ INSTANTIATE_TEST_SUITE_P(Sdks, MisjudgedPlay, ::testing::Values(Sdk::Desktop, Sd
                          [](const auto& info) { return uitest::SdkName(info.param); });
 
 // Runs the real executable; the promotion stays off so nothing leaves this machine.
-std::string RunKelvorin(const std::string& args, int& exitCode) {
+std::string RunKelvorin(const std::string& args, int& exitCode, const std::string& env = "") {
     std::string out;
-    FILE* pipe = ::popen((std::string(KELVORIN_EXE) + " --push-base off " + args + " 2>&1").c_str(), "r");
+    FILE* pipe = ::popen((env + std::string(KELVORIN_EXE) + " --push-base off " + args + " 2>&1").c_str(), "r");
     if (!pipe) return out;
     char buffer[4096];
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
@@ -110,6 +111,25 @@ TEST(Autoplay, ExecutableSaysSoWhenTheFramesRunOutFirst) {
         RunKelvorin("--headless --autoplay --levels 3 --frames 120 --sdk none --data-dir " + data.Path(), code);
     EXPECT_EQ(code, 1) << out;
     EXPECT_NE(out.find("headless run ended after 120 frames"), std::string::npos) << out;
+}
+
+// The player's own save stays as it was: the automatic player gets a fresh
+// folder of its own, says which, and removes it.
+TEST(Autoplay, ExecutableNeverPlaysInThePlayersSave) {
+    kel::testing::TempDir home;
+    const std::string save = home.Path() + "/.local/share/Kelvorin/kelvorin";
+    kel::PrefStore::Open(save)->SetInt("tLevel", 7);
+    int code = -1;
+    std::string out = RunKelvorin("--headless --autoplay --levels 1 --seed 5 --sdk none", code,
+                                  "env -u XDG_DATA_HOME HOME=" + home.Path() + " ");
+    EXPECT_EQ(code, 0) << out;
+    std::smatch folder;
+    ASSERT_TRUE(std::regex_search(out, folder, std::regex(R"(playing in a fresh data folder, (\S+), removed at exit)")))
+        << out;
+    EXPECT_FALSE(std::filesystem::exists(folder[1].str())) << folder[1];
+    auto store = kel::PrefStore::Open(save);
+    EXPECT_EQ(store->GetInt("tLevel", 0), 7);
+    EXPECT_FALSE(store->HasKey("tStartCount"));
 }
 
 }  // namespace

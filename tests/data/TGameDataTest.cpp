@@ -69,18 +69,20 @@ TEST(TGameDataLoad, StoredValuesAreUsedAsFound) {
     EXPECT_EQ(kel::Prefs::GetString("playeritem", "?"), "0;1;2");  // ball 2 was owned: nothing written
 }
 
+constexpr int kNoKey = INT_MIN;
+
 struct LoginCase {
     const char* what;
     kel::Date today;
     std::string storedDate;  // "" = no key
-    int storedCount;         // -1 = no key
+    int storedCount;         // kNoKey = no key
     int expectedCount;
     bool unreadable = false;
 };
 
 TEST(TGameDataLogin, DaysInARow) {
     const LoginCase cases[] = {
-        {"fresh install", {2026, 3, 7}, "", -1, 1},
+        {"fresh install", {2026, 3, 7}, "", kNoKey, 1},
         {"recorded as never", {2026, 3, 7}, "0", 5, 1},
         {"yesterday", {2026, 3, 7}, "2026-03-06", 3, 4},
         {"two days ago", {2026, 3, 7}, "2026-03-05", 3, 1},
@@ -96,12 +98,13 @@ TEST(TGameDataLogin, DaysInARow) {
         {"no date at all", {2026, 3, 7}, "yesterday", 3, 1, true},
         {"impossible date", {2026, 3, 1}, "2026-02-30", 3, 1, true},
         {"count at the top", {2026, 3, 7}, "2026-03-06", INT_MAX, INT_MAX},
+        {"negative count, same day", {2026, 3, 7}, "2026-03-07", -7, -7},
     };
     for (const LoginCase& c : cases) {
         SCOPED_TRACE(c.what);
         PlayerWorld world(c.today);
         if (!c.storedDate.empty()) kel::Prefs::SetString("loninTime", c.storedDate);
-        if (c.storedCount >= 0) kel::Prefs::SetInt("loginCount", c.storedCount);
+        if (c.storedCount != kNoKey) kel::Prefs::SetInt("loginCount", c.storedCount);
         TGameData* data = world.Load();
 
         EXPECT_EQ(data->LoginCount(), c.expectedCount);
@@ -109,6 +112,7 @@ TEST(TGameDataLogin, DaysInARow) {
         EXPECT_EQ(kel::Prefs::GetString("loninTime", "?"), kel::FormatShortDate(c.today));
         EXPECT_TRUE(world.log.Contains("loginCount:" + std::to_string(c.expectedCount)));
         EXPECT_EQ(world.log.ContainsPrefix("loninTime is not a date"), c.unreadable);
+        for (int id : data->playeritem) EXPECT_GE(id, 0) << "a day ball that no day names";
     }
 }
 
@@ -122,6 +126,7 @@ TEST(TGameDataLogin, TheCountNamesTheBallGivenUpToSeven) {
         {6, {0, 7, 5}, "0;7;"},
         {7, {0, 5}, "0;"},  // day 8: nothing more to give
         {20, {0, 5}, "0;"},
+        {-8, {0, 1, 5}, "0;1;"},  // a count below 1 from the store: the next day is day 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.storedCount);

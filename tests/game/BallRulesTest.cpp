@@ -1,5 +1,7 @@
 // The ball's contact rules, played out with the real physics: rings are
 // turned so that a gap, a safe piece or a deadly piece lies under the ball.
+#include <climits>
+
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -53,6 +55,23 @@ TEST_F(BallRulesTest, ScoreExampleAtLevelTwoAndTheFourthRingIsSmashed) {
     EXPECT_EQ(audio->ClipNames().back(), "bounce");
     EXPECT_EQ(TGameData::Instance->TScore(), 6);
     EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
+}
+
+// Stored counts and scores are used as found, so they may already sit at the
+// top of int: every sum the game makes stops there instead of wrapping round.
+TEST_F(BallRulesTest, StoredNumbersAtTheTopStayThere) {
+    kel::Prefs::SetInt("tLevel", INT_MAX);
+    kel::Prefs::SetInt("tStartCount", INT_MAX);
+    Boot();
+    TiaoTiaoGameManager::Instance->TiaoStartGame();
+    EXPECT_EQ(TGameData::Instance->TStartCount(), INT_MAX);
+    plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Safe}};
+    ASSERT_TRUE(RunUntil([this] { return Ball().ThrowCount == 2; }));
+    EXPECT_EQ(TGameData::Instance->TScore(), INT_MAX);
+    EXPECT_EQ(TGameData::Instance->TScoreBest(), INT_MAX);
+    TiaoTiaoGameManager::Instance->LevelUp();
+    EXPECT_EQ(TGameData::Instance->TLevel(), INT_MAX);
+    EXPECT_EQ(kel::Prefs::GetInt("tLevel", 1), INT_MAX);
 }
 
 TEST_F(BallRulesTest, AfterThreeRingsEvenADeadlyPieceIsSmashed) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -114,6 +116,92 @@ TEST_F(DataFolderTest, ReadingWhatIsNotThereLogsAndGivesNothing) {
         EXPECT_EQ(files::ReadText(path), std::nullopt);
         EXPECT_EQ(log.Lines().size(), 1u);
     }
+}
+
+TEST_F(DataFolderTest, OnlyPlainFilesAreReadAndReadsAreCapped) {
+    TempDir outside;
+    ASSERT_TRUE(files::WriteText(outside / "secret", "outside"));
+    fs::create_symlink(outside / "secret", dir / "link");
+    fs::create_hard_link(outside / "secret", dir / "hard");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);  // opening it blocking would hang the start
+    fs::create_symlink("/dev/zero", dir / "endless");
+    ASSERT_TRUE(files::WriteText(dir / "big", std::string(2000, 'x')));
+    struct Case {
+        const char* name;
+        std::size_t cap;
+        const char* why;
+    };
+    for (const Case& c : {Case{"link", files::kReadCap, "it is a link"},
+                          Case{"hard", files::kReadCap, "it has other hard links"},
+                          Case{"fifo", files::kReadCap, "it is not a regular file"},
+                          Case{"endless", files::kReadCap, "it is a link"},
+                          Case{"big", 1999, "larger than 1999 bytes"}}) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_EQ(files::ReadText(dir / c.name, c.cap), std::nullopt);
+        EXPECT_EQ(log.Count("files: cannot read " + (dir / c.name) + ": " + c.why), 1);
+    }
+    EXPECT_EQ(files::ReadText(dir / "big", 2000), std::string(2000, 'x'));
+    EXPECT_EQ(files::NotAPlainFile(dir / "big"), "");
+    EXPECT_EQ(files::NotAPlainFile(dir / "absent"), "");
+    EXPECT_EQ(files::NotAPlainFile(dir / "link"), "it is a link");
+}
+
+TEST_F(DataFolderTest, SubfolderIsARealFolderOfItsOwn) {
+    DataFolder::Set(dir.Path());
+    EXPECT_EQ(DataFolder::Subfolder("push"), dir / "push");
+    EXPECT_TRUE(fs::is_directory(dir / "push"));
+    TempDir outside;
+    fs::create_symlink(outside.Path(), dir / "linked");
+    ASSERT_TRUE(files::WriteText(dir / "file", "x"));
+    for (const char* refused : {"linked", "file", "..", "a/b", ""}) {
+        SCOPED_TRACE(refused);
+        LogCapture log;
+        EXPECT_EQ(DataFolder::Subfolder(refused), "");
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+}
+
+TEST_F(DataFolderTest, ARelativeFolderIsMadeAbsoluteOnce) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.Path());
+    DataFolder::Set("rel/data");
+    fs::current_path(before);
+    EXPECT_EQ(DataFolder::Path(), dir / "rel/data");
+    EXPECT_TRUE(fs::is_directory(dir / "rel/data"));
+}
+
+// With no usable home and no --data-dir: a private folder of the run, said once,
+// never the top of the file system nor a fixed name others could make first.
+TEST_F(DataFolderTest, NoUsableHomeGivesAPrivateFolderOfTheRun) {
+    testing::ScopedEnv dataHome("XDG_DATA_HOME", nullptr);
+    testing::ScopedEnv home("HOME", nullptr);
+    std::vector<std::string> seen;
+    for (const char* value : {static_cast<const char*>(nullptr), "", "relative/home", "/nonexistent-home-of-kelvorin"}) {
+        SCOPED_TRACE(value ? value : "(unset)");
+        home.Set(value);
+        DataFolder::Reset();
+        LogCapture log;
+        std::string folder = DataFolder::Path();
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("no later run reads"), std::string::npos) << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find(folder), std::string::npos) << log.Lines()[0].text;
+        EXPECT_TRUE(folder.starts_with(fs::temp_directory_path().string() + "/kelvorin-data-")) << folder;
+        struct stat info {};
+        ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        seen.push_back(folder);
+        fs::remove_all(folder);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << "a folder name came back";
+
+    home.Set(dir.Path().c_str());  // a real home: the usual place, quietly
+    DataFolder::Reset();
+    LogCapture log;
+    EXPECT_EQ(DataFolder::Path(), dir / ".local/share/Kelvorin/kelvorin");
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(BootPushPanel, IsFetchedOnceARunAndOutlivesARestart) {
         60000);
     ASSERT_TRUE(fetched);
     EXPECT_EQ(XPush::Instance, push);
-    EXPECT_TRUE(std::filesystem::exists(world.folder.Path() + "/data/kelvorin.csv"));
+    EXPECT_TRUE(std::filesystem::exists(world.folder.Path() + "/data/push/kelvorin.csv"));
 
     // A restart reloads the tower alone: the panel lives on and nothing is fetched again.
     kel::LoadScene("drovak");

@@ -49,6 +49,7 @@ class PushWorld {
 public:
     PushWorld() {
         kel::DataFolder::Set(data.string());
+        std::filesystem::create_directories(pushFiles);
         XPush::SetServerBase(server.Base());
         kel::Device::SetUrlOpener([this](const std::string& address) {
             opened.push_back(address);
@@ -118,6 +119,7 @@ public:
 
     gametest::ScratchFolder scratch;
     std::filesystem::path data = std::filesystem::path(scratch.Path()) / "data";
+    std::filesystem::path pushFiles = data / "push";  // where the server's files go
     LoopbackServer server;
     kel::LogCapture log;
     std::vector<std::string> opened;

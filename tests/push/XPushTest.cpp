@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/platform/PrefStore.h"
 #include "engine/platform/web/PictureCodec.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -51,8 +52,8 @@ std::pair<int, int> SizeOfFile(const fs::path& path) {
 
 // The cache of an earlier run: its configuration and a picture of 5 × 7.
 void CacheEarlierRun(PushWorld& w, const std::string& cfg, const std::string& picture = "en.jpg") {
-    WriteFile(w.data / "kelvorin.csv", cfg);
-    if (!picture.empty()) WriteFile(w.data / picture, Jpeg(5, 7));
+    WriteFile(w.pushFiles / "kelvorin.csv", cfg);
+    if (!picture.empty()) WriteFile(w.pushFiles / picture, Jpeg(5, 7));
 }
 
 TEST(XPush, FirstRunCachesTheConfigurationAndPictureThenShowsThePanel) {
@@ -70,10 +71,10 @@ TEST(XPush, FirstRunCachesTheConfigurationAndPictureThenShowsThePanel) {
     ASSERT_TRUE(w.StepUntil([&] { return w.PanelShown(); }));
 
     EXPECT_EQ(XPush::Instance, w.push);
-    EXPECT_EQ(ReadFile(w.data / "kelvorin.csv"), kCfg);
+    EXPECT_EQ(ReadFile(w.pushFiles / "kelvorin.csv"), kCfg);
     // Stored as JPEG whatever the server sent, and shown whole from the lower-left pivot.
-    EXPECT_TRUE(IsJpeg(ReadFile(w.data / "en.jpg")));
-    EXPECT_EQ(SizeOfFile(w.data / "en.jpg"), std::pair(3, 2));
+    EXPECT_TRUE(IsJpeg(ReadFile(w.pushFiles / "en.jpg")));
+    EXPECT_EQ(SizeOfFile(w.pushFiles / "en.jpg"), std::pair(3, 2));
     ASSERT_EQ(SizeOf(w.Picture()), std::pair(3, 2));
     EXPECT_EQ(w.Picture()->pivot, glm::vec2(0, 0));
     EXPECT_EQ(w.Picture()->rect.width, 3);
@@ -98,7 +99,7 @@ TEST(XPush, SameVersionLoadsTheCachedPictureWithoutDownloading) {
     ASSERT_TRUE(w.StepUntil([&] { return w.PanelShown(); }));
 
     EXPECT_EQ(w.server.HitsUnder(kImgFolder), 0);
-    EXPECT_TRUE(w.log.Contains("file:///" + (w.data / "en.jpg").string()));
+    EXPECT_TRUE(w.log.Contains("file:///" + (w.pushFiles / "en.jpg").string()));
     EXPECT_TRUE(w.log.Contains("load imgs end"));
     EXPECT_EQ(SizeOf(w.Picture()), std::pair(5, 7));
 }
@@ -113,7 +114,7 @@ TEST(XPush, SameVersionWithTheCachedPictureGoneDownloadsIt) {
 
     EXPECT_EQ(w.server.Hits("/game/push/img/en.jpg"), 1);
     EXPECT_EQ(SizeOf(w.Picture()), std::pair(9, 9));
-    EXPECT_EQ(SizeOfFile(w.data / "en.jpg"), std::pair(9, 9));
+    EXPECT_EQ(SizeOfFile(w.pushFiles / "en.jpg"), std::pair(9, 9));
 }
 
 // Versions compare as exact text: any difference, even a numerically equal one, is new.
@@ -132,10 +133,10 @@ TEST(XPush, AnotherVersionReplacesTheCacheAndDownloadsThePictureAgain) {
         w.Open();
         ASSERT_TRUE(w.StepUntil([&] { return w.PanelShown(); }));
 
-        EXPECT_EQ(ReadFile(w.data / "kelvorin.csv"), c.served + tail);
+        EXPECT_EQ(ReadFile(w.pushFiles / "kelvorin.csv"), c.served + tail);
         EXPECT_EQ(w.server.Hits("/game/push/img/en.jpg"), 1) << "same name, new version";
         EXPECT_EQ(SizeOf(w.Picture()), std::pair(9, 9));
-        EXPECT_EQ(SizeOfFile(w.data / "en.jpg"), std::pair(9, 9));
+        EXPECT_EQ(SizeOfFile(w.pushFiles / "en.jpg"), std::pair(9, 9));
     }
 }
 
@@ -155,7 +156,7 @@ TEST(XPush, ConfigurationsThatShowNothingLeaveTheCache) {
 
         EXPECT_FALSE(w.PanelShown());
         EXPECT_EQ(w.server.HitsUnder(kImgFolder), 0);
-        EXPECT_EQ(ReadFile(w.data / "kelvorin.csv"), earlier);
+        EXPECT_EQ(ReadFile(w.pushFiles / "kelvorin.csv"), earlier);
         EXPECT_FALSE(w.log.Contains("load cfg"));
         EXPECT_EQ(w.Picture(), w.placeholder);
     }
@@ -172,8 +173,8 @@ TEST(XPush, LineBreaksAroundTheConfigurationLeaveExactFields) {
         ASSERT_TRUE(w.StepUntil([&] { return w.PanelShown(); }));
 
         EXPECT_EQ(w.server.Hits("/game/push/img/en.jpg"), 1);
-        EXPECT_TRUE(fs::exists(w.data / "en.jpg"));
-        EXPECT_EQ(ReadFile(w.data / "kelvorin.csv"), kCfg);
+        EXPECT_TRUE(fs::exists(w.pushFiles / "en.jpg"));
+        EXPECT_EQ(ReadFile(w.pushFiles / "kelvorin.csv"), kCfg);
         EXPECT_TRUE(w.log.Contains(kCfg));
     }
 }
@@ -204,7 +205,7 @@ TEST(XPush, TheLanguageChoosesThePicture) {
 
         EXPECT_EQ(w.server.HitsUnder(kImgFolder), 1);
         EXPECT_EQ(w.server.Hits(std::string(kImgFolder) + c.picture), 1);
-        EXPECT_TRUE(fs::exists(w.data / c.picture));
+        EXPECT_TRUE(fs::exists(w.pushFiles / c.picture));
     }
 }
 
@@ -218,8 +219,8 @@ TEST(XPush, AFailedDownloadFallsBackToTheCachedPicture) {
     EXPECT_TRUE(HasLineStartingWith(w.log, "DownloadImage error:"));
     EXPECT_TRUE(w.log.Contains("load imgs end"));
     EXPECT_EQ(SizeOf(w.Picture()), std::pair(5, 7));
-    EXPECT_EQ(SizeOfFile(w.data / "en.jpg"), std::pair(5, 7)) << "nothing written over the older picture";
-    EXPECT_EQ(ReadFile(w.data / "kelvorin.csv"), kCfg);
+    EXPECT_EQ(SizeOfFile(w.pushFiles / "en.jpg"), std::pair(5, 7)) << "nothing written over the older picture";
+    EXPECT_EQ(ReadFile(w.pushFiles / "kelvorin.csv"), kCfg);
     EXPECT_EQ(w.server.HitsUnder(kImgFolder), 1);
 }
 
@@ -245,20 +246,20 @@ TEST(XPush, BadPictureAnswersShowThePanelWithItsOwnPicture) {
         EXPECT_EQ(w.server.Hits("/game/push/img/en.jpg"), 2);
         EXPECT_EQ(w.log.Count("load image"), 1);
         EXPECT_TRUE(Logged(w.log, "DownloadImage error:", c.error));
-        EXPECT_FALSE(fs::exists(w.data / "en.jpg"));
+        EXPECT_FALSE(fs::exists(w.pushFiles / "en.jpg"));
         EXPECT_EQ(w.Picture(), w.placeholder);
     }
 }
 
 TEST(XPush, ACachedPictureThatCannotBeReadIsLoggedAndThePanelStillShows) {
     PushWorld w;
-    WriteFile(w.data / "kelvorin.csv", kCfg);
-    WriteFile(w.data / "en.jpg", "no picture in here");
+    WriteFile(w.pushFiles / "kelvorin.csv", kCfg);
+    WriteFile(w.pushFiles / "en.jpg", "no picture in here");
     w.ServeCfg(kCfg);
     w.Open();
     ASSERT_TRUE(w.StepUntil([&] { return w.PanelShown(); }));
 
-    EXPECT_TRUE(w.log.Contains("file:///" + (w.data / "en.jpg").string()));
+    EXPECT_TRUE(w.log.Contains("file:///" + (w.pushFiles / "en.jpg").string()));
     EXPECT_FALSE(w.log.Contains("load imgs end"));
     EXPECT_TRUE(HasLineStartingWith(w.log, "not a PNG or JPEG picture"));
     EXPECT_EQ(w.Picture(), w.placeholder);
@@ -283,7 +284,7 @@ TEST(XPush, ConfigurationFailuresLogTheErrorAndShowNothing) {
         EXPECT_FALSE(w.PanelShown());
         EXPECT_FALSE(w.log.Contains("load cfg"));
         EXPECT_TRUE(Logged(w.log, "", c.error));
-        EXPECT_FALSE(fs::exists(w.data / "kelvorin.csv"));
+        EXPECT_FALSE(fs::exists(w.pushFiles / "kelvorin.csv"));
         EXPECT_EQ(w.server.Arrived(), 1);
     }
 }
@@ -297,6 +298,38 @@ TEST(XPush, ASlowServerRunsIntoTheTimeout) {
     w.Settle();
     EXPECT_FALSE(w.PanelShown());
     EXPECT_FALSE(w.log.Contains("load cfg"));
+}
+
+// The server picks the picture's name: naming it after one of the game's own
+// files reaches only the push folder, and the player's save reads as before.
+TEST(XPush, PicturesNamedAfterTheGamesFilesLeaveThemAlone) {
+    for (const char* name : {"prefs.db", "prefs.db-wal", "prefs.db-shm", "leaderboard.db", "analytics.jsonl"}) {
+        SCOPED_TRACE(name);
+        PushWorld w;
+        auto store = kel::PrefStore::Open(w.data.string());
+        store->SetInt("tLevel", 7);
+        WriteFile(w.data / "leaderboard.db", "scores");
+        WriteFile(w.data / "analytics.jsonl", "{}\n");
+        auto gameFiles = [&] {
+            std::vector<std::pair<std::string, std::string>> files;
+            for (const auto& e : fs::directory_iterator(w.data))
+                if (e.is_regular_file()) files.emplace_back(e.path().filename(), ReadFile(e.path()));
+            std::sort(files.begin(), files.end());
+            return files;
+        };
+        const auto before = gameFiles();
+        w.ServeCfg(std::string("9,1,i,a,cn.jpg,") + name);
+        w.ServeImage(name, Ok(Jpeg(6, 6)));
+        w.Open();
+        ASSERT_TRUE(w.StepUntil([&] { return w.PanelShown(); }));
+        EXPECT_TRUE(IsJpeg(ReadFile(w.pushFiles / name)));
+        EXPECT_EQ(gameFiles(), before);
+        EXPECT_EQ(store->GetInt("tLevel", 1), 7);
+        store.reset();
+        kel::LogCapture reopening;
+        EXPECT_EQ(kel::PrefStore::Open(w.data.string())->GetInt("tLevel", 1), 7);
+        EXPECT_TRUE(reopening.Errors().empty());
+    }
 }
 
 // Picture names only ever name a file in the data folder itself.
@@ -313,7 +346,7 @@ TEST(XPush, HostilePictureNamesAreNeitherFetchedNorWrittenNorRead) {
             // Only the configuration was written, and only inside the data folder.
             std::vector<std::string> top, inside;
             for (const auto& e : fs::directory_iterator(w.scratch.Path())) top.push_back(e.path().filename());
-            for (const auto& e : fs::directory_iterator(w.data)) inside.push_back(e.path().filename());
+            for (const auto& e : fs::directory_iterator(w.pushFiles)) inside.push_back(e.path().filename());
             EXPECT_THAT(top, ::testing::ElementsAre("data"));
             EXPECT_THAT(inside, ::testing::ElementsAre("kelvorin.csv"));
         }
@@ -321,10 +354,10 @@ TEST(XPush, HostilePictureNamesAreNeitherFetchedNorWrittenNorRead) {
             // The same name in an unchanged configuration: a picture outside is never loaded.
             PushWorld w;
             std::string cfg = std::string("7,1,i,a,cn.jpg,") + name;
-            WriteFile(w.data / "kelvorin.csv", cfg);
+            WriteFile(w.pushFiles / "kelvorin.csv", cfg);
             WriteFile(fs::path(w.scratch.Path()) / "x", Jpeg(5, 7));
-            fs::create_directories(w.data / "a");
-            WriteFile(w.data / "a" / "b", Jpeg(5, 7));
+            fs::create_directories(w.pushFiles / "a");
+            WriteFile(w.pushFiles / "a" / "b", Jpeg(5, 7));
             w.ServeCfg(cfg);
             w.Open();
             ASSERT_TRUE(w.StepUntil([&] { return w.PanelShown(); }));

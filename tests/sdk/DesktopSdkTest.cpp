@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/desktop_sdk/AnalyticsLog.h"
 #include "app/desktop_sdk/DesktopSdk.h"
 #include "app/desktop_sdk/DesktopSdkTicker.h"
 #include "engine/core/Log.h"
@@ -209,6 +210,71 @@ TEST_F(DesktopSdkTest, TheBestScoreOfEachBoardSurvivesReopening) {
     sqlite3_finalize(rows);
     sqlite3_close(db);
     EXPECT_THAT(scores, ElementsAre(57, 120, 80, 5));
+}
+
+TEST_F(DesktopSdkTest, TheLeaderboardRunsInWalMode) {
+    scene.sdk->ReportScore("zolpy_ranking_00", "57");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir + "/leaderboard.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* mode = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+    sqlite3_finalize(mode);
+    sqlite3_close(db);
+}
+
+// Files of the data folder that are links (or hard links) lead out of it: the
+// stand-in writes through none of them, and says so once.
+TEST_F(DesktopSdkTest, LinkedFilesAreNotWrittenThrough) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kel-outside-XXXXXX").string();
+    const std::string outside = ::mkdtemp(pattern.data());
+    { std::ofstream(outside + "/events") << "theirs\n"; }
+    { std::ofstream(outside + "/board") << "theirs"; }
+    for (const char* how : {"symbolic", "hard"}) {
+        SCOPED_TRACE(how);
+        std::filesystem::remove(dir + "/analytics.jsonl");
+        std::filesystem::remove(dir + "/leaderboard.db");
+        if (std::string(how) == "hard") {
+            std::filesystem::create_hard_link(outside + "/events", dir + "/analytics.jsonl");
+            std::filesystem::create_hard_link(outside + "/board", dir + "/leaderboard.db");
+        } else {
+            std::filesystem::create_symlink(outside + "/events", dir + "/analytics.jsonl");
+            std::filesystem::create_symlink(outside + "/board", dir + "/leaderboard.db");
+        }
+        Install(true);
+        log.Clear();
+        for (int i = 0; i < 3; ++i) {
+            scene.sdk->EventStatic("good", "x", "");
+            scene.sdk->ReportScore("zolpy_ranking_00", "57");
+        }
+        EXPECT_EQ(log.Errors().size(), 2u) << "one line each for the events and the scores";
+        std::ifstream events(outside + "/events"), board(outside + "/board");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(events), {}), "theirs\n");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(board), {}), "theirs");
+    }
+    std::filesystem::remove_all(outside);
+}
+
+TEST_F(DesktopSdkTest, AnalyticsRotateToOneOlderFile) {
+    kel::AnalyticsLog events("events.jsonl", 1000);
+    for (int i = 0; i < 100; ++i) events.Append("n", std::to_string(i));
+    auto lines = [&](const std::string& name) {
+        std::vector<std::string> out;
+        std::ifstream in(dir + "/" + name);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    };
+    std::vector<std::string> older = lines("events.jsonl.1"), newer = lines("events.jsonl");
+    ASSERT_FALSE(older.empty());
+    EXPECT_LE(std::filesystem::file_size(dir + "/events.jsonl"), 1000u);
+    EXPECT_LE(std::filesystem::file_size(dir + "/events.jsonl.1"), 1000u);
+    EXPECT_THAT(newer.back(), HasSubstr("\"text\":\"99\""));
+    // Nothing between the two files went missing.
+    int firstNewer = std::stoi(nlohmann::json::parse(newer.front())["text"].get<std::string>());
+    int lastOlder = std::stoi(nlohmann::json::parse(older.back())["text"].get<std::string>());
+    EXPECT_EQ(firstNewer, lastOlder + 1);
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST(DesktopSdkTicker, ABoundTickerLeavesAReplacedSdkAlone) {

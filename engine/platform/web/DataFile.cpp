@@ -64,7 +64,7 @@ DataFileResult ReadDataFileAddress(std::string_view url, std::size_t maxBytes) {
     if (!IsInside(target, folder)) return Refuse(path + " is outside the data folder");
 
     // The resolved path has no links left; O_NOFOLLOW keeps one from appearing.
-    int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not hang the frame
     if (fd < 0) return Refuse("cannot read " + path + ": " + std::strerror(errno));
     DataFileResult result = ReadOpened(fd, path, maxBytes);
     ::close(fd);
