@@ -67,6 +67,7 @@ int RunWindowed(const Options& options) {
     InstallSystems(engine);
     kel::WindowSettings window;
     window.fullscreen = options.fullscreen;
+    window.gl = options.gles ? kel::GlApi::Es : kel::GlApi::Desktop;
     window.unthrottled = options.benchFrames.has_value();
     window.keepLastFrame = !options.screenshot.empty();
     kel::WindowedRunner runner(engine, window);

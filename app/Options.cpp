@@ -101,6 +101,8 @@ const std::map<std::string, Flag>& Flags() {
                    }}},
         {"--fullscreen", {nullptr, "full screen instead of a window",
                           [](Options& o, const std::string&) { return o.fullscreen = true; }}},
+        {"--gles", {nullptr, "windowed: an OpenGL ES 3.0 context, as on a phone (also KELVORIN_GL=es)",
+                    [](Options& o, const std::string&) { return o.gles = true; }}},
         {"--fps", {nullptr, "show the frame-time readout",
                    [](Options& o, const std::string&) { return o.fps = true; }}},
         {"--bench-frames", {"N", "windowed: draw N frames as fast as possible, print timing, exit",

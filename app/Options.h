@@ -20,6 +20,7 @@ struct Options {
     std::string screenshot;
     std::string logFile;
     bool fullscreen = false;
+    bool gles = false;  // windowed: an OpenGL ES 3.0 context (also KELVORIN_GL=es)
     bool fps = false;
     std::optional<long long> benchFrames;
     bool help = false;

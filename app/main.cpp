@@ -7,6 +7,7 @@
 #include "app/GameRun.h"
 #include "app/Options.h"
 #include "app/Services.h"
+#include "engine/app/GlApi.h"
 
 int main(int argc, char** argv) {
     ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -14,6 +15,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", parsed.error.c_str());
         return 2;
     }
+    kel::GlApiChoice gl = kel::GlApiFromEnvironment();
+    if (!gl.error.empty()) {
+        std::fprintf(stderr, "%s\n", gl.error.c_str());
+        return 2;
+    }
+    if (gl.api == kel::GlApi::Es) parsed.options.gles = true;
     const Options& options = parsed.options;
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);

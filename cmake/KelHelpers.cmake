@@ -50,6 +50,24 @@ function(kel_test)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# kel_test_again(NAME name PREFIX prefix ENVIRONMENT var=value [LABEL label] [FILTER gtest-filter]):
+# the cases of an existing kel_test once more, named "<prefix>.<case>", with
+# one environment variable set (e.g. OpenGL ES rather than desktop GL). One
+# label and one variable: test discovery flattens lists in test properties.
+function(kel_test_again)
+  cmake_parse_arguments(K "" "NAME;PREFIX;FILTER;ENVIRONMENT;LABEL" "" ${ARGN})
+  set(filter)
+  if(K_FILTER)
+    set(filter TEST_FILTER ${K_FILTER})
+  endif()
+  gtest_discover_tests(${K_NAME}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    TEST_PREFIX "${K_PREFIX}."
+    ${filter}
+    PROPERTIES LABELS "${K_LABEL}" ENVIRONMENT "${K_ENVIRONMENT}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
 # kel_bench(NAME name [LIBS libs...] [SOURCES files...]): a Google Benchmark executable.
 function(kel_bench)
   cmake_parse_arguments(K "" "NAME" "LIBS;SOURCES" ${ARGN})

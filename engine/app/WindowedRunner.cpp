@@ -32,16 +32,11 @@ public:
 
 namespace {
 
-void SetContextAttributes() {
-#if defined(__ANDROID__)
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+void SetContextAttributes(GlApi api) {
+    bool es = api == GlApi::Es;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-#else
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-#endif
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
@@ -58,6 +53,18 @@ glm::ivec2 UsableArea(SDL_Window* window) {
         usable.h -= top + bottom;
     }
     return {usable.w, usable.h};
+}
+
+// The context the driver gave, which may be newer than the one asked for:
+// "OpenGL ES 3.2 Mesa 22.3.6 on llvmpipe (...)".
+std::string ContextName() {
+    auto text = [](GLenum name) {
+        const GLubyte* value = glGetString(name);
+        return std::string(value ? reinterpret_cast<const char*>(value) : "?");
+    };
+    std::string version = text(GL_VERSION);
+    if (!version.starts_with("OpenGL ES")) version = "OpenGL " + version;
+    return version + " on " + text(GL_RENDERER);
 }
 
 }  // namespace
@@ -83,7 +90,10 @@ bool WindowedRunner::OpenWindow() {
         return false;
     }
     sdlStarted_ = true;
-    SetContextAttributes();
+#if defined(__ANDROID__)
+    settings_.gl = GlApi::Es;
+#endif
+    SetContextAttributes(settings_.gl);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     glm::ivec2 size = FitWindowSize(settings_.logicalSize, UsableArea(nullptr));
@@ -96,7 +106,7 @@ bool WindowedRunner::OpenWindow() {
     if (!settings_.fullscreen) FitToDisplay();  // now that the frame around it is known
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        error_ = std::string("window: no OpenGL 3.3 context: ") + SDL_GetError();
+        error_ = std::string("window: no ") + RequestedContextName(settings_.gl) + " context: " + SDL_GetError();
         return false;
     }
     // Vsync where the display has it; the pacer sleeps out the rest.
@@ -106,7 +116,7 @@ bool WindowedRunner::OpenWindow() {
     UpdateDrawableSize();
     log::Info("window: " + std::to_string(WindowSize().x) + "x" + std::to_string(WindowSize().y) + " (" +
               std::to_string(drawable_.x) + "x" + std::to_string(drawable_.y) + " pixels), " +
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + (vsync_ ? ", vsync" : ""));
+              ContextName() + (vsync_ ? ", vsync" : ""));
     return true;
 }
 

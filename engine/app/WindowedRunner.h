@@ -1,6 +1,6 @@
 #pragma once
-// Runs an engine in a real window: SDL2 with an OpenGL 3.3 core context
-// (GLES 3.0 on phones) and the GL renderer. One Step is one frame:
+// Runs an engine in a real window: SDL2 with an OpenGL 3.3 core or OpenGL ES
+// 3.0 context (always ES on phones) and the GL renderer. One Step is one frame:
 //   1. SDL events -> Input (SdlEventPump): pointer, arrow keys, quit, resize
 //   2. beforeFrame (the autoplay harness)
 //   3. Engine::Frame with the real time since the previous frame; its Draw
@@ -21,6 +21,7 @@
 
 #include "engine/app/FramePacer.h"
 #include "engine/app/FrameReport.h"
+#include "engine/app/GlApi.h"
 #include "engine/app/SdlEventPump.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Texture.h"
@@ -34,6 +35,7 @@ struct WindowSettings {
     std::string title = "Kelvorin";
     glm::ivec2 logicalSize{720, 1280};
     bool fullscreen = false;   // desktop full screen instead of a window
+    GlApi gl = GlApi::Desktop;  // ignored on Android, where it is always ES
     bool unthrottled = false;  // benchmarks: no vsync, no sleep
     // Draws through an offscreen buffer so LastFrame/SaveScreenshot can read
     // the frame after it was shown (costs one copy per frame).

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/app/GlApi.h"
 #include "engine/app/PngFile.h"
 
 namespace e2e {
@@ -39,7 +40,9 @@ bool Drawn(const kel::Texture& a, const kel::Texture& b) {
 
 std::string ShotFolder() {
     const char* chosen = std::getenv("KELVORIN_E2E_SHOTS");
-    return chosen && *chosen ? chosen : KEL_E2E_SHOTS;
+    std::string folder = chosen && *chosen ? chosen : KEL_E2E_SHOTS;
+    // The game inherits KELVORIN_GL: its OpenGL ES screens go beside the desktop ones.
+    return kel::GlApiFromEnvironment().api == kel::GlApi::Es ? folder + "/gles" : folder;
 }
 
 GameSession::GameSession(std::string scenario, const std::string& language, std::vector<std::string> flags,

@@ -5,8 +5,8 @@
 // scenario quickly (the game and the server are stopped when it ends).
 //
 // Screenshots and the game's log and output are kept for CI in
-// <build>/e2e-shots/ (or $KELVORIN_E2E_SHOTS), named after the scenario and
-// the language.
+// <build>/e2e-shots/ (or $KELVORIN_E2E_SHOTS; gles/ in it on OpenGL ES),
+// named after the scenario and the language.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -74,7 +74,8 @@ private:
     std::optional<GameWindow> window_;
 };
 
-// Where the screenshots go: $KELVORIN_E2E_SHOTS, else <build>/e2e-shots.
+// Where the screenshots go: $KELVORIN_E2E_SHOTS, else <build>/e2e-shots; its
+// gles/ subfolder when KELVORIN_GL=es.
 std::string ShotFolder();
 
 }  // namespace e2e

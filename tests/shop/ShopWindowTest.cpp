@@ -18,6 +18,7 @@ protected:
         kel::WindowSettings settings;
         settings.keepLastFrame = true;
         settings.unthrottled = true;
+        settings.gl = kel::GlApiFromEnvironment().api;  // run again on OpenGL ES
         runner = std::make_unique<kel::WindowedRunner>(*world->engine, settings);
         ASSERT_TRUE(runner->Ok()) << runner->Error();
     }

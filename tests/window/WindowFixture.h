@@ -1,6 +1,7 @@
 #pragma once
 // A real window (Xvfb in CI) around a fresh engine, drawing through the
-// offscreen buffer so every test can read back the frame it drew.
+// offscreen buffer so every test can read back the frame it drew. The suite
+// runs twice: on desktop GL and with KELVORIN_GL=es on OpenGL ES.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ protected:
         WindowSettings settings;
         settings.keepLastFrame = true;
         settings.unthrottled = true;
+        settings.gl = GlApiFromEnvironment().api;
         runner = std::make_unique<WindowedRunner>(engine, settings);
         ASSERT_TRUE(runner->Ok()) << runner->Error();
     }

@@ -5,7 +5,11 @@ namespace kel::gl {
 namespace {
 
 constexpr const char* kDesktopPrelude = "#version 330 core\n";
-constexpr const char* kEsPrelude = "#version 300 es\nprecision mediump float;\n";
+constexpr const char* kEsPrelude = "#version 300 es\n";
+// Fragments are colours and need no more; vertex shaders keep ES's highp
+// default, as mediump (16-bit on phones) puts screen positions past a few
+// hundred pixels off by half a pixel.
+constexpr const char* kEsFragmentPrecision = "precision mediump float;\n";
 
 // Lit per vertex: the pieces are flat and low-poly, and a software
 // rasterizer (llvmpipe, or a phone's fill rate) pays for every fragment.
@@ -88,7 +92,8 @@ const char* Body(ShaderProgram program, ShaderStage stage) {
 }  // namespace
 
 std::string ShaderSource(ShaderProgram program, ShaderStage stage, bool es) {
-    return std::string(es ? kEsPrelude : kDesktopPrelude) + Body(program, stage);
+    if (!es) return kDesktopPrelude + std::string(Body(program, stage));
+    return kEsPrelude + std::string(stage == ShaderStage::Fragment ? kEsFragmentPrecision : "") + Body(program, stage);
 }
 
 }  // namespace kel::gl

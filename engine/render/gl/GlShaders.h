@@ -1,7 +1,7 @@
 #pragma once
 // Every shader of the renderer, in one place. The bodies use only what GLSL
-// 3.30 core and GLSL ES 3.00 share; ShaderSource puts the version line (and
-// the ES precision line) in front for the platform's kind of GL.
+// 3.30 core and GLSL ES 3.00 share; ShaderSource puts the version line (and,
+// for ES fragments, the precision line) in front for the platform's kind of GL.
 #include <string>
 
 namespace kel::gl {
