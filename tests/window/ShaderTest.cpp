@@ -45,10 +45,11 @@ TEST(Shaders, EveryProgramBuildsAsGlsl330CoreAndAsGlslEs300) {
         Context context(c.profile, c.major, c.minor);
         ASSERT_TRUE(context.Ok()) << "no " << c.name << " context: " << SDL_GetError();
         EXPECT_EQ(IsEsContext(), c.es);
-        for (ShaderProgram program : {ShaderProgram::LitMesh, ShaderProgram::Quad}) {
+        for (ShaderProgram program : kShaderPrograms) {
+            SCOPED_TRACE(ShaderProgramName(program));
             GlProgram built(program, c.es);
             EXPECT_TRUE(built.Ok()) << built.Error();
-            EXPECT_NE(built.Uniform(program == ShaderProgram::LitMesh ? "uModelViewProjection" : "uTransform"), -1);
+            EXPECT_NE(built.Uniform(program == ShaderProgram::Quad ? "uTransform" : "uModelViewProjection"), -1);
         }
     }
 }

@@ -91,6 +91,15 @@ const char* Body(ShaderProgram program, ShaderStage stage) {
 
 }  // namespace
 
+const char* ShaderProgramName(ShaderProgram program) {
+    switch (program) {
+        case ShaderProgram::LitMesh: return "lit_mesh";
+        case ShaderProgram::LitTexturedMesh: return "lit_textured_mesh";
+        case ShaderProgram::Quad: return "quad";
+    }
+    return "";
+}
+
 std::string ShaderSource(ShaderProgram program, ShaderStage stage, bool es) {
     if (!es) return kDesktopPrelude + std::string(Body(program, stage));
     return kEsPrelude + std::string(stage == ShaderStage::Fragment ? kEsFragmentPrecision : "") + Body(program, stage);

@@ -13,6 +13,12 @@ enum class ShaderProgram {
 };
 enum class ShaderStage { Vertex, Fragment };
 
+// Every program, for what checks them all (the build validates each as GLSL ES).
+inline constexpr ShaderProgram kShaderPrograms[] = {ShaderProgram::LitMesh, ShaderProgram::LitTexturedMesh,
+                                                    ShaderProgram::Quad};
+// "lit_mesh", "lit_textured_mesh", "quad".
+const char* ShaderProgramName(ShaderProgram program);
+
 // The full source of one stage; `es` picks "#version 300 es" over "#version 330 core".
 std::string ShaderSource(ShaderProgram program, ShaderStage stage, bool es);
 

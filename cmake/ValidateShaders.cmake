@@ -1,0 +1,27 @@
+# cmake -DWRITER=tool -DVALIDATOR=glslangValidator -DOUT=dir -DSTAMP=file [-DEMULATOR=...] -P ValidateShaders.cmake
+# Writes every shader with WRITER, then has glslangValidator compile each one,
+# GLSL ES 3.00 and GLSL 3.30 core alike: a shader a driver would refuse
+# stops the build, with the validator's message.
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${EMULATOR} ${WRITER} ${OUT} RESULT_VARIABLE written)
+if(NOT written EQUAL 0)
+  message(FATAL_ERROR "could not write the shaders (${written})")
+endif()
+file(GLOB_RECURSE shaders ${OUT}/*.vert ${OUT}/*.frag)
+list(SORT shaders)
+if(NOT shaders)
+  message(FATAL_ERROR "no shaders written to ${OUT}")
+endif()
+set(failed)
+foreach(shader ${shaders})
+  execute_process(COMMAND ${VALIDATOR} ${shader} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    file(RELATIVE_PATH name ${OUT} ${shader})
+    message("shader ${name} does not compile:\n${output}")
+    list(APPEND failed ${name})
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "invalid shaders: ${failed}")
+endif()
+file(TOUCH ${STAMP})
