@@ -1,6 +1,13 @@
 // The SDL_mixer backend on SDL's dummy driver (mixes for real, plays nowhere)
 // and without any device.
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +86,50 @@ TEST(SdlMixerBackend, BrokenClipsWriteOneErrorAndStaySilent) {
     backend.Play(nullptr, 1);
     EXPECT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(backend.PlayingChannels(), 0);
+}
+
+// A bell-like tone as loud as the game's chimes (peak 0.6 of full scale).
+std::shared_ptr<AudioClip> Chime(const std::string& name, float hz, int rate = 44100) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(0.7f * rate));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(rate);
+        samples[i] = static_cast<std::int16_t>(0.6f * 32767.0f * std::exp(-t / 0.32f) * std::sin(6.2831853f * hz * t));
+    }
+    return MakeClip(name, std::move(samples), rate);
+}
+
+// SDL's disk driver writes the mixed output to a file in real time, so what a
+// speaker would get can be read back.
+TEST(SdlMixerBackend, OverlappingChimesNeverClip) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kel-audio-XXXXXX").string();
+    const std::string dir = ::mkdtemp(pattern.data());
+    const std::string out = dir + "/mix.raw";
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", out.c_str());
+    {
+        SdlMixerBackend backend;
+        ASSERT_TRUE(backend.HasDevice()) << "disk driver";
+        std::vector<std::shared_ptr<AudioClip>> chimes;
+        for (int i = 0; i < 8; ++i) chimes.push_back(Chime("break" + std::to_string(i), 523.25f * std::pow(2.0f, i / 12.0f)));
+        for (const auto& chime : chimes) {
+            backend.Play(chime, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));  // one frame apart
+        }
+        for (int i = 0; i < 200 && backend.PlayingChannels() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::ifstream in(out, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::filesystem::remove_all(dir);
+    ASSERT_GT(bytes.size(), 44100u);
+    int peak = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        std::int16_t sample;
+        std::memcpy(&sample, &bytes[i], sizeof sample);
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    }
+    EXPECT_GT(peak, 16000) << "the chimes were not heard at their own loudness";
+    EXPECT_LT(peak, 32767) << "the mix clipped";
 }
 
 TEST(SdlMixerBackend, NoDeviceIsOneLogLineAndSilentPlay) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -59,13 +60,24 @@ SdlMixerBackend::SdlMixerBackend() {
         log::Info(std::string("audio: no sound device (") + Mix_GetError() + "), playing silently");
         return;
     }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS || channels < 1 || channels > 8) {
+        log::Info("audio: the sound device offers no 16-bit output, playing silently");
+        Mix_CloseAudio();
+        return;
+    }
     open_ = true;
-    Mix_AllocateChannels(kChannels);
+    deviceChannels_ = channels;
+    release_ = std::exp(-1.0f / (0.08f * static_cast<float>(rate)));  // back to full gain in about 80 ms
+    voices_.reserve(kChannels);
+    Mix_HookMusic(&SdlMixerBackend::MixVoices, this);
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
     if (open_) {
-        Mix_HaltChannel(-1);
+        Mix_HookMusic(nullptr, nullptr);
+        voices_.clear();
         for (auto& [key, entry] : chunks_) Mix_FreeChunk(entry.chunk);
         Mix_CloseAudio();
     }
@@ -93,12 +105,14 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
 }
 
 void SdlMixerBackend::DropUnused() {
-    std::erase_if(chunks_, [](auto& kv) {
+    std::erase_if(chunks_, [this](auto& kv) {
         if (!kv.second.clip.expired()) return false;
         if (kv.second.chunk) {
             // A chunk still sounding must not be freed under the mixer.
-            for (int c = 0; c < kChannels; ++c)
-                if (Mix_GetChunk(c) == kv.second.chunk) Mix_HaltChannel(c);
+            {
+                std::lock_guard lock(voicesMutex_);
+                std::erase_if(voices_, [&](const Voice& v) { return v.chunk == kv.second.chunk; });
+            }
             Mix_FreeChunk(kv.second.chunk);
         }
         return true;
@@ -109,17 +123,45 @@ void SdlMixerBackend::Play(const std::shared_ptr<const AudioClip>& clip, float v
     if (!open_ || !clip) return;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
-    int channel = Mix_PlayChannel(-1, chunk, 0);
-    if (channel < 0) {  // every channel busy: the oldest sound gives way
-        int oldest = Mix_GroupOldest(-1);
-        if (oldest < 0) return;
-        Mix_HaltChannel(oldest);
-        channel = Mix_PlayChannel(oldest, chunk, 0);
-        if (channel < 0) return;
-    }
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    std::lock_guard lock(voicesMutex_);
+    if (voices_.size() == kChannels) voices_.erase(voices_.begin());  // the oldest sound gives way
+    voices_.push_back({chunk, 0, std::clamp(volume, 0.0f, 1.0f)});
 }
 
-int SdlMixerBackend::PlayingChannels() const { return open_ ? Mix_Playing(-1) : 0; }
+int SdlMixerBackend::PlayingChannels() const {
+    std::lock_guard lock(voicesMutex_);
+    return static_cast<int>(voices_.size());
+}
+
+// The audio thread: sums the voices frame by frame and limits the sum. The
+// gain follows the loudest frame at once and recovers slowly, so no sample
+// ever passes the ceiling and the recovery is heard as a swell, not a click.
+void SdlMixerBackend::MixVoices(void* self, unsigned char* stream, int length) {
+    auto& b = *static_cast<SdlMixerBackend*>(self);
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    const int channels = b.deviceChannels_;
+    const std::size_t frames = static_cast<std::size_t>(length) / sizeof(std::int16_t) / static_cast<std::size_t>(channels);
+    std::lock_guard lock(b.voicesMutex_);
+    for (std::size_t f = 0; f < frames; ++f) {
+        float mixed[8] = {};
+        for (Voice& v : b.voices_) {
+            const auto* samples = reinterpret_cast<const std::int16_t*>(v.chunk->abuf);
+            std::size_t count = v.chunk->alen / sizeof(std::int16_t);
+            if (v.at + static_cast<std::size_t>(channels) > count) continue;
+            for (int c = 0; c < channels; ++c) mixed[c] += static_cast<float>(samples[v.at + c]) * v.gain / 32768.0f;
+            v.at += static_cast<std::size_t>(channels);
+        }
+        float peak = 0.0f;
+        for (int c = 0; c < channels; ++c) peak = std::max(peak, std::fabs(mixed[c]));
+        b.envelope_ = std::max(peak, b.envelope_ * b.release_);
+        float gain = b.envelope_ > kCeiling ? kCeiling / b.envelope_ : 1.0f;
+        for (int c = 0; c < channels; ++c)
+            out[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
+                static_cast<std::int16_t>(std::lround(mixed[c] * gain * 32767.0f));
+    }
+    std::erase_if(b.voices_, [channels](const Voice& v) {
+        return v.at + static_cast<std::size_t>(channels) > v.chunk->alen / sizeof(std::int16_t);
+    });
+}
 
 }  // namespace kel

@@ -1,16 +1,23 @@
 #pragma once
-// Plays clips through SDL2_mixer: every Play starts a one-shot on a free
-// channel of 16, so sounds overlap; when all are busy the oldest one gives
-// way. A clip's PCM samples are converted to the device's format and kept as
-// a Mix_Chunk on first play (file clips are loaded from their path once);
-// the chunk goes when nobody holds the clip any more.
+// Plays clips through SDL2_mixer: every Play starts a one-shot voice, up to
+// 16 at once, so sounds overlap; when all are busy the oldest one gives way.
+// A clip's PCM samples are converted to the device's format and kept as a
+// Mix_Chunk on first play (file clips are loaded from their path once); the
+// chunk goes when nobody holds the clip any more.
+//
+// The voices are mixed here, in floating point, rather than on the mixer's
+// channels (which add and clip in 16 bits): a limiter with an instant attack
+// keeps the sum under full scale, so a run of overlapping chimes gets quieter
+// for a moment instead of cracking.
 //
 // No audio device (CI, Xvfb, a machine without sound) is not an error: one
 // log line, and every Play is silent.
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -28,6 +35,7 @@ public:
     SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
 
     void Play(const std::shared_ptr<const AudioClip>& clip, float volume) override;
+    static constexpr float kCeiling = 0.97f;  // the mix's highest sample, of full scale
 
     bool HasDevice() const { return open_; }
     std::size_t CachedChunks() const { return chunks_.size(); }
@@ -37,6 +45,18 @@ public:
 private:
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     void DropUnused();
+    static void MixVoices(void* self, unsigned char* stream, int length);
+
+    struct Voice {
+        const Mix_Chunk* chunk;
+        std::size_t at;  // next sample
+        float gain;
+    };
+    mutable std::mutex voicesMutex_;  // the audio thread mixes what Play starts
+    std::vector<Voice> voices_;       // oldest first
+    int deviceChannels_ = 2;
+    float release_ = 0.0f;   // the limiter's fall per frame
+    float envelope_ = 0.0f;  // audio thread only
 
     struct Entry {
         std::weak_ptr<const AudioClip> clip;
