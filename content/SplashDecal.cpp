@@ -6,6 +6,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "content/ModelMeshes.h"
+#include "content/SplashLife.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
@@ -59,6 +60,7 @@ void LayTheSplashFlat() {
         auto* flat = decal->AddComponent<FlatDecal>();
         flat->source = root.GetComponent<kel::SpriteRenderer>();
         flat->paint = paint;
+        root.AddComponent<SplashLife>();
     }));
 }
 

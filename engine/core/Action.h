@@ -3,8 +3,9 @@
 //
 // - Add(owner, fn) appends; Remove(owner) takes out the owner's most recently
 //   added handler (with the same key), like unsubscribing one method.
-// - Invoke walks a snapshot of the list, so a handler may add or remove
-//   handlers or destroy objects; a handler removed during the walk is skipped.
+// - Invoke calls the list as it stood when the call began: a handler added
+//   during the walk waits for the next call, one removed during the walk is
+//   still called this time. Only a handler whose owner died is skipped.
 // - When an owner dies it leaves every action it joined, so an action never
 //   calls into a destroyed behaviour. When an action dies, its owners forget it.
 #include <algorithm>
@@ -72,7 +73,6 @@ public:
     void Remove(const ActionOwner* owner, int key = 0) {
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
             if ((*it)->owner == owner && (*it)->key == key) {
-                (*it)->alive = false;
                 entries_.erase(std::next(it).base());
                 break;
             }
@@ -80,7 +80,10 @@ public:
         UpdateOwnerLink(owner);
     }
 
-    void RemoveAll(const ActionOwner* owner) { ForgetOwner(owner); }
+    void RemoveAll(const ActionOwner* owner) {
+        std::erase_if(entries_, [&](auto& e) { return e->owner == owner; });
+        UpdateOwnerLink(owner);
+    }
 
     bool Contains(const ActionOwner* owner, int key = 0) const {
         return std::any_of(entries_.begin(), entries_.end(),
@@ -100,7 +103,7 @@ private:
         ActionOwner* owner;
         int key;
         Handler fn;
-        bool alive;
+        bool alive;  // false once the owner died
     };
 
     void ForgetOwner(const ActionOwner* owner) override {

@@ -1,14 +1,17 @@
 #include "src/game/TBall.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Animator.h"
 #include "src/data/Saturating.h"
 #include "src/data/TGameData.h"
@@ -20,6 +23,12 @@
 
 namespace {
 constexpr float kThrowSpeed = 8;
+// Below this vertical speed the ball stands still for the frame.
+constexpr float kStillSpeed = 0.05f;
+// How far from the ball's surface a piece may be and still hold it.
+constexpr float kHoldingReach = 0.2f;
+// Rings stand 3.5 apart: volumes closer in height than this are one ring's.
+constexpr float kSameRing = 1.0f;
 }
 
 void TBall::Start() {
@@ -48,9 +57,55 @@ void TBall::LateUpdate() {
 }
 
 void TBall::OnContactBegin(const kel::Contact& contact) {
-    kel::SceneObject* hit = contact.other;
+    if (contact.other) Touch(*contact.other);
+}
+
+// A ball held still by a piece raises no new contact (that pair began long
+// ago), so it would never be thrown again and the game would stand still.
+// In flight the speed changes by a third every frame: two still frames in a
+// row mean a piece holds the ball, and that piece counts as touched anew.
+void TBall::Update() {
+    if (_setUpvelocity || !BallRB || kel::Time::TimeScale() <= 0) {
+        stillFrames_ = 0;
+        return;
+    }
+    stillFrames_ = std::abs(BallRB->velocity().y) < kStillSpeed ? stillFrames_ + 1 : 0;
+    if (stillFrames_ < 2) return;
+    stillFrames_ = 0;
+    if (kel::SceneObject* piece = PieceHolding()) Touch(*piece);
+}
+
+// The ring piece nearest the ball's surface, along rays from its centre over
+// its lower half: straight down, level, and slants between (a ball may lie on
+// a piece's edge beside a gap, or be pressed against a piece's side).
+kel::SceneObject* TBall::PieceHolding() {
+    auto* sphere = Object().GetComponent<kel::SphereCollider>();
+    if (!sphere) return nullptr;
+    const float r = sphere->radius;
+    const glm::vec3 centre = GetTransform().Position();
+    kel::SceneObject* best = nullptr;
+    float bestGap = kHoldingReach;
+    auto look = [&](glm::vec3 dir) {
+        auto hit = kel::Physics::Raycast(centre, dir, r + kHoldingReach);
+        if (!hit || !hit->object->Parent() || !hit->object->Parent()->GetComponent<TiaoRoad>()) return;
+        if (float gap = hit->distance - r; gap < bestGap) {
+            bestGap = gap;
+            best = hit->object;
+        }
+    };
+    look({0, -1, 0});
+    for (float slant : {0.0f, 15.0f, 35.0f, 60.0f})
+        for (int k = 0; k < 8; ++k) {
+            float a = glm::radians(45.0f * static_cast<float>(k)), s = glm::radians(slant);
+            look({std::cos(a) * std::cos(s), -std::sin(s), std::sin(a) * std::cos(s)});
+        }
+    return best;
+}
+
+void TBall::Touch(kel::SceneObject& piece) {
+    kel::SceneObject* hit = &piece;
     // Pieces of a ring already smashed this frame are no floor any more.
-    if (!hit || hit->IsDestroyed() || !hit->Parent()) return;
+    if (hit->IsDestroyed() || !hit->Parent()) return;
     TiaoRoad* ring = hit->Parent()->GetComponent<TiaoRoad>();
     if (!ring) return;
     // Two deadly pieces may share a sector: the game ends once, not twice in one step.
@@ -92,6 +147,12 @@ void TBall::Bounce(kel::SceneObject& piece) {
 void TBall::OnTriggerEnter(kel::Collider& other) {
     kel::SceneObject& volume = other.Object();
     if (volume.tag != "TowerPlatform" || volume.IsDestroyed()) return;
+    // A ball thrown back up through a gap it has just passed (the ring turned
+    // into it while it still hung beside the pieces) passes that ring only once.
+    float height = volume.transform.Position().y;
+    if (passedAny_ && std::abs(height - lastPassed_) < kSameRing) return;
+    passedAny_ = true;
+    lastPassed_ = height;
     if (TGameData* data = TGameData::Instance) data->TScore(SaturatingAdd(data->TScore(), data->TLevel()));
     if (TiaoTiaoScoreManager::Instance) TiaoTiaoScoreManager::Instance->TiaoAddScore();
     ++ThrowCount;

@@ -42,14 +42,20 @@ private:
     friend class TiaoTiaoGameManager;  // the revive asks for the throw directly
 
     void Start() override;
+    void Update() override;
     void LateUpdate() override;
     void OnContactBegin(const kel::Contact& contact) override;
     void OnTriggerEnter(kel::Collider& other) override;
 
+    void Touch(kel::SceneObject& piece);  // the contact rules above
+    kel::SceneObject* PieceHolding();
     void Bounce(kel::SceneObject& piece);
     bool GameHasStarted() const;
 
     kel::SceneObject* model = nullptr;
     bool _setUpvelocity = false;
     bool levelUp = true;
+    int stillFrames_ = 0;  // frames in a row without vertical speed
+    bool passedAny_ = false;
+    float lastPassed_ = 0;  // height of the last ring passed
 };

@@ -1,5 +1,9 @@
 #include "src/game/TMap.h"
 
+#include <cmath>
+
+#include <glm/glm.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -68,6 +72,30 @@ void TMap::TiaoCreateMap() {
     if (TLevelManager::Instance) TLevelManager::Instance->TCreateStage = 0;
     yPos = 0;
     for (int i = 0; i < 3; ++i) TiaoCreateMapNext();
+    TurnSafePieceUnderBall();
+}
+
+// Nothing turns before the first drag: a ball starting over a gap would play
+// a game of its own on the start screen. Every ring turns by the same angle,
+// as the drag turns them, so their spins keep the offsets they drew, until a
+// safe piece of the top ring lies under the ball, by the smallest turn.
+void TMap::TurnSafePieceUnderBall() {
+    if (!mapRoot || !ball || mapRoot->Object().Children().empty()) return;
+    auto* top = mapRoot->Object().Children().front()->GetComponent<TiaoRoad>();
+    if (!top) return;
+    const glm::vec3 axis = top->GetTransform().Position();
+    const glm::vec3 toBall = ball->GetTransform().Position() - axis;
+    const float ballAngle = glm::degrees(std::atan2(toBall.z, toBall.x));
+    float best = 360;
+    for (int k : top->SafePositions()) {
+        glm::vec3 dir = top->GetTransform().Rotation() * glm::vec3(std::cos(glm::radians(30.0f * k)), 0,
+                                                                   std::sin(glm::radians(30.0f * k)));
+        float turn = std::remainder(glm::degrees(std::atan2(dir.z, dir.x)) - ballAngle, 360.0f);
+        if (std::abs(turn) < std::abs(best)) best = turn;
+    }
+    if (best >= 360) return;
+    for (auto& child : mapRoot->Object().Children())
+        child->transform.RotateAround(child->transform.Position(), {0, 1, 0}, best);
 }
 
 void TMap::TiaoCreateMapNext() {

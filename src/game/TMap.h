@@ -32,6 +32,7 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
+    void TurnSafePieceUnderBall();
 
     kel::Transform* mapRoot = nullptr;
     std::vector<kel::TemplateRef> road;

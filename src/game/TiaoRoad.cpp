@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Input.h"
 #include "src/game/RoateMove.h"
@@ -88,6 +90,20 @@ void TiaoRoad::TiaoCreatePieces() {
 void TiaoRoad::TiaoRemovePiece(int value) {
     for (int position : GapPattern(value)) DestroyPiece(_pieceList[position]);
     TiaoCreateDeadPice();
+}
+
+// The sector a piece was laid at, read back from its turn within the ring.
+int SectorOf(const kel::SceneObject& piece) {
+    glm::vec3 dir = piece.transform.LocalRotation() * glm::vec3(1, 0, 0);
+    int k = static_cast<int>(std::lround(glm::degrees(std::atan2(dir.z, dir.x)) / 30.0f));
+    return ((k % TiaoRoad::itemCount) + TiaoRoad::itemCount) % TiaoRoad::itemCount;
+}
+
+std::vector<int> TiaoRoad::SafePositions() const {
+    std::vector<int> safe = GetItem();
+    for (auto& [key, dead] : _DeathpieceList)
+        if (dead) std::erase(safe, SectorOf(*dead));
+    return safe;
 }
 
 std::vector<int> TiaoRoad::GetItem() const {

@@ -39,6 +39,7 @@ public:
     kel::SceneObject* MovePiece() const { return movePice; }
     int MoveArg() const { return moveArg; }
     std::vector<int> GetItem() const;  // positions that still have a piece, ascending
+    std::vector<int> SafePositions() const;  // positions with a piece and no fixed deadly one
 
 private:
     void OnCreate() override;

@@ -92,8 +92,9 @@ void TUIGameOver::CallBack(const std::string& result) {
         cutdown = false;
         TiaoTiaoGameManager::Instance->ReLife();
     } else {
-        home->Object().SetActive(true);
-        SdkHelper::Instance->adsInterstitialAd();
+        // The video did not pay: the offer is over, no button that ignores presses.
+        cutdown = false;
+        ShowHome();
     }
     TADManager::Instance->adsIncentCallBack.Remove(this);
 }

@@ -132,4 +132,32 @@ TEST(Autoplay, ExecutableNeverPlaysInThePlayersSave) {
     EXPECT_FALSE(store->HasKey("tStartCount"));
 }
 
+// The time of the last event the run logged, in seconds of play.
+double LastEventSeconds(const std::string& out) {
+    double last = -1;
+    static const std::regex event(R"(\n\[(\d+\.\d\d)s\] )");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), event); it != std::sregex_iterator(); ++it)
+        last = std::stod((*it)[1].str());
+    return last;
+}
+
+// A ball that comes to lie still on a piece, or is pressed against one's side,
+// is thrown again: misjudged play goes on with events until the frames run out.
+TEST(Autoplay, MisjudgedPlayNeverStandsStill) {
+    struct Run {
+        const char* skill;
+        int seed;
+    };
+    constexpr int kFrames = 30000;  // 500 s of play
+    for (Run run : {Run{"0.2", 19}, Run{"0.2", 2}, Run{"0.5", 1}}) {
+        kel::testing::TempDir data;
+        int code = -1;
+        std::string out = RunKelvorin("--headless --autoplay --autoplay-skill " + std::string(run.skill) + " --seed " +
+                                          std::to_string(run.seed) + " --frames " + std::to_string(kFrames) +
+                                          " --sdk desktop --data-dir " + data.Path(),
+                                      code);
+        EXPECT_GT(LastEventSeconds(out), kFrames / 60.0 - 30) << "skill " << run.skill << " seed " << run.seed;
+    }
+}
+
 }  // namespace

@@ -47,18 +47,26 @@ TEST(ActionTest, RemoveTakesTheOwnersMostRecentHandlerWithThatKey) {
     EXPECT_EQ(action.Count(), 1u);
 }
 
-TEST(ActionTest, HandlerRemovedDuringInvokeIsSkipped) {
-    Action<> action;
-    Owner a, b, c;
-    std::vector<std::string> calls;
-    action.Add(&a, [&] {
-        calls.push_back("a");
-        action.Remove(&b);
-    });
-    action.Add(&b, [&] { calls.push_back("b"); });
-    action.Add(&c, [&] { calls.push_back("c"); });
-    action.Invoke();
-    EXPECT_THAT(calls, ElementsAre("a", "c"));
+// A result handler that is done unsubscribes a later one (or all of it):
+// the call still reaches every handler the list held when it began.
+TEST(ActionTest, HandlerRemovedDuringInvokeIsStillCalledThisTime) {
+    for (bool removeAll : {false, true}) {
+        Action<> action;
+        Owner a, b, c;
+        std::vector<std::string> calls;
+        action.Add(&a, [&] {
+            calls.push_back("a");
+            if (removeAll) action.RemoveAll(&b);
+            else action.Remove(&b);
+        });
+        action.Add(&b, [&] { calls.push_back("b"); });
+        action.Add(&c, [&] { calls.push_back("c"); });
+        action.Invoke();
+        EXPECT_THAT(calls, ElementsAre("a", "b", "c")) << "removeAll " << removeAll;
+        calls.clear();
+        action.Invoke();
+        EXPECT_THAT(calls, ElementsAre("a", "c")) << "removeAll " << removeAll;
+    }
 }
 
 // Unsubscribing from inside one's own handler: the running closure (and what

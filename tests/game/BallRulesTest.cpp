@@ -1,5 +1,6 @@
 // The ball's contact rules, played out with the real physics: rings are
 // turned so that a gap, a safe piece or a deadly piece lies under the ball.
+#include <algorithm>
 #include <climits>
 
 #include "engine/platform/PrefStore.h"
@@ -202,6 +203,44 @@ TEST_F(BallRulesTest, HomeAfterAGameOverStartsAFreshSceneThatTurnsAtOnce) {
     Drag({20});
     EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
     for (float turn : TurnsSince(before)) EXPECT_NEAR(turn, -20.0f, 1e-3f);
+}
+
+
+// A ring's volume lies close under its pieces, so a ball that has just entered
+// it still hangs beside them; a piece turned into it then throws it back up
+// through the gap, and it drops through again. That ring is passed once:
+// L points, one ring built.
+TEST_F(BallRulesTest, ABallThrownBackUpThroughTheGapPassesTheRingOnce) {
+    constexpr int kLevel = 2;
+    kel::Prefs::SetInt("tLevel", kLevel);
+    Boot();
+    plan = {{1, Under::Gap}, {2, Under::Safe}};
+    ASSERT_TRUE(RunUntil([] { return TGameData::Instance->TScore() > 0; })) << "the ball never passed ring 1";
+    const float top = RingNumber(1)->GetTransform().Position().y;
+    ASSERT_GT(BallY() + 0.3f, top - 0.35f) << "the ball should still hang beside ring 1's pieces";
+    Ball().Relife();  // the throw a contact with a piece asks for
+    ASSERT_TRUE(RunUntil([&] { return BallY() > top; }, 1)) << "the throw never lifted the ball out of the gap";
+    RunUntil([] { return false; }, 2.5);
+    EXPECT_EQ(TGameData::Instance->TScore(), kLevel);
+    EXPECT_EQ(TLevelManager::Instance->TCurrentStage, 2);
+    EXPECT_EQ(TLevelManager::Instance->TCreateStage, 4);
+    EXPECT_EQ(std::ranges::count(audio->ClipNames(), "break0"), 1);
+}
+
+// Before the first drag nothing turns: whatever the rings drew, the ball
+// bounces on the top ring of the start screen and scores nothing.
+TEST_F(BallRulesTest, OnTheStartScreenTheBallStaysOnTheTopRing) {
+    Boot();
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        kel::Random::Seed(seed);
+        Reload();
+        std::vector<float> spins = Yaws();
+        RunUntil([] { return false; }, 10);
+        EXPECT_EQ(TGameData::Instance->TScore(), 0) << "seed " << seed;
+        EXPECT_EQ(TLevelManager::Instance->TCurrentStage, 1) << "seed " << seed;
+        EXPECT_GT(BallY(), RingNumber(1)->GetTransform().Position().y) << "seed " << seed;
+        for (float turn : TurnsSince(spins)) EXPECT_NEAR(turn, 0, 0.01f) << "seed " << seed << ": nothing turns by itself";
+    }
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ protected:
             auto it = plan.find(RingNumberOf(*ring));
             if (it == plan.end()) continue;
             int k = FindPosition(*ring, it->second);
-            if (k >= 0 && PositionUnderBall(*ring) != k) AlignUnderBall(*ring, k);
+            if (k >= 0 && !CentredUnderBall(*ring, k)) AlignUnderBall(*ring, k);
         }
     }
 

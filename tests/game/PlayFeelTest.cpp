@@ -1,4 +1,5 @@
 // Camera, sounds, splashes and colours while the ball plays.
+#include "content/SplashLife.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -109,6 +110,20 @@ TEST_F(PlayFeelTest, EveryBounceLeavesOneOpaqueSplashOnThePieceHit) {
     EXPECT_EQ(last->GetComponent<kel::SpriteRenderer>()->color, (kel::Color{ball.r, ball.g, ball.b, 1}));
 }
 
+// A long idle start screen: the newest few splashes stay, older ones shrink away.
+TEST_F(PlayFeelTest, SplashesDoNotPileUp) {
+    Boot();
+    plan = {{1, Under::Safe}};
+    runner->RunFor(90);
+    ASSERT_GT(Count("bounce"), 60);
+    std::vector<kel::SceneObject*> splashes = Splashes(*RingNumber(1));
+    EXPECT_LE(splashes.size(), content::SplashLife::kKept + 1) << "one may still be shrinking";
+    EXPECT_GE(splashes.size(), content::SplashLife::kKept);
+    EXPECT_LE(content::SplashLife::Live(), content::SplashLife::kKept + 1);
+    // The one on the piece under the ball, the newest, stands at full size.
+    EXPECT_FALSE(splashes.back()->GetComponent<content::SplashLife>()->Fading());
+}
+
 TEST_F(PlayFeelTest, EachLoadPaintsOneColourSetOnTheSharedMaterials) {
     Boot();
     auto* colors = TiaoTiaoColorManager::Instance;
@@ -125,6 +140,17 @@ TEST_F(PlayFeelTest, EachLoadPaintsOneColourSetOnTheSharedMaterials) {
     EXPECT_EQ(Ball().Model()->GetComponent<kel::MeshRenderer>()->material, colors->BallMaterila);
     for (std::size_t i = 0; i < colors->BackgroundColors.size(); ++i)
         EXPECT_NE(colors->FailPieceColors[i], colors->PieceColors[i]) << "set " << i;
+}
+
+// Sixty loads: every colour set comes up, the last one included.
+TEST_F(PlayFeelTest, EveryColourSetComesUpOverManyLoads) {
+    Boot();
+    std::vector<int> seen(TiaoTiaoColorManager::Instance->BackgroundColors.size(), 0);
+    for (int load = 0; load < 60; ++load) {
+        Reload();
+        ++seen.at(TiaoTiaoColorManager::Instance->ColorId());
+    }
+    for (std::size_t id = 0; id < seen.size(); ++id) EXPECT_GT(seen[id], 0) << "colour set " << id;
 }
 
 TEST_F(PlayFeelTest, EveryLoadStartsANewGameAtZeroPoints) {

@@ -65,7 +65,9 @@ TEST_F(TowerBuildTest, StageCountIsComputedAndItsSetterOnlyStores) {
 TEST_F(TowerBuildTest, FromLevelThreeRingFiveOnMayMoveOrUseTheSecondDeadlyPiece) {
     kel::Random::Seed(77);
     int eligible = 0, moving = 0, second = 0, endSecond = 0;
-    for (int build = 0; build < 60; ++build) {
+    int ringFiveMoving = 0, ringFiveSecond = 0;  // the first ring that may: counted on its own
+    constexpr int kBuilds = 600;
+    for (int build = 0; build < kBuilds; ++build) {
         std::vector<TiaoRoad*> rings = BuildWholeLevel(3);
         ASSERT_EQ(rings.size(), 18u);
         for (int n = 5; n <= 18; ++n) {
@@ -77,12 +79,19 @@ TEST_F(TowerBuildTest, FromLevelThreeRingFiveOnMayMoveOrUseTheSecondDeadlyPiece)
             ++eligible;
             moving += ring.roadType == RoadType::Move;
             second += UsesSecondDeadly(ring);
+            if (n == 5) {
+                ringFiveMoving += ring.roadType == RoadType::Move;
+                ringFiveSecond += UsesSecondDeadly(ring);
+            }
         }
     }
     double moveShare = static_cast<double>(moving) / eligible;
     double secondShare = static_cast<double>(second) / eligible;
-    EXPECT_NEAR(moveShare, 1.0 / 3.0, 0.06);
-    EXPECT_NEAR(secondShare, 1.0 / 5.0, 0.05);
+    // Tight enough to tell 1/5 from 1/6.
+    EXPECT_NEAR(moveShare, 1.0 / 3.0, 0.025);
+    EXPECT_NEAR(secondShare, 1.0 / 5.0, 0.02);
+    EXPECT_NEAR(static_cast<double>(ringFiveMoving) / kBuilds, 1.0 / 3.0, 0.08);
+    EXPECT_NEAR(static_cast<double>(ringFiveSecond) / kBuilds, 1.0 / 5.0, 0.07);
     EXPECT_GT(endSecond, 0);
 }
 

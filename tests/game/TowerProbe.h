@@ -41,6 +41,13 @@ inline void AlignUnderBall(TiaoRoad& ring, int k) {
 
 inline int PositionUnderBall(const TiaoRoad& ring) { return PositionToward(ring, {0, 0, -1}); }
 
+// Whether position k lies under the ball with its centre there (within a degree),
+// as AlignUnderBall leaves it: a sector merely under the ball may still clip it.
+inline bool CentredUnderBall(const TiaoRoad& ring, int k) {
+    float off = YawOf(ring.GetTransform().Rotation()) - (30.0f * static_cast<float>(k) - 270.0f);
+    return std::abs(std::remainder(off, 360.0f)) < 1.0f;
+}
+
 // Positions holding a deadly piece (fixed ones only).
 inline std::vector<int> DeadlyPositions(const TiaoRoad& ring) {
     std::vector<int> out;

@@ -90,18 +90,23 @@ TEST(XPush, FirstRunCachesTheConfigurationAndPictureThenShowsThePanel) {
     EXPECT_EQ(w.server.HitsUnder(kImgFolder), 1);
 }
 
+// Only the version decides: a cache of the same version whose other fields differ
+// still serves the picture.
 TEST(XPush, SameVersionLoadsTheCachedPictureWithoutDownloading) {
-    PushWorld w;
-    CacheEarlierRun(w, kCfg);
-    w.ServeCfg(kCfg);
-    w.ServeImage("en.jpg", Ok(Jpeg(9, 9)));
-    w.Open();
-    ASSERT_TRUE(w.StepUntil([&] { return w.PanelShown(); }));
+    for (const char* cached : {kCfg, "7,1,https://old.example/ios,https://old.example/android,cn.jpg,en.jpg"}) {
+        SCOPED_TRACE(cached);
+        PushWorld w;
+        CacheEarlierRun(w, cached);
+        w.ServeCfg(kCfg);
+        w.ServeImage("en.jpg", Ok(Jpeg(9, 9)));
+        w.Open();
+        ASSERT_TRUE(w.StepUntil([&] { return w.PanelShown(); }));
 
-    EXPECT_EQ(w.server.HitsUnder(kImgFolder), 0);
-    EXPECT_TRUE(w.log.Contains("file:///" + (w.pushFiles / "en.jpg").string()));
-    EXPECT_TRUE(w.log.Contains("load imgs end"));
-    EXPECT_EQ(SizeOf(w.Picture()), std::pair(5, 7));
+        EXPECT_EQ(w.server.HitsUnder(kImgFolder), 0);
+        EXPECT_TRUE(w.log.Contains("file:///" + (w.pushFiles / "en.jpg").string()));
+        EXPECT_TRUE(w.log.Contains("load imgs end"));
+        EXPECT_EQ(SizeOf(w.Picture()), std::pair(5, 7));
+    }
 }
 
 TEST(XPush, SameVersionWithTheCachedPictureGoneDownloadsIt) {

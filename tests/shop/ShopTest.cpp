@@ -54,16 +54,21 @@ TEST_F(ShopTest, ModelsSitOnTheInterfaceLayerAtTheScaleOfTheirId) {
     }
 }
 
-TEST_F(ShopTest, LockedDayBallShowsItsDayCountInTheLockedLookAndIgnoresClicks) {
+TEST_F(ShopTest, LockedDayBallsShowTheirDayCountInTheLockedLookAndIgnoreClicks) {
     Boot();
     OpenShop();
-    EXPECT_EQ(LabelOf(3), "3 days in a row");
-    EXPECT_EQ(MaterialOf(Item(3)), TiaoTiaoColorManager::Instance->UnlockMaterila);
-    EXPECT_EQ(ModelOf(3)->transform.LocalScale(), glm::vec3(0.2f));
-    ClickItem(3);
-    EXPECT_EQ(Shop().itemUnlock, 3);
-    EXPECT_EQ(VideoRequests(), 0);  // days in a row only
-    EXPECT_EQ(TGameData::Instance->TSelectBall(), 0);
+    for (int id : {2, 3, 4, 6, 7}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(LabelOf(id), std::to_string(id) + " days in a row");
+        EXPECT_EQ(MaterialOf(Item(id)), TiaoTiaoColorManager::Instance->UnlockMaterila);
+        EXPECT_EQ(ModelOf(id)->transform.LocalScale(), glm::vec3(TUIShop::ModelScale(id)));
+        ClickItem(id);
+        EXPECT_EQ(Shop().itemUnlock, id);
+        EXPECT_EQ(VideoRequests(), 0);  // days in a row only
+        EXPECT_FALSE(TADManager::Instance->adsIncentCallBack.Contains(&Shop()));
+        EXPECT_NE(TADManager::Instance->adType, AdType::Unlock);
+        EXPECT_EQ(TGameData::Instance->TSelectBall(), 0);
+    }
 }
 
 TEST_F(ShopTest, ClickingTheBallInUseSelectsItAgain) {

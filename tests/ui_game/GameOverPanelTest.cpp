@@ -112,12 +112,12 @@ TEST_F(Offer, VideoNotWatchedToTheEndShowsHome) {
     EXPECT_EQ(TGameData::Instance->RelifeCount, 1);
     world.desktop->SkipVideo();  // "adsIncentivizedAd|0"
     world.Step(2);
-    EXPECT_TRUE(UiGameWorld::Shown("HomeButton"));
+    EXPECT_TRUE(HomeOnly()) << "a revive that did not pay leaves no revive button to press";
+    EXPECT_FALSE(world.GameOverPanel().cutdown);
     EXPECT_EQ(world.Interstitials(), 1);
     EXPECT_EQ(TGameData::Instance->RelifeCount, 1);
     EXPECT_TRUE(TiaoTiaoGameManager::IsGameOver);
     EXPECT_FALSE(TADManager::Instance->adsIncentCallBack.Contains(&world.GameOverPanel()));
-    // The countdown's end now only hides the revive button.
     world.RunFor(5);
     EXPECT_TRUE(HomeOnly());
     EXPECT_EQ(world.Interstitials(), 1);
