@@ -15,10 +15,12 @@
 // physics step; OnOverlay runs in the draw phase for immediate-mode labels.
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/core/Action.h"
 #include "engine/core/Routine.h"
+#include "engine/core/TypeId.h"
 
 namespace kel {
 
@@ -40,6 +42,8 @@ public:
     // True between OnEnable and OnDisable.
     bool IsEnabled() const { return enabled_; }
     bool HasStarted() const { return started_; }
+    // The id of its own (most derived) type; 0 if it was not added by AddComponent.
+    TypeId OwnType() const { return typeId_; }
 
     template <class T>
     T* GetComponent() const;
@@ -74,12 +78,37 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     std::size_t slot_ = 0;  // index in the engine's behaviour list
+    TypeId typeId_ = 0;
     std::unordered_map<std::string, std::function<void(const std::string&)>> messageHandlers_;
 };
 
 }  // namespace kel
 
 #include "engine/core/SceneObject.h"
+
+namespace kel {
+
+// b as a T (a behaviour type or an interface it implements), or nullptr:
+// dynamic_cast's answer, asked once per pair of types.
+template <class T>
+T* As(Behaviour* b) {
+    using type_internal::Kinship;
+    if (!b) return nullptr;
+    TypeId own = b->OwnType();
+    if (own == 0) return dynamic_cast<T*>(b);
+    TypeId asked = TypeIdOf<T>();
+    if (own != asked) {
+        Kinship& k = type_internal::KinshipOf(asked, own);
+        if (k == Kinship::Unknown) k = dynamic_cast<T*>(b) ? Kinship::Yes : Kinship::No;
+        if (k == Kinship::No) return nullptr;
+    }
+    if constexpr (std::is_base_of_v<Behaviour, T>)
+        return static_cast<T*>(b);
+    else
+        return dynamic_cast<T*>(b);  // an interface beside Behaviour: a cross cast
+}
+
+}  // namespace kel
 
 template <class T>
 T* kel::Behaviour::GetComponent() const {

@@ -100,6 +100,7 @@ void Engine::KeepAlive(SceneObject* obj) {
         return;
     }
     keepAlive_.Adopt(scene->Release(obj));
+    MarkAllTracked();
 }
 
 Scene* Engine::BuildScene(const std::string& name) {
@@ -167,6 +168,7 @@ SceneObject* Engine::Instantiate(const Template& templ, SceneObject* parent) {
     if (parent) {
         root->parent_ = parent;
         parent->children_.push_back(std::move(root));
+        SceneObject::StructureChanged();
         live = parent->live_;
     } else {
         ActiveScene()->Adopt(std::move(root));
@@ -180,6 +182,36 @@ void Engine::Destroy(SceneObject* obj) {
     if (!obj || obj->destroyRequested_) return;
     obj->destroyRequested_ = true;
     pendingDestroy_.push_back(obj);
+    MarkAllTracked();
+}
+
+// ---------------------------------------------------------------- kept lists
+
+void Engine::HierarchyChanged() { MarkAllTracked(); }
+
+void Engine::MarkTracked(Behaviour* b) {
+    for (auto& t : tracked_)
+        if (t && !t->stale && t->Matches(b)) t->stale = true;
+}
+
+void Engine::MarkAllTracked() {
+    for (auto& t : tracked_)
+        if (t) t->stale = true;
+}
+
+namespace {
+void VisitObject(const SceneObject& o, void (*visit)(Behaviour*, void*), void* context) {
+    if (!o.ActiveSelf() || o.IsDestroyedSelf()) return;  // nothing enabled below, or all going
+    for (auto& b : o.Behaviours())
+        if (b->IsEnabled()) visit(b.get(), context);
+    for (auto& c : o.Children()) VisitObject(*c, visit, context);
+}
+}  // namespace
+
+void Engine::VisitEnabled(void (*visit)(Behaviour*, void*), void* context) {
+    for (auto& root : keepAlive_.Roots()) VisitObject(*root, visit, context);
+    for (auto& scene : scenes_)
+        for (auto& root : scene->Roots()) VisitObject(*root, visit, context);
 }
 
 SceneObject* Engine::Find(std::string_view name) const {
@@ -242,6 +274,7 @@ void Engine::EnableIfActive(Behaviour* b) {
 void Engine::SetEnabled(Behaviour* b, bool enabled) {
     if (b->enabled_ == enabled) return;
     b->enabled_ = enabled;
+    MarkTracked(b);
     if (enabled) {
         Guarded(b, "OnEnable", [&] { b->OnEnable(); });
     } else {

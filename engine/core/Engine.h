@@ -124,9 +124,45 @@ public:
 
     std::size_t BehaviourCount() const;  // live behaviours (tests, benchmarks)
 
+    // Every enabled behaviour that is a T and not being destroyed, in
+    // hierarchy order: the keep-alive set first, then the loaded scenes in
+    // load order, each depth first with parents before children. The engine
+    // keeps the list and walks the scene again only after a change that can
+    // alter it (a T enabled or disabled, a destroy, a move in the hierarchy);
+    // the reference holds until the next such change.
+    template <class T>
+    const std::vector<T*>& Enabled();
+    // The order of objects changed (SetParent, keep-alive moves).
+    void HierarchyChanged();
+
 private:
     enum class Phase { Normal, EndOfFrame };
     struct RoutineEntry;
+
+    // One kept list of Enabled<T>.
+    struct TrackedBase {
+        virtual ~TrackedBase() = default;
+        virtual bool Matches(Behaviour* b) const = 0;
+        virtual void Refresh(Engine& engine) = 0;
+        bool stale = true;
+    };
+    template <class T>
+    struct Tracked final : TrackedBase {
+        std::vector<T*> items;
+        bool Matches(Behaviour* b) const override { return As<T>(b) != nullptr; }
+        void Refresh(Engine& engine) override {
+            items.clear();
+            engine.VisitEnabled([](Behaviour* b, void* list) {
+                if (T* t = As<T>(b)) static_cast<std::vector<T*>*>(list)->push_back(t);
+            }, &items);
+            stale = false;
+        }
+    };
+    // Calls visit(b, context) for every enabled behaviour of an object not
+    // being destroyed, in hierarchy order.
+    void VisitEnabled(void (*visit)(Behaviour*, void*), void* context);
+    void MarkTracked(Behaviour* b);  // b was enabled or disabled
+    void MarkAllTracked();
 
     void DeliverMessages();
     void RunStarts();
@@ -167,8 +203,19 @@ private:
     std::vector<EngineSystem*> systemOrder_;
     int building_ = 0;  // > 0 while a scene builder runs: its objects wake after it
     std::vector<SceneObject*> keepAliveAfterBuild_;  // kept alive by a builder, moved once awake
+    std::vector<std::unique_ptr<TrackedBase>> tracked_;  // by the TypeId of T
     Engine* previous_ = nullptr;
 };
+
+template <class T>
+const std::vector<T*>& Engine::Enabled() {
+    TypeId id = TypeIdOf<T>();
+    if (id >= tracked_.size()) tracked_.resize(id + 1);
+    auto& slot = tracked_[id];
+    if (!slot) slot = std::make_unique<Tracked<T>>();
+    if (slot->stale) slot->Refresh(*this);
+    return static_cast<Tracked<T>&>(*slot).items;
+}
 
 // Free functions on the current engine, for behaviour code.
 SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);

@@ -27,6 +27,7 @@ bool SceneObject::ActiveInHierarchy() const {
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    StructureChanged();
     if (live_)
         if (Engine* e = Engine::Current()) e->ActiveChanged(this);
 }
@@ -58,6 +59,7 @@ bool SceneObject::IsDestroyed() const {
 }
 
 std::unique_ptr<SceneObject> SceneObject::Detach() {
+    StructureChanged();
     if (parent_) {
         auto& siblings = parent_->children_;
         auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
@@ -80,6 +82,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     Scene* oldScene = GetScene();
     std::unique_ptr<SceneObject> self = Detach();
     if (!self) return;  // not in the graph (should not happen)
+    StructureChanged();
 
     if (parent) {
         parent_ = parent;
@@ -105,6 +108,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
 
     Engine* e = Engine::Current();
     if (!e) return;
+    e->HierarchyChanged();
     if (!live_ && parent && parent->live_) {
         e->Awaken(this);
     } else if (live_ && wasActive != ActiveInHierarchy()) {
@@ -118,6 +122,7 @@ SceneObject* SceneObject::CreateChild(std::string childName) {
     raw->parent_ = this;
     raw->live_ = live_;
     children_.push_back(std::move(child));
+    StructureChanged();
     return raw;
 }
 
@@ -125,6 +130,7 @@ Behaviour* SceneObject::Attach(std::unique_ptr<Behaviour> b) {
     Behaviour* raw = b.get();
     raw->object_ = this;
     behaviours_.push_back(std::move(b));
+    StructureChanged();
     if (live_)
         if (Engine* e = Engine::Current()) e->AwakenBehaviour(raw);
     return raw;

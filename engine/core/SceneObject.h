@@ -6,12 +6,14 @@
 // owned by their scene (roots) or their parent (children) as unique_ptrs;
 // everything else holds plain pointers, valid until the end of the frame in
 // which the object is destroyed (Destroy is deferred).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/core/TypeId.h"
 
 namespace kel {
 
@@ -58,20 +60,35 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;  // self first
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Adds to `out` instead of building a list of its own.
+    template <class T>
+    void AppendComponentsInChildren(bool includeInactive, std::vector<T*>& out) const;
     template <class T>
     T* GetComponentInParent() const;  // self first
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
 
     // True once Destroy was called on it or an ancestor.
     bool IsDestroyed() const;
+    // True once Destroy was called on this object itself.
+    bool IsDestroyedSelf() const { return destroyRequested_; }
     // True once it belongs to the live scene graph (its behaviours were created).
     bool IsLive() const { return live_; }
+
+    // Raised whenever any object anywhere gains or loses a child, a parent, a
+    // behaviour or its active flag; systems that keep views of a subtree
+    // compare it to know the tree still stands as they saw it.
+    static std::uint64_t StructureVersion() { return structureVersion_; }
 
 private:
     friend class Engine;
     friend class Scene;
     Behaviour* Attach(std::unique_ptr<Behaviour> b);
     std::unique_ptr<SceneObject> Detach();  // takes this object out of its parent or scene
+    template <class T>
+    void AppendComponentsBelow(bool includeInactive, std::vector<T*>& out) const;  // this one counts
+
+    static void StructureChanged() { ++structureVersion_; }
+    static inline std::uint64_t structureVersion_ = 0;
 
     std::string debugName_;
     bool activeSelf_ = true;
@@ -85,13 +102,15 @@ private:
 
 template <class T, class... A>
 T* SceneObject::AddComponent(A&&... args) {
-    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<A>(args)...)));
+    auto b = std::make_unique<T>(std::forward<A>(args)...);
+    b->typeId_ = TypeIdOf<T>();
+    return static_cast<T*>(Attach(std::move(b)));
 }
 
 template <class T>
 T* SceneObject::GetComponent() const {
     for (auto& b : behaviours_)
-        if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        if (T* t = As<T>(b.get())) return t;
     return nullptr;
 }
 
@@ -107,14 +126,21 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !ActiveInHierarchy()) return out;
-    for (auto& b : behaviours_)
-        if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
-    for (auto& c : children_) {
-        auto more = c->GetComponentsInChildren<T>(includeInactive);
-        out.insert(out.end(), more.begin(), more.end());
-    }
+    AppendComponentsInChildren(includeInactive, out);
     return out;
+}
+
+template <class T>
+void SceneObject::AppendComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+    if (includeInactive || ActiveInHierarchy()) AppendComponentsBelow(includeInactive, out);
+}
+
+template <class T>
+void SceneObject::AppendComponentsBelow(bool includeInactive, std::vector<T*>& out) const {
+    for (auto& b : behaviours_)
+        if (T* t = As<T>(b.get())) out.push_back(t);
+    for (auto& c : children_)
+        if (includeInactive || c->activeSelf_) c->AppendComponentsBelow<T>(includeInactive, out);
 }
 
 template <class T>

@@ -1,7 +1,9 @@
 #pragma once
 // Finding components across everything the engine holds: the keep-alive set
 // first, then the loaded scenes in load order, each in hierarchy order
-// (depth first, parents before children). Only enabled behaviours count.
+// (depth first, parents before children). Only enabled behaviours of objects
+// not being destroyed count. The engine keeps these lists (Engine::Enabled):
+// asking costs nothing while the scene stands still.
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -9,18 +11,10 @@
 namespace kel {
 
 template <class T>
-std::vector<T*> EnabledComponents() {
-    std::vector<T*> out;
+const std::vector<T*>& EnabledComponents() {
+    static const std::vector<T*> none;
     Engine* engine = Engine::Current();
-    if (!engine) return out;
-    auto collect = [&](const Scene& scene) {
-        for (auto& root : scene.Roots())
-            for (T* t : root->GetComponentsInChildren<T>())
-                if (t->IsEnabled() && !t->Object().IsDestroyed()) out.push_back(t);
-    };
-    collect(engine->KeepAliveScene());
-    for (Scene* s : engine->LoadedScenes()) collect(*s);
-    return out;
+    return engine ? engine->Enabled<T>() : none;
 }
 
 }  // namespace kel

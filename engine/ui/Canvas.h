@@ -6,6 +6,9 @@
 //
 // Canvas units: the screen size divided by the canvas's scale factor, which
 // its CanvasScaler decides (1 without one).
+#include <cstdint>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -13,6 +16,8 @@
 namespace kel {
 
 class Camera;
+class GridLayout;
+class RectTransform;
 
 class Canvas : public Behaviour {
 public:
@@ -29,6 +34,12 @@ private:
     friend struct CanvasLayout;
     float scaleFactor_ = 1;
     glm::vec2 size_{0, 0};
+    // What the last layout covered, to tell whether it still holds.
+    bool laid_ = false;
+    glm::vec2 laidScreen_{0, 0};
+    std::uint64_t laidStructure_ = 0;  // SceneObject::StructureVersion() then
+    std::vector<RectTransform*> rects_;  // every rect below, in layout order
+    std::vector<GridLayout*> grids_;
 };
 
 // Decides the canvas's scale factor from the screen size.

@@ -19,6 +19,17 @@ public:
     glm::vec2 padding{0, 0};       // left and top inset
     int columns = 1;               // values below 1 count as 1
     Alignment childAlignment = Alignment::UpperLeft;
+
+private:
+    friend struct CanvasLayout;
+    struct Inputs {
+        glm::vec2 cellSize, spacing, padding;
+        int columns;
+        Alignment childAlignment;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs InputsNow() const { return {cellSize, spacing, padding, columns, childAlignment}; }
+    Inputs laidFrom_{};
 };
 
 }  // namespace kel

@@ -58,6 +58,8 @@ void ArrangeGrid(const GridLayout& grid, const SceneObject& obj, glm::vec2 area)
 struct CanvasLayout {
     float scaleFactor;
     float screenHeight;
+    Canvas* canvas = nullptr;
+    bool collecting = true;  // a whole layout: the canvas's lists are rebuilt
 
     Rect ToScreen(const Rect& c) const {
         return {c.x * scaleFactor, screenHeight - (c.y + c.height) * scaleFactor, c.width * scaleFactor,
@@ -69,16 +71,55 @@ struct CanvasLayout {
         rt.screenRect_ = ToScreen(canvasRect);
     }
 
-    void Root(Canvas& canvas, glm::vec2 screenSize) {
-        canvas.scaleFactor_ = scaleFactor;
-        canvas.size_ = screenSize / scaleFactor;
-        Rect whole{0, 0, canvas.size_.x, canvas.size_.y};
-        if (RectTransform* rt = RectOf(canvas.Object())) Store(*rt, whole);
-        Children(canvas.Object(), whole, Mapping{});
+    // Whether the last layout of `c` can be patched instead of redone: the
+    // same screen, scale, tree and grid settings.
+    bool CanPatch(const Canvas& c, glm::vec2 screenSize) const {
+        if (!c.laid_ || c.laidScreen_ != screenSize || c.scaleFactor_ != scaleFactor ||
+            c.laidStructure_ != SceneObject::StructureVersion())
+            return false;
+        for (const GridLayout* g : c.grids_)
+            if (!(g->laidFrom_ == g->InputsNow())) return false;
+        return true;
+    }
+
+    // Lays out again, from where they sit, the rects whose own inputs changed
+    // (and their subtrees). False when a changed one is a grid's cell: the
+    // grid places it, so the whole canvas goes again.
+    bool Patch(Canvas& c) {
+        for (RectTransform* rt : c.rects_) {
+            if (rt->laidFrom_ == rt->InputsNow()) continue;
+            SceneObject* parent = rt->Object().Parent();
+            if (parent && parent->GetComponent<GridLayout>()) return false;
+            Node(rt->Object(), rt->laidArea_, Mapping{rt->laidOrigin_, rt->laidScale_});
+        }
+        return true;
+    }
+
+    void Root(Canvas& c, glm::vec2 screenSize) {
+        canvas = &c;
+        if (CanPatch(c, screenSize)) {
+            collecting = false;
+            if (Patch(c)) return;
+        }
+        collecting = true;
+        c.rects_.clear();
+        c.grids_.clear();
+        c.scaleFactor_ = scaleFactor;
+        c.size_ = screenSize / scaleFactor;
+        Rect whole{0, 0, c.size_.x, c.size_.y};
+        if (RectTransform* rt = RectOf(c.Object())) Store(*rt, whole);
+        Children(c.Object(), whole, Mapping{});
+        c.laid_ = true;
+        c.laidScreen_ = screenSize;
+        c.laidStructure_ = SceneObject::StructureVersion();
     }
 
     void Children(const SceneObject& obj, const Rect& area, const Mapping& toCanvas) {
-        if (auto* grid = obj.GetComponent<GridLayout>()) ArrangeGrid(*grid, obj, area.Size());
+        if (auto* grid = obj.GetComponent<GridLayout>()) {
+            ArrangeGrid(*grid, obj, area.Size());
+            grid->laidFrom_ = grid->InputsNow();
+            if (collecting) canvas->grids_.push_back(grid);
+        }
         for (auto& child : obj.Children()) Node(*child, area, toCanvas);
     }
 
@@ -97,6 +138,11 @@ struct CanvasLayout {
         // local -> parent: pivot + shift + scale * (p - pivot)
         Mapping toCanvas{parentToCanvas.Apply(pivotPoint + shift - scale * pivotPoint), parentToCanvas.scale * scale};
         Store(*rt, toCanvas.Apply(local));
+        rt->laidFrom_ = rt->InputsNow();
+        rt->laidArea_ = parent;
+        rt->laidOrigin_ = parentToCanvas.origin;
+        rt->laidScale_ = parentToCanvas.scale;
+        if (collecting) canvas->rects_.push_back(rt);
         Children(obj, local, toCanvas);
     }
 };
@@ -118,7 +164,7 @@ float ScaleOf(const Canvas& canvas, glm::vec2 screenSize) {
 void CollectGraphics(const SceneObject& obj, std::vector<Graphic*>& out) {
     if (!obj.ActiveSelf()) return;
     for (auto& b : obj.Behaviours())
-        if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->IsEnabled()) out.push_back(g);
+        if (auto* g = As<Graphic>(b.get()); g && g->IsEnabled()) out.push_back(g);
     for (auto& child : obj.Children()) CollectGraphics(*child, out);
 }
 }  // namespace
@@ -128,19 +174,24 @@ void Layout(Canvas& canvas, glm::vec2 screenSize) {
     layout.Root(canvas, screenSize);
 }
 
-std::vector<Canvas*> LayoutAll(glm::vec2 screenSize) {
-    auto canvases = EnabledComponents<Canvas>();
-    std::erase_if(canvases, [](Canvas* c) { return !IsRootCanvas(*c); });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases) Layout(*c, screenSize);
-    return canvases;
+const std::vector<Canvas*>& LayoutAll(glm::vec2 screenSize) {
+    static std::vector<Canvas*> roots;  // kept for its capacity
+    roots.clear();
+    for (Canvas* c : EnabledComponents<Canvas>())
+        if (IsRootCanvas(*c)) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : roots) Layout(*c, screenSize);
+    return roots;
 }
 
 std::vector<Graphic*> GraphicsInDrawOrder(const Canvas& canvas) {
     std::vector<Graphic*> out;
-    if (canvas.Object().ActiveInHierarchy()) CollectGraphics(canvas.Object(), out);
+    AppendGraphicsInDrawOrder(canvas, out);
     return out;
+}
+
+void AppendGraphicsInDrawOrder(const Canvas& canvas, std::vector<Graphic*>& out) {
+    if (canvas.Object().ActiveInHierarchy()) CollectGraphics(canvas.Object(), out);
 }
 
 }  // namespace ui

@@ -6,8 +6,12 @@
 // Inactive objects are laid out too (so a panel has its rect before it is
 // shown) but grids skip inactive children.
 //
-// The UI system lays out before routing pointer events and the renderer may
-// lay out again before drawing; layout is cheap and has no other effect.
+// A canvas is laid out again only when something its layout read changed: the
+// screen size or scale, any rect's anchors, pivot, position or size, a
+// transform below it, a grid's settings, or the shape of the tree (an object
+// or behaviour added or removed, an active flag flipped). Otherwise its rects
+// keep the last results, so the UI system (before routing pointer events) and
+// the renderer (before drawing) share one layout per change.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,13 +24,14 @@ class Graphic;
 namespace ui {
 
 // Every enabled root canvas in draw order (back to front), laid out for
-// `screenSize` pixels.
-std::vector<Canvas*> LayoutAll(glm::vec2 screenSize);
+// `screenSize` pixels. The list is valid until the next call.
+const std::vector<Canvas*>& LayoutAll(glm::vec2 screenSize);
 // Lays out one canvas and everything below it.
 void Layout(Canvas& canvas, glm::vec2 screenSize);
 // The enabled graphics of a canvas in draw order: hierarchy order, parents
 // before children, later siblings later (a nested canvas draws in place).
 std::vector<Graphic*> GraphicsInDrawOrder(const Canvas& canvas);
+void AppendGraphicsInDrawOrder(const Canvas& canvas, std::vector<Graphic*>& out);
 
 }  // namespace ui
 }  // namespace kel

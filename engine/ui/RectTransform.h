@@ -15,6 +15,8 @@
 // The object's Transform adds on top: its local position (x, y) moves the
 // rect in its parent's canvas units and its local scale (x, y) scales the rect
 // and its children about the pivot. Layout (Layout.h) writes the results.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -46,8 +48,21 @@ public:
 
 private:
     friend struct CanvasLayout;
+    // What the last layout read: a rect is laid out again once one differs.
+    struct Inputs {
+        glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        std::uint32_t transformVersion;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs InputsNow() const;
     Rect canvasRect_;
     Rect screenRect_;
+    Inputs laidFrom_{};
+    // Where the last layout found its parent: the area in the parent's
+    // space and that space's mapping to the canvas (origin + scale * p).
+    Rect laidArea_;
+    glm::vec2 laidOrigin_{0, 0};
+    glm::vec2 laidScale_{1, 1};
 };
 
 // The object's own rect transform, or nullptr.

@@ -19,7 +19,7 @@ glm::vec2 ScreenSize() { return {static_cast<float>(Screen::Width()), static_cas
 // The top-most raycast target under the point among laid-out canvases (back to front).
 SceneObject* TopTarget(const std::vector<Canvas*>& canvases, glm::vec2 screenPos) {
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        auto graphics = ui::GraphicsInDrawOrder(**c);
+        std::vector<Graphic*> graphics = ui::GraphicsInDrawOrder(**c);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
             if ((*g)->raycastTarget && (*g)->ScreenRect().Contains(screenPos)) return &(*g)->Object();
     }
@@ -44,7 +44,7 @@ template <class... I>
 UiSystem::Handler UiSystem::FindHandler(SceneObject* from) {
     for (SceneObject* o = from; o; o = o->Parent())
         for (auto& b : o->Behaviours())
-            if (b->IsEnabled() && (dynamic_cast<I*>(b.get()) || ...)) return Watch(o, b.get());
+            if (b->IsEnabled() && (As<I>(b.get()) || ...)) return Watch(o, b.get());
     return {};
 }
 
@@ -54,7 +54,7 @@ void UiSystem::Send(const Handler& h, Fn&& deliver) {
     std::vector<Behaviour*> receivers;  // a handler may add behaviours
     for (auto& b : h.object->Behaviours()) receivers.push_back(b.get());
     for (Behaviour* b : receivers) {
-        auto* target = dynamic_cast<I*>(b);
+        auto* target = As<I>(b);
         if (!target || !b->IsEnabled() || b->Object().IsDestroyed()) continue;
         try {
             deliver(*target);
@@ -73,7 +73,7 @@ PointerEventData UiSystem::EventAt(glm::vec2 position, glm::vec2 delta) const {
 void UiSystem::UiEvents() {
     // Rects are fresh every frame, headless too, so anyone reading a widget's
     // screen rectangle (tests, the autoplay player) sees where it is now.
-    auto canvases = ui::LayoutAll(ScreenSize());
+    const auto& canvases = ui::LayoutAll(ScreenSize());
     glm::vec2 position = Input::PointerPosition();
     if (Input::PointerPressedThisFrame()) {
         SceneObject* hit = nullptr;

@@ -152,5 +152,75 @@ TEST_F(UiTest, GridCentredBlockSitsInTheMiddle) {
     ExpectRect(RectOf(*b)->ScreenRect(), {200, 150, 100, 100});
 }
 
+// A layout is kept until something it read changes; each kind of change
+// must show in the rects at the next layout, children included.
+struct ChangeCase {
+    const char* what;
+    void (*change)(SceneObject& box, SceneObject& inner);
+    Rect innerAfter;  // screen pixels at 720x1280
+};
+
+class LaterChange : public UiTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(LaterChange, ShowsAtTheNextLayout) {
+    Canvas* canvas = MakeCanvas("canvas");
+    SceneObject* box = MakeBox("box", &canvas->Object(), {100, 200}, {300, 100});
+    SceneObject* inner = MakeBox("inner", box, {10, 10}, {50, 20});
+    ui::LayoutAll({720, 1280});
+    ExpectRect(RectOf(*inner)->ScreenRect(), {110, 210, 50, 20});
+    GetParam().change(*box, *inner);
+    ui::LayoutAll({720, 1280});
+    ExpectRect(RectOf(*inner)->ScreenRect(), GetParam().innerAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LaterChange,
+    ::testing::Values(
+        ChangeCase{"ParentMoved", [](SceneObject& box, SceneObject&) { RectOf(box)->anchoredPosition += glm::vec2(5, -7); },
+                   {115, 217, 50, 20}},
+        ChangeCase{"ParentShifted", [](SceneObject& box, SceneObject&) { box.transform.SetLocalPosition({-20, 0, 0}); },
+                   {90, 210, 50, 20}},
+        ChangeCase{"ChildResized", [](SceneObject&, SceneObject& inner) { RectOf(inner)->sizeDelta = {60, 30}; },
+                   {110, 210, 60, 30}},
+        ChangeCase{"ParentMovedWhileHidden",
+                   [](SceneObject& box, SceneObject&) {
+                       box.SetActive(false);
+                       RectOf(box)->anchoredPosition += glm::vec2(0, -100);
+                   },
+                   {110, 310, 50, 20}},
+        ChangeCase{"MovedUnderAnotherParent",
+                   [](SceneObject& box, SceneObject& inner) {
+                       inner.SetParent(box.Parent(), false);
+                   },
+                   {10, 10, 50, 20}}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.what; });
+
+TEST_F(UiTest, GridPlacesAgainACellMovedBehindItsBack) {
+    Canvas* canvas = MakeCanvas("canvas");
+    SceneObject* gridObj = MakeBox("grid", &canvas->Object(), {0, 0}, {400, 400});
+    auto* grid = gridObj->AddComponent<GridLayout>();
+    grid->cellSize = {100, 100};
+    grid->columns = 2;
+    SceneObject* a = MakeBox("a", gridObj, {0, 0}, {1, 1});
+    SceneObject* b = MakeBox("b", gridObj, {0, 0}, {1, 1});
+    ui::LayoutAll({720, 1280});
+    RectOf(*b)->anchoredPosition = {300, -300};
+    ui::LayoutAll({720, 1280});
+    ExpectRect(RectOf(*b)->ScreenRect(), {100, 0, 100, 100});
+    grid->columns = 1;
+    ui::LayoutAll({720, 1280});
+    ExpectRect(RectOf(*a)->ScreenRect(), {0, 0, 100, 100});
+    ExpectRect(RectOf(*b)->ScreenRect(), {0, 100, 100, 100});
+}
+
+TEST_F(UiTest, ANewScreenSizeLaysOutAgain) {
+    Canvas* canvas = MakeCanvas("canvas");
+    auto* rt = CreateObject("bg", &canvas->Object())->AddComponent<RectTransform>();
+    rt->Stretch();
+    ui::LayoutAll({720, 1280});
+    ui::LayoutAll({1080, 1920});
+    ExpectRect(rt->ScreenRect(), {0, 0, 1080, 1920});
+}
+
 }  // namespace
 }  // namespace kel::testing

@@ -34,10 +34,10 @@ std::vector<UiItem> CanvasItems(const Canvas& canvas) {
     for (Graphic* g : ui::GraphicsInDrawOrder(canvas)) {
         if (g->color.a <= 0) continue;  // invisible, though it may still catch the pointer
         Rect rect = g->ScreenRect();
-        if (auto* image = dynamic_cast<Image*>(g)) {
+        if (auto* image = As<Image>(g)) {
             UiShape shape = ImageShape(*image, rect);
             if (!shape.vertices.empty()) items.push_back(std::move(shape));
-        } else if (auto* text = dynamic_cast<Text*>(g); text && !text->text.empty()) {
+        } else if (auto* text = As<Text>(g); text && !text->text.empty()) {
             float pixels = text->fontSize * canvas.ScaleFactor() * ScaleBelowCanvas(text->Object(), canvas);
             items.push_back(UiText{text->text, rect, pixels, text->color, text->alignment, text->wrap});
         }

@@ -1,0 +1,21 @@
+#include "engine/core/TypeId.h"
+
+namespace kel {
+
+TypeId NewTypeId() {
+    static TypeId next = 1;  // 0: a behaviour that never learnt its type
+    return next++;
+}
+
+namespace type_internal {
+
+Kinship& KinshipOf(TypeId asked, TypeId own) {
+    static std::vector<std::vector<Kinship>> table;  // [asked][own]
+    if (asked >= table.size()) table.resize(asked + 1);
+    std::vector<Kinship>& row = table[asked];
+    if (own >= row.size()) row.resize(own + 1, Kinship::Unknown);
+    return row[own];
+}
+
+}  // namespace type_internal
+}  // namespace kel
