@@ -46,6 +46,14 @@ std::unique_ptr<Autoplay> MakePlayer(const Options& options) {
     return std::make_unique<Autoplay>(settings);
 }
 
+// Asked for level-ups and did not get them: say why, and say so in the exit code.
+int AutoplayExitCode(const Options& options, const Autoplay* player, long long frames) {
+    if (!options.levels || !player || player->Done()) return 0;
+    kel::log::Error("autoplay: reached " + std::to_string(player->Stats().levelUps) + " of " +
+                    std::to_string(*options.levels) + " level-ups in " + std::to_string(frames) + " frames");
+    return 1;
+}
+
 int RunHeadless(const Options& options) {
     kel::Engine engine;
     InstallSystems(engine);
@@ -57,8 +65,7 @@ int RunHeadless(const Options& options) {
     long long frames = 0;
     for (; frames < limit && !(player && player->Finished()); ++frames) runner.Step();
     kel::log::Info("headless run ended after " + std::to_string(frames) + " frames");
-    // Asked for level-ups and did not get them: say so in the exit code.
-    return options.levels && player && !player->Done() ? 1 : 0;
+    return AutoplayExitCode(options, player.get(), frames);
 }
 
 // A window, real time, sound. --bench-frames draws unthrottled and prints the figures.
@@ -72,7 +79,7 @@ int RunWindowed(const Options& options) {
     window.keepLastFrame = !options.screenshot.empty();
     kel::WindowedRunner runner(engine, window);
     if (!runner.Ok()) {
-        kel::log::Error(runner.Error() + " (--headless runs without a window)");
+        kel::log::Error(runner.NoDisplay() ? runner.Error() : runner.Error() + " (--headless runs without a window)");
         return 1;
     }
     kel::audio::Install(std::make_unique<kel::SdlMixerBackend>());
@@ -87,7 +94,7 @@ int RunWindowed(const Options& options) {
         };
     long long frames = runner.Run(options.benchFrames ? options.benchFrames : options.frames);
     kel::log::Info("windowed run ended after " + std::to_string(frames) + " frames");
-    int code = 0;
+    int code = AutoplayExitCode(options, player.get(), frames);
     if (!options.screenshot.empty() && !runner.SaveScreenshot(options.screenshot)) code = 1;
     if (options.benchFrames) {
         glm::ivec2 size = runner.DrawableSize();

@@ -2,7 +2,11 @@
 
 #include <charconv>
 #include <functional>
+#include <limits>
 #include <map>
+#include <set>
+
+#include "src/push/PushServer.h"
 
 namespace {
 
@@ -32,36 +36,67 @@ bool ParseFloat(const std::string& text, float& out) {
     }
 }
 
+template <class T>
+std::string WholeRange(T least) {
+    return "a whole number from " + std::to_string(least) + " to " + std::to_string(std::numeric_limits<T>::max());
+}
+
 struct Flag {
     const char* value;  // name of the value, nullptr for a switch
     const char* help;
     std::function<bool(Options&, const std::string&)> apply;
+    std::string expected = value ? value : "";  // what a bad value is told it should be
 };
+
+// A flag that does nothing in the company it was given in.
+struct Pointless {
+    const char* flag;
+    const char* other;
+    bool otherGiven;  // pointless when `other` was given (true) or missing (false)
+    const char* why;
+};
+
+constexpr Pointless kPointless[] = {
+    {"--screenshot", "--headless", true, "--screenshot needs a window; drop --headless"},
+    {"--bench-frames", "--headless", true, "--bench-frames times a window; drop --headless"},
+    {"--levels", "--autoplay", false, "--levels counts autoplay level-ups; add --autoplay"},
+    {"--autoplay-skill", "--autoplay", false, "--autoplay-skill sets the autoplay player; add --autoplay"},
+};
+
+// An unknown flag as the error line shows it: long ones cut short.
+std::string Shown(const std::string& arg) {
+    constexpr std::size_t kShown = 40;
+    return arg.size() <= kShown ? arg : arg.substr(0, kShown) + "... (" + std::to_string(arg.size()) + " bytes)";
+}
 
 const std::map<std::string, Flag>& Flags() {
     static const std::map<std::string, Flag> flags = {
         {"--headless", {nullptr, "no window, fixed-step frames (1/60 s), no audio device",
                         [](Options& o, const std::string&) { return o.headless = true; }}},
         {"--frames", {"N", "stop after N frames",
-                      [](Options& o, const std::string& v) { return ParseAtLeast(v, 0LL, o.frames); }}},
+                      [](Options& o, const std::string& v) { return ParseAtLeast(v, 0LL, o.frames); },
+                      WholeRange(0LL)}},
         {"--autoplay", {nullptr, "a built-in player drags the tower to drop the ball through gaps",
                         [](Options& o, const std::string&) { return o.autoplay = true; }}},
         {"--levels", {"N", "with --autoplay: stop after N level-ups",
-                      [](Options& o, const std::string& v) { return ParseAtLeast(v, 1, o.levels); }}},
+                      [](Options& o, const std::string& v) { return ParseAtLeast(v, 1, o.levels); },
+                      WholeRange(1)}},
         {"--autoplay-skill", {"S", "with --autoplay: 0 to 1 (default 1); lower misjudges on purpose",
                               [](Options& o, const std::string& v) {
                                   float s;
                                   if (!ParseFloat(v, s) || !(s >= 0.0f && s <= 1.0f)) return false;
                                   o.autoplaySkill = s;
                                   return true;
-                              }}},
+                              },
+                              "a number from 0 to 1"}},
         {"--seed", {"N", "seed the random generator",
                     [](Options& o, const std::string& v) {
                         unsigned long long n;
                         if (!ParseNumber(v, n)) return false;
                         o.seed = n;
                         return true;
-                    }}},
+                    },
+                    WholeRange(0ULL)}},
         {"--data-dir", {"DIR", "persistent data folder (preferences, caches, analytics)",
                         [](Options& o, const std::string& v) {
                             o.dataDir = v;
@@ -87,8 +122,9 @@ const std::map<std::string, Flag>& Flags() {
         {"--push-base", {"URL", "the push server's base address; 'off' or empty turns promotion off",
                          [](Options& o, const std::string& v) {
                              o.pushBase = v;
-                             return true;
-                         }}},
+                             return pushserver::Parse(v).error.empty();
+                         },
+                         "https://host[:port][/path], http:// to this machine, file:///path or off"}},
         {"--screenshot", {"FILE", "write the last frame as PNG (windowed)",
                           [](Options& o, const std::string& v) {
                               o.screenshot = v;
@@ -106,8 +142,9 @@ const std::map<std::string, Flag>& Flags() {
         {"--fps", {nullptr, "show the frame-time readout",
                    [](Options& o, const std::string&) { return o.fps = true; }}},
         {"--bench-frames", {"N", "windowed: draw N frames as fast as possible, print timing, exit",
-                            [](Options& o, const std::string& v) { return ParseAtLeast(v, 1LL, o.benchFrames); }}},
-        {"--help", {nullptr, "list the flags and exit",
+                            [](Options& o, const std::string& v) { return ParseAtLeast(v, 1LL, o.benchFrames); },
+                            WholeRange(1LL)}},
+        {"--help", {nullptr, "(or -h) list the flags and exit",
                     [](Options& o, const std::string&) { return o.help = true; }}},
     };
     return flags;
@@ -117,8 +154,9 @@ const std::map<std::string, Flag>& Flags() {
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult result;
+    std::set<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
+        std::string name = args[i] == "-h" ? "--help" : args[i];
         std::string value;
         bool inlineValue = false;
         if (auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
@@ -128,7 +166,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         auto it = Flags().find(name);
         if (it == Flags().end()) {
-            result.error = "kelvorin: unknown flag '" + args[i] + "' (see --help)";
+            result.error = "kelvorin: unknown flag '" + Shown(args[i]) + "' (see --help)";
             return result;
         }
         const Flag& flag = it->second;
@@ -143,11 +181,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return result;
         }
         if (!flag.apply(result.options, value)) {
-            result.error = "kelvorin: bad value '" + value + "' for " + name + " (expected " +
-                           (flag.value ? flag.value : "nothing") + ")";
+            result.error = "kelvorin: bad value '" + Shown(value) + "' for " + name + " (expected " + flag.expected + ")";
             return result;
         }
+        given.insert(name);
     }
+    if (result.options.help) return result;
+    for (const Pointless& p : kPointless)
+        if (given.contains(p.flag) && given.contains(p.other) == p.otherGiven) {
+            result.error = std::string("kelvorin: ") + p.why;
+            return result;
+        }
     return result;
 }
 

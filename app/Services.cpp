@@ -1,20 +1,26 @@
 #include "app/Services.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 
 #include "app/desktop_sdk/DesktopSdk.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/core/LogText.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/NoneSdk.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/platform/jni/JniBridge.h"
 #include "src/push/XPush.h"
+#include "src/sdk/SdkHelper.h"
 
 namespace {
 
@@ -27,12 +33,58 @@ std::string MakeRunFolder() {
 }  // namespace
 
 struct RunServices::LogFile {
+    std::string path;
     std::FILE* file = nullptr;
     std::mutex mutex;
+    bool broken = false;  // a write failed; said once on stderr
     ~LogFile() {
         if (file) std::fclose(file);
     }
+    // One line written through to the device; false when it did not get there.
+    bool Write(std::string_view prefix, std::string_view line) {
+        std::fwrite(prefix.data(), 1, prefix.size(), file);
+        std::fwrite(line.data(), 1, line.size(), file);
+        std::fputc('\n', file);
+        return std::fflush(file) == 0 && !std::ferror(file);
+    }
 };
+
+namespace {
+
+std::string CannotWrite(const std::string& path) {
+    return "kelvorin: cannot write the log file '" + path + "': " + std::strerror(errno);
+}
+
+// The SDK's class path from the flag, else the variable, and what is wrong with
+// it ("" when every entry is there).
+std::string JniClassPath(const Options& o, std::string& problem) {
+    std::string source = "--sdk-classpath";
+    std::string classPath = o.sdkClasspath;
+    if (classPath.empty()) {
+        source = "KELVORIN_SDK_CLASSPATH";
+        if (const char* env = std::getenv("KELVORIN_SDK_CLASSPATH")) classPath = env;
+    }
+    if (classPath.empty()) {
+        problem = "jni SDK: no class path for " + std::string(SdkHelper::SDK_JAVA_CLASS) +
+                  ": give --sdk-classpath DIR or set KELVORIN_SDK_CLASSPATH; every SDK call will fail";
+        return classPath;
+    }
+    std::size_t from = 0;
+    while (from <= classPath.size()) {
+        std::size_t to = std::min(classPath.find(':', from), classPath.size());
+        std::string entry = classPath.substr(from, to - from);
+        std::error_code error;
+        if (!entry.empty() && !std::filesystem::exists(entry, error)) {
+            problem = "jni SDK: the class path entry '" + kel::OneLineForLog(entry) + "' (from " + source +
+                      ") does not exist; every SDK call will fail";
+            break;
+        }
+        from = to + 1;
+    }
+    return classPath;
+}
+
+}  // namespace
 
 RunServices::RunServices(const Options& o) {
     consoleSink_ = kel::log::AddSink([](kel::LogLevel level, std::string_view line) {
@@ -43,17 +95,18 @@ RunServices::RunServices(const Options& o) {
     });
     if (!o.logFile.empty()) {
         logFile_ = std::make_unique<LogFile>();
+        logFile_->path = o.logFile;
         logFile_->file = std::fopen(o.logFile.c_str(), "w");
-        if (!logFile_->file) {
-            error_ = "kelvorin: cannot write the log file '" + o.logFile + "'";
+        // A first line proves the device takes it (a full one accepts the open).
+        if (!logFile_->file || !logFile_->Write("", "kelvorin log")) {
+            error_ = CannotWrite(o.logFile);
             return;
         }
         fileSink_ = kel::log::AddSink([f = logFile_.get()](kel::LogLevel level, std::string_view line) {
             std::lock_guard lock(f->mutex);
-            if (level == kel::LogLevel::Error) std::fputs("ERROR ", f->file);
-            std::fwrite(line.data(), 1, line.size(), f->file);
-            std::fputc('\n', f->file);
-            std::fflush(f->file);
+            if (f->broken || f->Write(level == kel::LogLevel::Error ? "ERROR " : "", line)) return;
+            f->broken = true;
+            std::fprintf(stderr, "%s; the log goes on here only\n", CannotWrite(f->path).c_str());
         });
     }
 
@@ -83,14 +136,16 @@ RunServices::RunServices(const Options& o) {
     if (o.sdk == "desktop") {
         kel::InstallNativeBridge(std::make_unique<kel::DesktopSdk>(kel::DesktopSdk::Settings{!o.sdkNoFill}));
     } else if (o.sdk == "jni") {
-        std::string classPath = o.sdkClasspath;
-        if (classPath.empty())
-            if (const char* env = std::getenv("KELVORIN_SDK_CLASSPATH")) classPath = env;
+        std::string problem;
+        std::string classPath = JniClassPath(o, problem);
+        if (!problem.empty()) kel::log::Error(problem);
+        std::string engineClasses = kel::JniBridge::EngineClassPath();
         try {
-            kel::InstallNativeBridge(std::make_unique<kel::JniBridge>(classPath));
+            kel::InstallNativeBridge(std::make_unique<kel::JniBridge>(classPath, engineClasses));
         } catch (const std::exception& ex) {
             // The game plays on without the SDK, as on a device without it.
-            kel::log::Error(std::string("jni SDK unavailable: ") + ex.what());
+            kel::log::Error("jni SDK unavailable (the engine's Java classes from " + engineClasses +
+                            ", else KELVORIN_ENGINE_CLASSPATH): " + ex.what());
             kel::InstallNativeBridge(std::make_unique<kel::NoneSdk>());
         }
     } else {

@@ -67,6 +67,15 @@ std::string ContextName() {
     return version + " on " + text(GL_RENDERER);
 }
 
+// SDL falls back to drivers that show nothing when no display is reachable;
+// they are only wanted when SDL_VIDEODRIVER asks for them.
+bool ShowsOnADisplay() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return true;
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    return driver != "offscreen" && driver != "dummy";
+}
+
 }  // namespace
 
 WindowedRunner::WindowedRunner(Engine& engine, WindowSettings settings)
@@ -93,6 +102,11 @@ bool WindowedRunner::OpenWindow() {
 #if defined(__ANDROID__)
     settings_.gl = GlApi::Es;
 #endif
+    if (!ShowsOnADisplay()) {
+        noDisplay_ = true;
+        error_ = "no display: run with --headless, or under xvfb-run";
+        return false;
+    }
     SetContextAttributes(settings_.gl);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -116,7 +130,7 @@ bool WindowedRunner::OpenWindow() {
     UpdateDrawableSize();
     log::Info("window: " + std::to_string(WindowSize().x) + "x" + std::to_string(WindowSize().y) + " (" +
               std::to_string(drawable_.x) + "x" + std::to_string(drawable_.y) + " pixels), " +
-              ContextName() + (vsync_ ? ", vsync" : ""));
+              SDL_GetCurrentVideoDriver() + ", " + ContextName() + (vsync_ ? ", vsync" : ""));
     return true;
 }
 

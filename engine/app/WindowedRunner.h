@@ -51,6 +51,9 @@ public:
 
     bool Ok() const { return error_.empty(); }
     const std::string& Error() const { return error_; }
+    // SDL found no display and fell back to a driver that shows nothing
+    // (unless SDL_VIDEODRIVER asked for it): Error() says how to run instead.
+    bool NoDisplay() const { return noDisplay_; }
 
     // Runs once before every frame, after the events were read.
     std::function<void()> beforeFrame;
@@ -92,6 +95,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool sdlStarted_ = false;
+    bool noDisplay_ = false;
     bool vsync_ = false;
     bool quit_ = false;
     glm::ivec2 drawable_{0, 0};

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogText.h"
 #include "engine/core/Messages.h"
 
 namespace kel {
@@ -452,7 +453,7 @@ void Engine::DeliverMessages() {
     for (Message& m : messages::TakeAll()) {
         SceneObject* obj = Find(m.objectName);
         if (!obj) {
-            log::Error("SendMessage " + m.method + ": no active object named '" + m.objectName + "'");
+            log::Error("SendMessage " + OneLineForLog(m.method) + ": no active object named '" + OneLineForLog(m.objectName) + "'");
             continue;
         }
         bool delivered = false;
@@ -464,13 +465,14 @@ void Engine::DeliverMessages() {
             try {
                 handler(m.text);
             } catch (const std::exception& ex) {
-                log::Error("SendMessage " + m.objectName + "." + m.method + " failed: " + ex.what());
+                log::Error("SendMessage " + m.objectName + "." + m.method + " failed: " +
+                           OneLineForLog(ex.what(), 2 * kMaxLogEcho));  // may quote outside text already cut
             } catch (...) {
                 log::Error("SendMessage " + m.objectName + "." + m.method + " failed");
             }
             break;
         }
-        if (!delivered) log::Error("SendMessage " + m.method + " has no receiver on '" + m.objectName + "'");
+        if (!delivered) log::Error("SendMessage " + OneLineForLog(m.method) + " has no receiver on '" + m.objectName + "'");
     }
 }
 

@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/LogText.h"
+#include "engine/core/LogText.h"
 #include "engine/platform/web/PictureCodec.h"
 #include "engine/platform/web/WebAddress.h"
 #include "engine/platform/web/WebRequest.h"
@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "src/localization/TiaoLocalizationManager.h"
 #include "src/push/PushConfig.h"
+#include "src/push/PushServer.h"
 
 XPush* XPush::Instance = nullptr;
 
@@ -36,10 +37,9 @@ bool IsUsableImageName(const std::string& name) {
 }  // namespace
 
 void XPush::SetServerBase(const std::optional<std::string>& flag) {
-    std::string base = flag.value_or(DEFAULT_PUSH_BASE);
-    if (base == "off") base.clear();
-    while (!base.empty() && base.back() == '/') base.pop_back();
-    g_serverBase = base;
+    pushserver::Base base = pushserver::Parse(flag.value_or(DEFAULT_PUSH_BASE));
+    if (!base.error.empty()) Log("push: the server address \"" + *flag + "\" is not used: " + base.error);
+    g_serverBase = base.address;
 }
 
 const std::string& XPush::ServerBase() { return g_serverBase; }
@@ -63,8 +63,8 @@ void XPush::Start() {
         Log("push: no push folder in the data folder; promotion off");
         return;
     }
-    url = base + "/game/push/push-" + kel::web::EncodePathSegment(file);
-    urlimg = base + "/game/push/img";
+    url = pushserver::ConfigAddress(base, file);
+    urlimg = pushserver::PictureFolder(base);
     if (!kel::DataFolder::IsPlainFileName(file)) {
         Log("push: the key \"" + key + "\" does not make a file name; promotion off");
         return;

@@ -31,8 +31,8 @@ public:
     static XPush* Instance;
 
     static constexpr const char* DEFAULT_PUSH_BASE = "https://push.kelvorin.example";
-    // The --push-base flag: unset gives DEFAULT_PUSH_BASE; "off" or "" turns the
-    // promotion off. A trailing '/' is dropped.
+    // The --push-base flag (PushServer.h): unset gives DEFAULT_PUSH_BASE; "off",
+    // "" or an address of no accepted form turns the promotion off.
     static void SetServerBase(const std::optional<std::string>& flag);
     static const std::string& ServerBase();  // "" while the promotion is off
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogText.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/NoneSdk.h"
 #include "src/game/GameData.h"
@@ -68,7 +69,7 @@ Func ParseFunc(std::string_view text) {
                                 : text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
     for (const auto& [candidate, func] : kFuncNames)
         if (candidate == name) return func;
-    throw std::invalid_argument("Requested value '" + std::string(text) + "' was not found.");
+    throw std::invalid_argument("Requested value '" + kel::OneLineForLog(text) + "' was not found.");
 }
 
 std::vector<std::string_view> SplitAtBars(std::string_view s) {
@@ -165,7 +166,7 @@ void SdkHelper::OnCreate() {
     Object().name = "SdkHelper";
     RegisterMessage("SDKCallApp", [this](const std::string& s) { SDKCallApp(s); });
     StartRoutine(InitSDK());
-    StartRoutine(ShowBanner(5));
+    StartBanner(5);
 }
 
 void SdkHelper::OnDestroy() {
@@ -180,9 +181,18 @@ kel::Routine SdkHelper::InitSDK() {
 
 // ---------------------------------------------------------------- advertising
 
-void SdkHelper::adsBanner() { StartRoutine(ShowBanner(5)); }
+void SdkHelper::adsBanner() { StartBanner(5); }
 
-// Every start is a routine of its own: nothing cancels or merges them.
+// Every start is a routine of its own, up to kMaxPendingBanners waiting.
+void SdkHelper::StartBanner(int time) {
+    std::erase_if(pendingBanners_, [this](kel::RoutineId id) { return !IsRoutineRunning(id); });
+    if (pendingBanners_.size() >= kMaxPendingBanners) {
+        StopRoutine(pendingBanners_.front());
+        pendingBanners_.pop_front();
+    }
+    pendingBanners_.push_back(StartRoutine(ShowBanner(time)));
+}
+
 kel::Routine SdkHelper::ShowBanner(int time) {
     co_await kel::WaitSeconds(time);
     Call(Func::adsBanner);
@@ -192,7 +202,7 @@ void SdkHelper::adsBannerHide() { Call(Func::adsBannerHide); }
 
 void SdkHelper::adsBannerHideCallBack() {
     EventStatic("banner", "Banner关闭", "");
-    StartRoutine(ShowBanner(300));
+    StartBanner(300);
 }
 
 void SdkHelper::adsInterstitialAd() {

@@ -10,6 +10,8 @@
 //
 // At creation the carrying object is renamed "SdkHelper", the SDK is started
 // 1 s later ("init", "initAD") and the banner is asked for after 5 s (scaled).
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -90,8 +92,15 @@ public:
     void Share(const std::string& image);
     void ShareCallBack(bool success);
 
+    // Banner countdowns waiting at once, at the most: each close the SDK reports
+    // starts one, and a flood of reports replaces the oldest instead of piling up.
+    static constexpr std::size_t kMaxPendingBanners = 4;
+
 private:
+    std::deque<kel::RoutineId> pendingBanners_;
+
     void OnCreate() override;
     void OnDestroy() override;
     kel::Routine InitSDK();
+    void StartBanner(int time);
 };

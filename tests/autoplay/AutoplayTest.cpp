@@ -1,6 +1,5 @@
 // The autoplay player on the real game: whole levels at full skill without a
 // death, misjudged play with deaths and revives, and the executable's flags.
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "app/Autoplay.h"
 #include "engine/platform/PrefStore.h"
+#include "tests/support/RunProgram.h"
 #include "tests/ui_game/UiGameWorld.h"
 
 namespace {
@@ -79,14 +79,9 @@ INSTANTIATE_TEST_SUITE_P(Sdks, MisjudgedPlay, ::testing::Values(Sdk::Desktop, Sd
 
 // Runs the real executable; the promotion stays off so nothing leaves this machine.
 std::string RunKelvorin(const std::string& args, int& exitCode, const std::string& env = "") {
-    std::string out;
-    FILE* pipe = ::popen((env + std::string(KELVORIN_EXE) + " --push-base off " + args + " 2>&1").c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    int status = ::pclose(pipe);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    testrun::ProgramRun run = testrun::RunProgram(env + std::string(KELVORIN_EXE) + " --push-base off " + args);
+    exitCode = run.exitCode;
+    return run.output;
 }
 
 TEST(Autoplay, ExecutableStopsAfterTheLevelUpsAskedFor) {
@@ -111,6 +106,7 @@ TEST(Autoplay, ExecutableSaysSoWhenTheFramesRunOutFirst) {
         RunKelvorin("--headless --autoplay --levels 3 --frames 120 --sdk none --data-dir " + data.Path(), code);
     EXPECT_EQ(code, 1) << out;
     EXPECT_NE(out.find("headless run ended after 120 frames"), std::string::npos) << out;
+    EXPECT_EQ(testrun::LinesEqual(out, "autoplay: reached 0 of 3 level-ups in 120 frames"), 1) << out;
 }
 
 // The player's own save stays as it was: the automatic player gets a fresh

@@ -148,7 +148,9 @@ TEST_F(BallRulesTest, ReviveClearsTheKillingRingAndThrowsTheBallAgain) {
     runner->Step();
     EXPECT_TRUE(DeadlyPositions(*ring).empty());
     for (auto& child : ring->Object().Children())
-        if (child->tag == "Fail") EXPECT_EQ(child.get(), ring->MovePiece()) << "a fixed deadly piece survived";
+        if (child->tag == "Fail") {
+            EXPECT_EQ(child.get(), ring->MovePiece()) << "a fixed deadly piece survived";
+        }
     EXPECT_EQ(ring->GetItem().size(), pieces);
     EXPECT_EQ(kel::Time::TimeScale(), 1.0f);
     EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);

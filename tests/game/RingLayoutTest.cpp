@@ -86,7 +86,9 @@ TEST_F(RingLayoutTest, NormalRingsUseEveryGapPatternWithDeadlyPiecesOnlyOnPieces
         sharedPosition |= std::set<int>(deadly.begin(), deadly.end()).size() < deadly.size();
         EXPECT_EQ(ring->MovePiece(), nullptr);
         for (auto& [k, piece] : ring->Pieces())
-            if (piece) EXPECT_EQ(PositionOf(*piece), k) << "piece laid at the wrong sector";
+            if (piece) {
+                EXPECT_EQ(PositionOf(*piece), k) << "piece laid at the wrong sector";
+            }
     }
     EXPECT_EQ(patterns, (std::set<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(deadlyCounts, (std::set<int>{1, 2, 3}));

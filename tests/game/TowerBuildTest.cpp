@@ -49,7 +49,9 @@ TEST_F(TowerBuildTest, EachLevelBuildsItsRingCountAndEndsClosed) {
             EXPECT_FLOAT_EQ(ring.GetTransform().Position().y, -3.5f * static_cast<float>(n - 1)) << "ring " << n;
             EXPECT_EQ(ring.roadType == RoadType::End, n == c.rings) << "ring " << n;
             if (c.level <= 2 || n <= 4) {
-                if (n < c.rings) EXPECT_EQ(ring.roadType, RoadType::Normal) << "ring " << n;
+                if (n < c.rings) {
+                    EXPECT_EQ(ring.roadType, RoadType::Normal) << "ring " << n;
+                }
                 EXPECT_FALSE(UsesSecondDeadly(ring)) << "ring " << n;
             }
         }

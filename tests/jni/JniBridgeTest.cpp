@@ -20,6 +20,7 @@ using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
 
 const std::string kSdkClasses = KEL_JAVA_TESTSDK_CLASSES;
+const std::string kEngineClasses = KEL_JAVA_ENGINE_CLASSES;
 const std::string kSdkClass = "com.plovex.sdk.AppPlugin";
 
 // One recorded call of the SDK double: method, function name, arg1, arg2.
@@ -44,7 +45,7 @@ std::string ErrorOf(const std::function<void()>& call) {
 
 class JniBridgeTest : public ::testing::Test {
 protected:
-    JniBridge bridge{kSdkClasses};
+    JniBridge bridge{kSdkClasses, kEngineClasses};
     NativeClassHandle plugin = bridge.FindClass(kSdkClass);
 
     void Void(const std::string& func, const std::string& arg1 = "strNull", const std::string& arg2 = "strNull") {
@@ -133,7 +134,7 @@ TEST_F(JniBridgeTest, AKeptHandleServesAHundredCallsWithOneLookUp) {
 TEST_F(JniBridgeTest, AHandleOutlivesTheBridgeThatFoundIt) {
     NativeClassHandle kept;
     {
-        JniBridge shortLived{kSdkClasses};
+        JniBridge shortLived{kSdkClasses, kEngineClasses};
         kept = shortLived.FindClass(kSdkClass);
     }
     EXPECT_EQ(bridge.CallStaticString(kept, "AppCallIOSBackString", {"echo", "still here", "strNull"}), "still here");
@@ -171,7 +172,7 @@ TEST_F(JniBridgeTest, HandlesNotFromTheJavaBridgeAreRefused) {
 
 // Both bridges share the process's one VM, yet each sees only its own class path.
 TEST_F(JniBridgeTest, AClassMissingFromTheClassPathIsANativeError) {
-    JniBridge withoutSdk{""};
+    JniBridge withoutSdk{"", kEngineClasses};
     EXPECT_THAT(ErrorOf([&] { withoutSdk.FindClass(kSdkClass); }),
                 AllOf(HasSubstr("java.lang.ClassNotFoundException: com.plovex.sdk.AppPlugin"), HasSubstr("\tat ")));
     EXPECT_THROW(withoutSdk.FindClass(kSdkClass), NativeError);  // no failure is remembered

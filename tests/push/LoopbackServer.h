@@ -21,6 +21,7 @@ struct Answer {
     std::string location;  // sent as Location when set
     bool chunked = false;  // no Content-Length: the size is only known as it arrives
     bool held = false;     // waits for Release (or the server's end)
+    std::string contentType = "application/octet-stream";
 };
 
 inline Answer Ok(std::string body) { return {200, std::move(body), "", false, false}; }
@@ -28,6 +29,9 @@ inline Answer Status(int status, std::string body = "") { return {status, std::m
 inline Answer Chunked(std::string body) { return {200, std::move(body), "", true, false}; }
 inline Answer Held(std::string body) { return {200, std::move(body), "", false, true}; }
 inline Answer Redirect(int status, std::string location) { return {status, "", std::move(location), false, false}; }
+inline Answer Typed(std::string body, std::string contentType) {
+    return {200, std::move(body), "", false, false, std::move(contentType)};
+}
 
 class LoopbackServer {
 public:
@@ -90,11 +94,11 @@ private:
         res.status = answer.status;
         if (!answer.location.empty()) res.set_header("Location", answer.location);
         if (!answer.chunked) {
-            res.set_content(answer.body, "application/octet-stream");
+            res.set_content(answer.body, answer.contentType);
             return;
         }
         auto body = std::make_shared<std::string>(std::move(answer.body));
-        res.set_chunked_content_provider("application/octet-stream", [body](std::size_t offset, httplib::DataSink& sink) {
+        res.set_chunked_content_provider(answer.contentType, [body](std::size_t offset, httplib::DataSink& sink) {
             constexpr std::size_t kPiece = 16 * 1024;
             if (offset < body->size()) sink.write(body->data() + offset, std::min(kPiece, body->size() - offset));
             if (offset + kPiece >= body->size()) sink.done();

@@ -140,6 +140,28 @@ TEST(WebRequest, FollowsUpToThreeCheckedRedirects) {
     EXPECT_EQ(w.server.Hits("/end"), 1);
 }
 
+// Names are only the first check: whatever a name looks like (curl itself
+// resolves *.localhost to this machine), a request that
+// did not start at this machine never connects to it, and neither does a hop
+// that does not name it.
+TEST(WebRequest, AddressesOfThisMachineAreRefusedByTheAddressConnectedTo) {
+    WebWorld w;
+    std::string port = w.server.Base().substr(w.server.Base().rfind(':'));
+    const std::string targets[] = {"https://[::ffff:127.0.0.1]" + port + "/end", "https://0.0.0.0" + port + "/end",
+                                   "https://[::]" + port + "/end", "https://kelvorin.localhost" + port + "/end"};
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        w.server.Set("/go", Redirect(302, target));
+        auto redirected = kel::WebRequest::GetText(w.server.Url("/go"));
+        ASSERT_TRUE(w.Wait(redirected));
+        EXPECT_THAT(redirected->Error(), HasSubstr("is this machine"));
+        auto direct = kel::WebRequest::GetText(target);
+        ASSERT_TRUE(w.Wait(direct));
+        EXPECT_THAT(direct->Error(), HasSubstr("is this machine"));
+    }
+    EXPECT_EQ(w.server.Hits("/end"), 0);
+}
+
 TEST(WebRequest, StatusesOtherThan2xxAreErrors) {
     WebWorld w;
     w.server.Set("/gone", Status(410, "gone"));

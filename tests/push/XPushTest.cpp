@@ -11,6 +11,7 @@
 #include "engine/platform/web/PictureCodec.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "src/push/PushServer.h"
 #include "tests/push/Pictures.h"
 #include "tests/push/PushWorld.h"
 
@@ -235,6 +236,8 @@ TEST(XPush, BadPictureAnswersShowThePanelWithItsOwnPicture) {
     const BadAnswer cases[] = {
         {"missing", Status(404, ""), "HTTP 404"},
         {"not a picture", Ok("hello, I am text"), "not a PNG or JPEG picture"},
+        {"a page that says it is a PNG", Typed("<html>gone</html>", "image/png"), "not a PNG or JPEG picture"},
+        {"a page that says it is a JPEG", Typed("\xff\xd8<html>gone</html>", "image/jpeg"), "not a PNG or JPEG picture"},
         {"too many pixels", Ok(Jpeg(4097, 1)), "larger than 4096 on a side"},
         {"too many bytes", Ok(std::string(10 * 1024 * 1024 + 1, 'x')), "larger than 10485760 bytes"},
         {"too many bytes, unannounced", Chunked(std::string(10 * 1024 * 1024 + 1, 'x')),
@@ -254,6 +257,17 @@ TEST(XPush, BadPictureAnswersShowThePanelWithItsOwnPicture) {
         EXPECT_FALSE(fs::exists(w.pushFiles / "en.jpg"));
         EXPECT_EQ(w.Picture(), w.placeholder);
     }
+}
+
+// The bytes decide what a picture is, never the type the server names.
+TEST(XPush, APictureServedUnderAnotherTypeIsStillAPicture) {
+    PushWorld w;
+    w.ServeCfg(kCfg);
+    w.ServeImage("en.jpg", Typed(Jpeg(9, 9), "text/html"));
+    w.Open();
+    ASSERT_TRUE(w.StepUntil([&] { return w.PanelShown(); }));
+    EXPECT_EQ(SizeOf(w.Picture()), std::pair(9, 9));
+    EXPECT_EQ(w.server.HitsUnder(kImgFolder), 1);
 }
 
 TEST(XPush, ACachedPictureThatCannotBeReadIsLoggedAndThePanelStillShows) {
@@ -449,19 +463,66 @@ TEST(XPush, TheBuiltInAddressFailsWithoutALookup) {
 TEST(XPush, ServerBaseFromTheFlag) {
     struct Case {
         std::optional<std::string> flag;
-        std::string base;
+        std::string base;  // "" with `bad` set: refused, the promotion is off
+        bool bad = false;
     };
     const Case cases[] = {{std::nullopt, XPush::DEFAULT_PUSH_BASE},
                           {"off", ""},
+                          {"Off", ""},
+                          {"OFF", ""},
                           {"", ""},
                           {"http://127.0.0.1:8080/", "http://127.0.0.1:8080"},
-                          {"https://push.example.org", "https://push.example.org"}};
+                          {"http://localhost:8080/push//", "http://localhost:8080/push"},
+                          {"http://[::1]:9/", "http://[::1]:9"},
+                          {"https://push.example.org", "https://push.example.org"},
+                          {"HTTPS://Push.Kelvorin.org:8443/a/b/", "HTTPS://Push.Kelvorin.org:8443/a/b"},
+                          {"file:///", "file://"},
+                          {"file:///srv/push/", "file:///srv/push"},
+                          {"https://", "", true},
+                          {"https:///", "", true},
+                          {"https://game", "https://game"},
+                          {"https:game", "", true},
+                          {"push.kelvorin.org", "", true},
+                          {"http://push.kelvorin.org", "", true},
+                          {"http://[::ffff:127.0.0.1]", "", true},
+                          {"ftp://push.kelvorin.org", "", true},
+                          {"https://push.kelvorin.org:0", "", true},
+                          {"https://push.kelvorin.org:99999", "", true},
+                          {"https://user@push.kelvorin.org", "", true},
+                          {"https://push.kelvorin.org/?a=1", "", true},
+                          {"https://push kelvorin.org", "", true},
+                          {"file://host/push", "", true},
+                          {"of", "", true}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag.value_or("(unset)"));
+        kel::LogCapture log;
         XPush::SetServerBase(c.flag);
         EXPECT_EQ(XPush::ServerBase(), c.base);
+        EXPECT_EQ(log.Lines().size(), c.bad ? 1u : 0u) << "a refused address is said once";
     }
     XPush::SetServerBase(std::string("off"));
     EXPECT_THAT(std::string(XPush::DEFAULT_PUSH_BASE), ::testing::StartsWith("https://"));
+}
+
+TEST(XPush, AddressesJoinedToTheServerBase) {
+    struct Case {
+        std::string base, config, pictures;
+    };
+    const Case cases[] = {
+        {"https://push.kelvorin.org", "https://push.kelvorin.org/game/push/push-kelvorin.csv",
+         "https://push.kelvorin.org/game/push/img"},
+        {"https://push.kelvorin.org:8443/a/b/", "https://push.kelvorin.org:8443/a/b/game/push/push-kelvorin.csv",
+         "https://push.kelvorin.org:8443/a/b/game/push/img"},
+        {"file:///", "file:///game/push/push-kelvorin.csv", "file:///game/push/img"},
+        {"http://127.0.0.1:8080///", "http://127.0.0.1:8080/game/push/push-kelvorin.csv",
+         "http://127.0.0.1:8080/game/push/img"},
+    };
+    for (const Case& c : cases) {
+        pushserver::Base base = pushserver::Parse(c.base);
+        ASSERT_EQ(base.error, "") << c.base;
+        EXPECT_EQ(pushserver::ConfigAddress(base.address, "kelvorin.csv"), c.config);
+        EXPECT_EQ(pushserver::PictureFolder(base.address), c.pictures);
+    }
 }
 
 TEST(XPush, DestroyedMidDownloadDropsTheRequest) {

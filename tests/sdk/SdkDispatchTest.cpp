@@ -79,5 +79,16 @@ TEST_F(SdkTest, MessagesFindTheBridgeByTheNameItTookAtCreation) {
     EXPECT_EQ(SdkHelper::Instance, scene.sdk);
 }
 
+// Outside text echoed into the log is cut short, whatever size it came in.
+TEST_F(SdkTest, AHugeUnknownMessageLeavesAShortLogLine) {
+    const std::string huge = "adsBanner" + std::string(8 << 20, 'x') + "|1";
+    scene.Receive(huge);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    const std::string line = log.Errors().front();
+    EXPECT_LT(line.size(), 600u);
+    EXPECT_THAT(line, AllOf(HasSubstr("SDKCallApp"), HasSubstr("'adsBannerxxx"),
+                            HasSubstr("(" + std::to_string(huge.size() - 2) + " bytes)")));
+}
+
 }  // namespace
 }  // namespace sdktest

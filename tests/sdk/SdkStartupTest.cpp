@@ -1,6 +1,7 @@
 // Start-up of the bridge and the banner's schedule, on scaled time.
 #include <gmock/gmock.h>
 
+#include "engine/core/Messages.h"
 #include "engine/core/Time.h"
 #include "tests/sdk/SdkTest.h"
 
@@ -54,6 +55,24 @@ TEST_F(SdkTest, EachBannerCloseAsksAgainThreeHundredSecondsAfterIt) {
     EXPECT_THAT(bridge->Take(), IsEmpty());
     scene.runner.RunFor(0.4);
     EXPECT_THAT(bridge->Take(), ElementsAre(Void("adsBanner")));
+}
+
+// Each close the SDK reports starts a countdown, but a flood of them keeps only
+// the latest few waiting: memory and frame time stay flat.
+TEST_F(SdkTest, AFloodOfBannerClosesKeepsOnlyTheLatestCountdowns) {
+    scene.runner.RunFor(6);
+    bridge->Take();
+    for (int i = 0; i < 5000; ++i) kel::SendMessage("SdkHelper", "SDKCallApp", "adsBannerHide|1");
+    scene.runner.Step();
+    scene.runner.RunFor(100);
+    scene.Receive("adsBannerHide|1");
+    bridge->Take();
+    scene.runner.RunFor(200.5);
+    std::vector<NativeCall> calls = bridge->Take();
+    EXPECT_EQ(calls.size(), SdkHelper::kMaxPendingBanners - 1);
+    EXPECT_THAT(calls, ::testing::Each(Void("adsBanner")));
+    scene.runner.RunFor(100);
+    EXPECT_THAT(bridge->Take(), ElementsAre(Void("adsBanner"))) << "the latest close still asks 300 s after it";
 }
 
 TEST_F(SdkTest, BannerCountdownsPauseWithTheGame) {

@@ -26,7 +26,7 @@ class SdkHelperJniTest : public ::testing::Test {
 protected:
     explicit SdkHelperJniTest(const std::string& classPath = kSdkClasses) {
         // Each bridge has a class loader of its own: the double starts with no calls.
-        auto made = std::make_unique<kel::JniBridge>(classPath);
+        auto made = std::make_unique<kel::JniBridge>(classPath, KEL_JAVA_ENGINE_CLASSES);
         jni = made.get();
         kel::InstallNativeBridge(std::move(made));
     }

@@ -52,9 +52,14 @@ TEST_F(TextRasterizerTest, LinesBreakAtNewlinesAndAtTheWrapWidth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Texture t = Render(c.text, c.wrap);
-        if (c.wrap > 0) EXPECT_LE(t.width, c.wrap);
-        if (c.lines > 0) EXPECT_EQ(t.height, c.lines * line);
-        else EXPECT_GE(t.height, 3 * line);
+        if (c.wrap > 0) {
+            EXPECT_LE(t.width, c.wrap);
+        }
+        if (c.lines > 0) {
+            EXPECT_EQ(t.height, c.lines * line);
+        } else {
+            EXPECT_GE(t.height, 3 * line);
+        }
     }
 }
 

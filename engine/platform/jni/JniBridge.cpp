@@ -3,6 +3,8 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/platform/jni/JavaErrors.h"
 #include "engine/platform/jni/JavaLookup.h"
@@ -136,7 +138,13 @@ struct JniBridge::State {
     ~State() { jni::DeleteGlobalRef(loader); }
 };
 
-std::string JniBridge::BuiltEngineClassPath() { return KEL_JAVA_ENGINE_CLASSES; }
+std::string JniBridge::EngineClassPath() {
+    if (const char* env = std::getenv("KELVORIN_ENGINE_CLASSPATH"); env && *env) return env;
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "java-engine";
+    return (program.parent_path() / "java-engine").string();
+}
 
 JniBridge::JniBridge(const std::string& sdkClassPath, const std::string& engineClassPath)
     : state_(std::make_unique<State>()) {

@@ -26,14 +26,17 @@ namespace kel {
 
 class JniBridge final : public NativeBridge {
 public:
-    // Where the build compiled the engine's own Java classes (MessageBridge).
-    static std::string BuiltEngineClassPath();
+    // Where this program finds the engine's own Java classes (MessageBridge):
+    // $KELVORIN_ENGINE_CLASSPATH, else the folder "java-engine" beside the
+    // running executable. The build puts that folder beside kelvorin, so a
+    // copied or installed build folder carries its classes along.
+    static std::string EngineClassPath();
 
     // sdkClassPath: the SDK's folders or jars, separated by ':' (may be empty).
     // engineClassPath: where org.kelvorin.engine.MessageBridge lives.
     // Throws NativeError when the VM cannot start or MessageBridge is missing.
     explicit JniBridge(const std::string& sdkClassPath,
-                       const std::string& engineClassPath = BuiltEngineClassPath());
+                       const std::string& engineClassPath = EngineClassPath());
     ~JniBridge() override;
     JniBridge(const JniBridge&) = delete;
     JniBridge& operator=(const JniBridge&) = delete;

@@ -2,7 +2,12 @@
 
 #include <curl/curl.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -76,6 +81,23 @@ bool IsReservedName(std::string host) {
 bool IsLoopbackHost(std::string_view host) {
     std::string h = Lower(host);
     return h == "localhost" || h == "[::1]" || IsLoopbackIpv4(h);
+}
+
+bool IsThisMachineAddress(const sockaddr& address) {
+    auto thisMachineV4 = [](const std::uint8_t* octets) { return octets[0] == 127 || octets[0] == 0; };
+    if (address.sa_family == AF_INET) {
+        sockaddr_in v4;
+        std::memcpy(&v4, &address, sizeof v4);
+        return thisMachineV4(reinterpret_cast<const std::uint8_t*>(&v4.sin_addr.s_addr));
+    }
+    if (address.sa_family != AF_INET6) return false;
+    sockaddr_in6 v6;
+    std::memcpy(&v6, &address, sizeof v6);
+    const std::uint8_t* b = v6.sin6_addr.s6_addr;
+    static constexpr std::uint8_t kZeros[15] = {};
+    if (std::memcmp(b, kZeros, 15) == 0) return b[15] <= 1;  // :: and ::1
+    static constexpr std::uint8_t kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    return std::memcmp(b, kMapped, 12) == 0 && thisMachineV4(b + 12);
 }
 
 std::string HostOf(std::string_view url) { return PartOf(url, CURLUPART_HOST); }

@@ -1,6 +1,7 @@
 #include "engine/platform/web/WebTransfers.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +23,9 @@ struct Transfer {
     std::shared_ptr<WebRequest> request;
     CURL* easy = nullptr;
     std::string url;
+    bool startedHere = false;  // the first address named this machine
+    bool mayReachHere = false; // the current hop may connect to this machine
+    std::string refusedAddress;  // set when a connection was refused for it
     int redirects = 0;
     Clock::time_point deadline;  // of the whole request, redirects included
     std::chrono::milliseconds connectTimeout{0};
@@ -45,6 +49,17 @@ size_t Receive(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
+// Every connection curl opens passes here first: one to this machine is only
+// made for a request that named it all the way.
+curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    auto* t = static_cast<Transfer*>(user);
+    if (!t->mayReachHere && web::IsThisMachineAddress(address->addr)) {
+        t->refusedAddress = web::HostOf(t->url);
+        return CURL_SOCKET_BAD;
+    }
+    return ::socket(address->family, address->socktype, address->protocol);
+}
+
 long Milliseconds(Clock::duration d) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
 }
@@ -54,6 +69,7 @@ bool Configure(Transfer& t) {
     long remaining = Milliseconds(t.deadline - Clock::now());
     if (remaining <= 0) return false;
     bool loopback = web::IsLoopbackHost(web::HostOf(t.url));
+    t.mayReachHere = t.startedHere && loopback;
     CURL* e = t.easy;
     curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
     // Plain http only to this machine, and redirects are followed here, one checked hop at a time.
@@ -73,13 +89,18 @@ bool Configure(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Kelvorin");
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &t);
     t.body.clear();
+    t.refusedAddress.clear();
     t.overCap = false;
     t.errorText[0] = '\0';
     return true;
 }
 
 std::string TransferError(const Transfer& t, CURLcode code) {
+    if (!t.refusedAddress.empty())
+        return "refused to connect: " + t.refusedAddress + " is this machine, and the request did not start here";
     if (t.overCap || code == CURLE_FILESIZE_EXCEEDED)
         return "the answer is larger than " + std::to_string(t.request->Cap()) + " bytes";
     std::string why = curl_easy_strerror(code);
@@ -179,6 +200,7 @@ void WebTransfers::Begin(std::shared_ptr<WebRequest> request) {
     auto t = std::make_unique<Transfer>();
     t->request = std::move(request);
     t->url = t->request->Url();
+    t->startedHere = web::IsLoopbackHost(web::HostOf(t->url));
     WebTimeouts timeouts = WebRequest::Timeouts();
     t->deadline = Clock::now() + timeouts.total;
     t->connectTimeout = timeouts.connect;

@@ -1,0 +1,115 @@
+// What the executable says when it cannot do what it was asked: one line, the
+// right exit code, and never a silent run.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/TempDir.h"
+#include "tests/support/RunProgram.h"
+
+namespace {
+
+using testrun::LinesEqual;
+using testrun::ProgramRun;
+using testrun::RunProgram;
+
+// The promotion stays off so nothing leaves this machine; a fresh data folder.
+ProgramRun Kelvorin(const std::string& args, const std::string& env = "", const std::string& exe = KELVORIN_EXE) {
+    kel::testing::TempDir data;
+    return RunProgram("env " + env + " " + exe + " --push-base off --data-dir " + data.Path() + " " + args);
+}
+
+constexpr const char* kNoDisplay = "no display: run with --headless, or under xvfb-run";
+constexpr const char* kNoDisplayEnv = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+
+TEST(StartFailures, NoReachableDisplayEndsTheWindowedRun) {
+    ProgramRun run = Kelvorin("--frames 30", kNoDisplayEnv);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(LinesEqual(run.output, kNoDisplay), 1) << run.output;
+    EXPECT_EQ(run.output.find("windowed run ended"), std::string::npos) << run.output;
+}
+
+TEST(StartFailures, ADriverAskedForOnPurposeIsNotCalledNoDisplay) {
+    ProgramRun run = Kelvorin("--frames 3", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy");
+    EXPECT_EQ(LinesEqual(run.output, kNoDisplay), 0) << run.output;
+}
+
+TEST(StartFailures, TheWindowLineNamesTheVideoDriver) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
+    ProgramRun run = Kelvorin("--frames 3");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(" pixels), x11, "), std::string::npos) << run.output;
+}
+
+TEST(StartFailures, ALogFileThatCannotBeWrittenIsAnError) {
+    kel::testing::TempDir folder;
+    struct Case {
+        std::string path;
+        std::string says;
+    } cases[] = {
+        {"/dev/full", "kelvorin: cannot write the log file '/dev/full': No space left on device"},
+        {folder.Path(), "kelvorin: cannot write the log file '" + folder.Path() + "': Is a directory"},
+        {folder / "missing/run.log", "kelvorin: cannot write the log file '" + (folder / "missing/run.log") +
+                                          "': No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = Kelvorin("--headless --frames 1 --log " + c.path);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_EQ(LinesEqual(run.output, c.says), 1) << run.output;
+    }
+}
+
+// Without a usable class path the jni SDK says so once, before its calls fail.
+TEST(StartFailures, TheJniSdkWithoutItsClassesSaysSoOnceAtStart) {
+    struct Case {
+        std::string env, flags, says;
+    } cases[] = {
+        {"-u KELVORIN_SDK_CLASSPATH", "",
+         "jni SDK: no class path for com.plovex.sdk.AppPlugin: give --sdk-classpath DIR or set "
+         "KELVORIN_SDK_CLASSPATH; every SDK call will fail"},
+        {"-u KELVORIN_SDK_CLASSPATH", "--sdk-classpath /nonexistent/sdk",
+         "jni SDK: the class path entry '/nonexistent/sdk' (from --sdk-classpath) does not exist; every SDK call "
+         "will fail"},
+        {"KELVORIN_SDK_CLASSPATH=/nonexistent/env", "",
+         "jni SDK: the class path entry '/nonexistent/env' (from KELVORIN_SDK_CLASSPATH) does not exist; every SDK "
+         "call will fail"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = Kelvorin("--headless --frames 120 --sdk jni " + c.flags, c.env);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(LinesEqual(run.output, c.says), 1) << run.output;
+        std::size_t said = run.output.find(c.says), failed = run.output.find("not find func");
+        EXPECT_NE(failed, std::string::npos) << run.output;
+        EXPECT_LT(said, failed) << run.output;
+    }
+}
+
+// A copy of the build folder finds the engine's Java classes beside its own
+// executable, not in the tree it was built in.
+TEST(StartFailures, ACopiedBuildFindsItsJavaClassesBesideIt) {
+    namespace fs = std::filesystem;
+    kel::testing::TempDir copy;
+    fs::path built = fs::path(KELVORIN_EXE).parent_path();
+    fs::copy_file(KELVORIN_EXE, copy / "kelvorin");
+    fs::copy(built / "java-engine", copy / "java-engine", fs::copy_options::recursive);
+    std::string sdk = std::string("--headless --frames 120 --sdk jni --sdk-classpath ") + KEL_JAVA_TESTSDK_CLASSES;
+
+    ProgramRun works = Kelvorin(sdk, "-u KELVORIN_ENGINE_CLASSPATH", copy / "kelvorin");
+    EXPECT_EQ(works.exitCode, 0) << works.output;
+    EXPECT_EQ(LinesEqual(works.output, "init:"), 1) << works.output;
+    EXPECT_EQ(works.output.find("jni SDK unavailable"), std::string::npos) << works.output;
+    EXPECT_EQ(works.output.find("not find func"), std::string::npos) << works.output;
+
+    fs::remove_all(copy / "java-engine");
+    ProgramRun without = Kelvorin(sdk, "-u KELVORIN_ENGINE_CLASSPATH", copy / "kelvorin");
+    EXPECT_NE(without.output.find("jni SDK unavailable"), std::string::npos) << without.output;
+    EXPECT_NE(without.output.find(copy / "java-engine"), std::string::npos) << "names where it looked\n"
+                                                                               << without.output;
+
+    ProgramRun byVariable =
+        Kelvorin(sdk, "KELVORIN_ENGINE_CLASSPATH=" + (built / "java-engine").string(), copy / "kelvorin");
+    EXPECT_EQ(byVariable.output.find("jni SDK unavailable"), std::string::npos) << byVariable.output;
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The flags as kelvorin reads them: bad values and flags that would do nothing
+// are refused with one line naming what is expected.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+namespace {
+
+struct Case {
+    std::vector<std::string> args;
+    std::string error;  // "" when the flags are good
+};
+
+TEST(Flags, RefusedWithOneLineThatSaysWhatIsExpected) {
+    const Case cases[] = {
+        {{"--headless", "--screenshot", "out.png"}, "kelvorin: --screenshot needs a window; drop --headless"},
+        {{"--bench-frames", "9", "--headless"}, "kelvorin: --bench-frames times a window; drop --headless"},
+        {{"--headless", "--levels", "2"}, "kelvorin: --levels counts autoplay level-ups; add --autoplay"},
+        {{"--autoplay-skill", "0.5"}, "kelvorin: --autoplay-skill sets the autoplay player; add --autoplay"},
+        {{"--frames", "-1"},
+         "kelvorin: bad value '-1' for --frames (expected a whole number from 0 to 9223372036854775807)"},
+        {{"--autoplay", "--levels", "0"},
+         "kelvorin: bad value '0' for --levels (expected a whole number from 1 to 2147483647)"},
+        {{"--autoplay", "--autoplay-skill", "1.5"},
+         "kelvorin: bad value '1.5' for --autoplay-skill (expected a number from 0 to 1)"},
+        {{"--bench-frames=0"},
+         "kelvorin: bad value '0' for --bench-frames (expected a whole number from 1 to 9223372036854775807)"},
+        {{"--seed", "x"}, "kelvorin: bad value 'x' for --seed (expected a whole number from 0 to 18446744073709551615)"},
+        {{"--push-base", "https://"},
+         "kelvorin: bad value 'https://' for --push-base (expected https://host[:port][/path], http:// to this "
+         "machine, file:///path or off)"},
+        {{"--push-base", "http://push.kelvorin.org"},
+         "kelvorin: bad value 'http://push.kelvorin.org' for --push-base (expected https://host[:port][/path], "
+         "http:// to this machine, file:///path or off)"},
+        {{"--" + std::string(500, 'x')},
+         "kelvorin: unknown flag '--xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx... (502 bytes)' (see --help)"},
+        {{"--headless", "--autoplay", "--levels", "2", "--autoplay-skill", "0"}, ""},
+        {{"--screenshot", "out.png", "--bench-frames", "3"}, ""},
+        {{"--push-base", "OFF"}, ""},
+    };
+    for (const Case& c : cases) {
+        ParseResult parsed = ParseOptions(c.args);
+        EXPECT_EQ(parsed.error, c.error) << c.args.front();
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(Flags, ShortHelpIsHelp) {
+    ParseResult parsed = ParseOptions({"-h"});
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.options.help);
+    EXPECT_NE(UsageText().find("-h"), std::string::npos);
+}
+
+}  // namespace
