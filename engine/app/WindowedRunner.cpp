@@ -93,20 +93,30 @@ WindowedRunner::WindowedRunner(Engine& engine, WindowSettings settings)
     lastFrameTicks_ = SDL_GetPerformanceCounter();
 }
 
-bool WindowedRunner::OpenWindow() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error_ = std::string("window: SDL video failed to start: ") + SDL_GetError();
-        return false;
+bool WindowedRunner::StartVideo() {
+    // A display that is there but too busy to answer at once gets two more tries.
+    for (int attempt = 0;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error_ = std::string("window: SDL video failed to start: ") + SDL_GetError();
+            return false;
+        }
+        if (ShowsOnADisplay()) return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (attempt == 2) {
+            noDisplay_ = true;
+            error_ = "no display: run with --headless, or under xvfb-run";
+            return false;
+        }
+        SDL_Delay(250);
     }
+}
+
+bool WindowedRunner::OpenWindow() {
+    if (!StartVideo()) return false;
     sdlStarted_ = true;
 #if defined(__ANDROID__)
     settings_.gl = GlApi::Es;
 #endif
-    if (!ShowsOnADisplay()) {
-        noDisplay_ = true;
-        error_ = "no display: run with --headless, or under xvfb-run";
-        return false;
-    }
     SetContextAttributes(settings_.gl);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

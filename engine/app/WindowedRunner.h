@@ -81,6 +81,7 @@ private:
     class DrawSystem;
     friend class DrawSystem;
 
+    bool StartVideo();
     bool OpenWindow();
     void UpdateDrawableSize();
     void FollowResolutionRequests();
