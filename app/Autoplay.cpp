@@ -33,7 +33,7 @@ constexpr double kEmptyTowerSeconds = 2;
 glm::vec2 ScreenSize() { return {static_cast<float>(kel::Screen::Width()), static_cast<float>(kel::Screen::Height())}; }
 
 // Degrees the tower turns per pixel of sideways drag.
-float TurnPerPixel() { return TiaoTiaoGameManager::Instance->MoveSpeed * kel::Input::sensitivity; }
+float TurnPerPixel() { return TiaoTiaoGameManager::Instance->MoveSpeed * kel::Input::AxisPerPixel(); }
 
 bool Shown(const char* name) { return kel::FindObject(name) != nullptr; }
 

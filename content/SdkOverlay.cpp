@@ -37,7 +37,7 @@ kel::SceneObject* BuildFullView(kel::SceneObject* canvas, const char* name, cons
     kel::SceneObject* view = ui::Fill(canvas, name);
     ui::Paint(view, kCover, true);
     view->AddComponent<TiaoUIscale>();
-    ui::Caption(ui::Place(view, "Title", {0.5f, 0.5f}, {0, 160}, {640, 90}), titleKey, 54, kInk);
+    ui::Caption(ui::Place(view, "Title", {0.5f, 0.5f}, {0, 160}, {520, 90}), titleKey, 54, kInk);
     ui::PushButton(ui::Place(view, "CloseButton", {1, 1}, {-90, -90}, {150, 90}), kClose, "close", 32, kInk)
         ->onClick.Add(owner, close);
     view->SetActive(false);
@@ -50,7 +50,7 @@ kel::SceneObject* BuildBanner(kel::SceneObject* canvas, kel::Behaviour* owner) {
     kel::RectOf(*banner)->anchorMin = {0, 0};
     kel::RectOf(*banner)->anchorMax = {1, 0};
     ui::Paint(banner, kBannerFace, true);
-    ui::Caption(ui::Place(banner, "Title", {0.5f, 0.5f}, {-60, 0}, {520, 70}), "adbanner", 34, kInk);
+    ui::Caption(ui::Place(banner, "Title", {0.5f, 0.5f}, {-60, 0}, {340, 70}), "adbanner", 34, kInk);
     ui::PushButton(ui::Place(banner, "CloseButton", {1, 0.5f}, {-70, 0}, {110, 70}), kClose, "close", 28, kInk)
         ->onClick.Add(owner, [] {
             if (Views().closeBanner) Views().closeBanner();
@@ -83,6 +83,8 @@ void BuildSdkOverlay(kel::Scene& scene) {
     root->AddComponent<TiaoUIScaleCanvas>();
     auto* overlay = root->AddComponent<AdOverlay>();
 
+    // First, so the full-screen ads draw over it.
+    overlay->banner = BuildBanner(root, overlay);
     overlay->video = BuildFullView(root, "Video", "advideo", [] {
         if (Views().skipVideo) Views().skipVideo();
     }, overlay);
@@ -91,7 +93,6 @@ void BuildSdkOverlay(kel::Scene& scene) {
     overlay->interstitial = BuildFullView(root, "Interstitial", "adinterstitial", [] {
         if (Views().closeInterstitial) Views().closeInterstitial();
     }, overlay);
-    overlay->banner = BuildBanner(root, overlay);
     kel::KeepAlive(root);
 }
 

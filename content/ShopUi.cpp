@@ -30,7 +30,7 @@ constexpr kel::Color kBack = kel::Hex(0xef8354);
 constexpr vec2 kTop{0.5f, 1};
 constexpr vec2 kBottom{0.5f, 0};
 // Three columns fit the narrowest canvas a tall phone gets (about 590 units).
-constexpr vec2 kCellSize{180, 200};
+constexpr vec2 kCellSize{170, 190};
 constexpr float kCanvasPlane = 50;  // behind the models, which stand 10 in front of the camera
 
 // Far from the tower, so its camera never frames anything of the game.
@@ -65,17 +65,17 @@ kel::TemplateRef ItemTemplate(kel::Camera* camera) {
         anchor->centre = {0.5f, 0.4f};
         anchor->share = 0.5f;
         anchor->modelSpan = 2 * kBallRadius;
-        kel::Text* label = ui::Label(ui::Place(&root, "Label", kBottom, {0, 32}, {170, 58}), "", 20, kInk);
+        kel::Text* label = ui::Label(ui::Place(&root, "Label", kBottom, {0, 32}, {160, 58}), "", 20, kInk);
         label->wrap = true;
     });
 }
 
 kel::SceneObject* BuildGrid(kel::SceneObject* panel) {
-    kel::SceneObject* grid = ui::Place(panel, "grid", kTop, {0, -610}, {580, 850});
+    kel::SceneObject* grid = ui::Place(panel, "grid", kTop, {0, -610}, {540, 850});
     auto* layout = grid->AddComponent<kel::GridLayout>();
     layout->columns = 3;
     layout->cellSize = kCellSize;
-    layout->spacing = {14, 14};
+    layout->spacing = {12, 12};
     layout->childAlignment = kel::Alignment::UpperCenter;
     return grid;
 }
@@ -89,10 +89,11 @@ TUIShop* BuildShopPanel(kel::Scene& scene, kel::SceneObject* canvas) {
     panel->AddComponent<TiaoUIscale>();
     auto* shop = panel->AddComponent<TUIShop>();
 
-    ui::Caption(ui::Place(panel, "ShopTitle", kTop, {0, -110}, {600, 90}), "shop", 62, kInk);
+    ui::Caption(ui::Place(panel, "ShopTitle", kTop, {0, -110}, {520, 90}), "shop", 62, kInk);
     shop->grid = BuildGrid(panel);
     shop->shoupitem = ItemTemplate(camera);
-    ui::PushButton(ui::Place(panel, "back", kBottom, {0, 120}, {300, 100}), kBack, "back", 44, kInk);
+    // Clear of the banner along the bottom edge.
+    ui::PushButton(ui::Place(panel, "back", kBottom, {0, 165}, {300, 100}), kBack, "back", 44, kInk);
     panel->SetActive(false);
     return shop;
 }

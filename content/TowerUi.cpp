@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/NextLevelLabel.h"
 #include "content/ShopUi.h"
 #include "content/StartPictures.h"
 #include "content/UiParts.h"
@@ -100,23 +101,27 @@ void BuildDragSurface(kel::SceneObject* canvas) {
     surface->AddComponent<TiaoTiaoMoveController>();
 }
 
-// A number in a round badge beside the progress bar, its caption above.
-kel::Text* Badge(kel::SceneObject* panel, const char* name, const char* captionKey, float x) {
-    parts::Caption(parts::Place(panel, std::string(name) + "Caption", kTop, {x, -48}, {160, 34}), captionKey, 24, kInk);
-    kel::SceneObject* badge = parts::Place(panel, std::string(name) + "Badge", kTop, {x, -100}, {76, 76});
+// Every panel keeps within this width, so the narrowest phones (a canvas of
+// about 576 units when the height decides) show it whole.
+constexpr float kContentWidth = 540;
+
+// A number in a round badge at one end of the progress bar.
+kel::Text* Badge(kel::SceneObject* panel, const std::string& name, float x) {
+    kel::SceneObject* badge = parts::Place(panel, name + "Badge", kTop, {x, -70}, {76, 76});
     parts::Paint(badge, kBarFill, false)->sprite = Disc();
     return parts::Label(parts::Fill(badge, name), "1", 34, kShadowInk);
 }
 
+// The current level on the left, the next on the right, the bar between;
+// under it the stage figure with its caption; the score below.
 TUIGameIn* BuildInGamePanel(kel::SceneObject* canvas) {
     kel::SceneObject* panel = parts::Fill(canvas, "InGamePanel");
     auto* gameIn = panel->AddComponent<TUIGameIn>();
-    parts::Paint(parts::Place(panel, "Hud", kTop, {0, -140}, {720, 280}), kPlate, false);
 
-    gameIn->txtLevel = Badge(panel, "txtLevel", "level", -250);
-    gameIn->txtStage = Badge(panel, "txtStage", "stage", 250);
+    gameIn->txtLevel = Badge(panel, "txtLevel", -215);
+    content::FollowWithNextLevel(gameIn->txtLevel, Badge(panel, "txtNextLevel", 215));
 
-    kel::SceneObject* bar = parts::Place(panel, "ProgressBar", kTop, {0, -100}, {380, 26});
+    kel::SceneObject* bar = parts::Place(panel, "ProgressBar", kTop, {0, -70}, {320, 24});
     parts::Paint(parts::Fill(bar, "Background"), kBarBack, false);
     kel::SceneObject* fill = parts::Fill(bar, "Fill");
     parts::Paint(fill, kBarFill, false);
@@ -126,13 +131,19 @@ TUIGameIn* BuildInGamePanel(kel::SceneObject* canvas) {
     slider->fillRect = kel::RectOf(*fill);
     gameIn->slider = slider;
 
-    // The full-bar marker sits on the bar's right end, over the stage badge's edge.
+    // The full-bar marker sits on the bar's right end, over the next level's badge edge.
     kel::SceneObject* end = parts::Place(bar, "end", {1, 0.5f}, {0, 0}, {40, 40});
     parts::Paint(end, kRevive, false)->sprite = Disc();
     end->SetActive(false);
     gameIn->end = end;
 
-    gameIn->txtScore = parts::Label(parts::Place(panel, "txtScore", kTop, {0, -215}, {520, 120}), "0", 96, kInk);
+    kel::Text* stageCaption =
+        parts::Caption(parts::Place(panel, "txtStageCaption", kTop, {-60, -122}, {180, 40}), "stage", 28, kInk);
+    stageCaption->alignment = kel::Alignment::MiddleRight;
+    gameIn->txtStage = parts::Label(parts::Place(panel, "txtStage", kTop, {75, -122}, {80, 40}), "1", 30, kInk);
+    gameIn->txtStage->alignment = kel::Alignment::MiddleLeft;
+
+    gameIn->txtScore = parts::Label(parts::Place(panel, "txtScore", kTop, {0, -210}, {kContentWidth, 120}), "0", 96, kInk);
     return gameIn;
 }
 
@@ -147,8 +158,10 @@ void PlatedLabel(kel::SceneObject* panel, const char* name, const char* key, vec
 // Below the ball, so the first bounces stay in view.
 kel::SceneObject* BuildStartPanel(kel::SceneObject* canvas) {
     kel::SceneObject* panel = parts::Fill(canvas, "StartPanel");
-    PlatedLabel(panel, "Title", "title", kMiddle, {0, -90}, {560, 150}, 96);
-    PlatedLabel(panel, "StartHint", "starthint", kBottom, {0, 330}, {620, 72}, 38);
+    // Under the score the home screen shows: the best so far.
+    parts::Caption(parts::Place(panel, "BestCaption", kTop, {0, -290}, {300, 40}), "best", 30, kInk);
+    PlatedLabel(panel, "Title", "title", kMiddle, {0, -90}, {kContentWidth, 150}, 96);
+    PlatedLabel(panel, "StartHint", "starthint", kBottom, {0, 330}, {kContentWidth, 72}, 38);
     content::AddStartPictures(panel);
     return panel;
 }
@@ -157,7 +170,8 @@ kel::SceneObject* BuildLevelUpPanel(kel::SceneObject* canvas, UIManager* ui) {
     kel::SceneObject* panel = parts::Fill(canvas, "LevelUpPanel");
     parts::Paint(parts::Fill(panel, "Dim"), kDim, false);  // drags still turn the tower behind it
     // Above and below the ball, which keeps bouncing on the last ring.
-    parts::Caption(parts::Place(panel, "LevelCompleteText", kMiddle, {0, 320}, {660, 110}), "levelcomplete", 68, kInk);
+    parts::Caption(parts::Place(panel, "LevelCompleteText", kMiddle, {0, 300}, {kContentWidth, 110}), "levelcomplete", 64,
+                   kInk);
     kel::Button* next = MakeButton(panel, "ContinueButton", kMiddle, {0, -140}, {340, 110}, kButton, "continue", 44);
     next->onClick.Add(ui, [ui] { ui->OnClickLevelUp(); });
     panel->SetActive(false);
@@ -170,8 +184,8 @@ TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
     parts::Paint(parts::Fill(panel, "Dim"), kDim, false);
     // Everything sits below the ball (about 195 above the middle), so the
     // player sees where it died.
-    parts::Caption(parts::Place(panel, "GameOverTitle", kMiddle, {0, 80}, {660, 100}), "gameover", 64, kInk);
-    gameOver->dones = parts::Label(parts::Place(panel, "DoneText", kMiddle, {0, 0}, {660, 70}), "", 46, kInk);
+    parts::Caption(parts::Place(panel, "GameOverTitle", kMiddle, {0, 85}, {kContentWidth, 90}), "gameover", 64, kInk);
+    gameOver->dones = parts::Label(parts::Place(panel, "DoneText", kMiddle, {0, -5}, {kContentWidth, 64}), "", 46, kInk);
 
     // The revive offer: a round face inside the countdown ring.
     kel::SceneObject* relife = parts::Place(panel, "RelifeButton", kMiddle, {0, -180}, {260, 260});
@@ -191,24 +205,38 @@ TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
     return gameOver;
 }
 
+// A round menu button with its caption across it.
+kel::Button* RoundButton(kel::SceneObject* panel, const char* name, float x) {
+    kel::SceneObject* face = parts::Place(panel, name, kBottom, {x, 150}, {112, 112});
+    parts::Paint(face, kMenuButton, true)->sprite = Disc();
+    return face->AddComponent<kel::Button>();
+}
+
 kel::SceneObject* BuildButtonsPanel(kel::SceneObject* canvas, UIManager* ui) {
     kel::SceneObject* panel = parts::Fill(canvas, "ButtonsPanel");
-    const vec2 size{150, 110};
-    kel::SceneObject* soundFace = parts::Place(panel, "SoundButton", kBottom, {-255, 150}, size);
-    parts::Paint(soundFace, kMenuButton, true);
-    auto* sound = soundFace->AddComponent<kel::Button>();
+    constexpr float kStep = 130;  // four across in 502 units
+    auto* sound = RoundButton(panel, "SoundButton", -1.5f * kStep);
     ui->soundOn = parts::Fill(&sound->Object(), "soundOn");
-    parts::Caption(ui->soundOn, "soundon", 26, kInk);
+    parts::Caption(ui->soundOn, "soundon", 22, kInk);
     ui->soundOff = parts::Fill(&sound->Object(), "soundOff");
-    parts::Caption(ui->soundOff, "soundoff", 26, kInk);
+    parts::Caption(ui->soundOff, "soundoff", 22, kInk);
     sound->onClick.Add(ui, [ui] { ui->OnClickSound(); });
 
-    MakeButton(panel, "LikeButton", kBottom, {-85, 150}, size, kMenuButton, "like", 30)
-        ->onClick.Add(ui, [ui] { ui->OnClickGood(); });
-    MakeButton(panel, "GameCenterButton", kBottom, {85, 150}, size, kMenuButton, "ranking", 30)
-        ->onClick.Add(ui, [ui] { ui->OnClickGameCenter(); });
-    MakeButton(panel, "ShopButton", kBottom, {255, 150}, size, kMenuButton, "shop", 30)
-        ->onClick.Add(ui, [ui] { ui->OnClickShop(); });
+    struct Item {
+        const char* name;
+        const char* key;
+        void (UIManager::*click)();
+    };
+    const Item items[] = {{"LikeButton", "like", &UIManager::OnClickGood},
+                          {"GameCenterButton", "ranking", &UIManager::OnClickGameCenter},
+                          {"ShopButton", "shop", &UIManager::OnClickShop}};
+    float x = -0.5f * kStep;
+    for (const Item& item : items) {
+        kel::Button* button = RoundButton(panel, item.name, x);
+        parts::Caption(parts::Fill(&button->Object(), "Label"), item.key, 24, kInk);
+        button->onClick.Add(ui, [ui, click = item.click] { (ui->*click)(); });
+        x += kStep;
+    }
     return panel;
 }
 

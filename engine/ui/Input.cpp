@@ -1,5 +1,7 @@
 #include "engine/ui/Input.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/ui/FrameStamp.h"
 
@@ -87,9 +89,11 @@ glm::vec2 PointerDelta() {
 }
 bool GetKey(Key key) { return Held(key); }
 
+float AxisPerPixel() { return sensitivity * axisReferenceWidth / static_cast<float>(std::max(Screen::Width(), 1)); }
+
 float GetAxis(std::string_view name) {
-    if (name == "Mouse X") return PointerDelta().x * sensitivity;
-    if (name == "Mouse Y") return -PointerDelta().y * sensitivity;
+    if (name == "Mouse X") return PointerDelta().x * AxisPerPixel();
+    if (name == "Mouse Y") return -PointerDelta().y * AxisPerPixel();
     return 0;
 }
 

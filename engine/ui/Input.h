@@ -42,13 +42,18 @@ glm::vec2 PointerDelta();         // pixels moved since the previous frame while
 bool GetKey(Key key);
 
 // "Mouse X": horizontal pointer movement of this frame in pixels times
-// `sensitivity` (positive to the right); "Mouse Y": vertical, positive UP.
+// AxisPerPixel() (positive to the right); "Mouse Y": vertical, positive UP.
 // Any other name reads 0.
 float GetAxis(std::string_view name);
 
-// Axis units per pixel. 0.1 suits a 720-pixel-wide screen: a full-width
-// swipe is 72 units, one turn of the tower at 5 degrees per unit.
+// Axis units per pixel of a screen `axisReferenceWidth` pixels wide; other
+// screens scale it by their width, so a swipe across the whole width reads
+// the same on every phone and window. 0.1 on 720: a full-width swipe is 72
+// units, one turn of the tower at 5 degrees per unit.
 inline float sensitivity = 0.1f;
+inline float axisReferenceWidth = 720;
+// Axis units per pixel of the current screen.
+float AxisPerPixel();
 // Where the key-driven pointer presses, as a fraction of the screen size
 // (0, 0 = top-left), and how fast it slides.
 inline glm::vec2 keyDragOrigin{0.5f, 0.5f};

@@ -60,14 +60,14 @@ protected:
         return plan;
     }
 
-    // The background shows at the window's sides just below the in-game
-    // panel's plate: the tower stands in the middle, and the bottom edge is
-    // where the SDK's banner comes up after a few seconds.
+    // The background shows at the window's sides just below the score: the
+    // tower stands in the middle, and the bottom edge is where the SDK's
+    // banner comes up after a few seconds.
     glm::ivec2 LeftCorner() const { return {2, BelowHud()}; }
     glm::ivec2 RightCorner() const { return {size.x - 3, BelowHud()}; }
     int BelowHud() const {
-        const Element* hud = layout.Find("InGamePanel/Hud");
-        return static_cast<int>((hud ? hud->rect.y + hud->rect.height : size.y * 0.25f) + 12);
+        const Element* score = layout.Find("InGamePanel/txtScore");
+        return static_cast<int>((score ? score->rect.y + score->rect.height : size.y * 0.25f) + 12);
     }
 
     // A panel's dim is up: both sides show a background through it.
@@ -107,11 +107,11 @@ protected:
             EXPECT_TRUE(FaceHidden(shot, layout[button])) << button;
     }
 
-    // The in-game panel's captions, level badge and score.
+    // The in-game panel's level badges either side of the bar, the stage caption and the score.
     void ExpectHud(const kel::Texture& shot) {
-        EXPECT_TRUE(ReadsAs(shot, layout["txtLevelCaption"]));
         EXPECT_TRUE(ReadsAs(shot, layout["txtStageCaption"]));
         EXPECT_TRUE(FaceShown(shot, layout["txtLevelBadge"], 0.5f));
+        EXPECT_TRUE(FaceShown(shot, layout["txtNextLevelBadge"], 0.5f));
         EXPECT_TRUE(InkShown(shot, layout["txtScore"]));
     }
 

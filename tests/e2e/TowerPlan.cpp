@@ -49,7 +49,7 @@ TowerPlan ReadTowerPlan(unsigned long long seed, double settle) {
     plan.staysOnTop = TLevelManager::Instance && TLevelManager::Instance->TCurrentStage == 1;
 
     // Degrees per window pixel of sideways drag.
-    float perPixel = TiaoTiaoGameManager::Instance->MoveSpeed * kel::Input::sensitivity;
+    float perPixel = TiaoTiaoGameManager::Instance->MoveSpeed * kel::Input::AxisPerPixel();
     auto pixels = [&](std::optional<float> turn) -> std::optional<float> {
         if (!turn || perPixel <= 0) return std::nullopt;
         return *turn / perPixel;

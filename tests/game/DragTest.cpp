@@ -39,6 +39,24 @@ constexpr float kStep = 20;
 constexpr float kTurn = -10;
 constexpr float kFirstTurn = 2 * kTurn;
 
+// A swipe across a quarter of the screen turns the tower a quarter turn, on
+// a narrow window and a wide phone alike.
+TEST_F(DragTest, ASwipeAcrossAShareOfTheWidthTurnsTheSameShareOnEveryScreen) {
+    for (glm::ivec2 screen : {glm::ivec2{405, 720}, glm::ivec2{720, 1280}, glm::ivec2{1080, 2340}, glm::ivec2{1440, 3200}}) {
+        SCOPED_TRACE(screen.x);
+        kel::Screen::SetSize(screen.x, screen.y);
+        press_ = glm::vec2(10, screen.y * 0.55f);
+        ASSERT_EQ(ui->Raycast(*press_)->name, "DragSurface");
+        const float step = screen.x / 20.0f;
+        Drag({step});  // the drag begins
+        std::vector<float> before = Yaws();
+        Drag({step, step, step, step, step});
+        Release();
+        ExpectAllTurned(TurnsSince(before), -90);
+    }
+    kel::Screen::SetSize(720, 1280);
+}
+
 TEST_F(DragTest, TheFirstDragStartsTheGameAndTurnsTheTower) {
     std::vector<float> before = Yaws();
     Drag({kStep});
