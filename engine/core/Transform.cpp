@@ -86,6 +86,9 @@ void Transform::SetRotation(glm::quat world) {
 }
 
 void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
+    // No turn (a paused swing) leaves the placement exactly as it is: the round
+    // trip through world space would otherwise move it by rounding every frame.
+    if (degrees == 0) return;
     glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     glm::vec3 pos = Position();
     SetPosition(point + turn * (pos - point));

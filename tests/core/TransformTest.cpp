@@ -29,10 +29,13 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-5f) {
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-// Degrees between two rotations.
+// Degrees between two rotations. From the chord rather than acos of the dot,
+// which turns one unit of rounding in the dot into 0.04 degrees.
 float AngleBetween(glm::quat a, glm::quat b) {
-    float d = std::min(1.0f, std::abs(glm::dot(glm::normalize(a), glm::normalize(b))));
-    return glm::degrees(2 * std::acos(d));
+    a = glm::normalize(a);
+    b = glm::normalize(b);
+    if (glm::dot(a, b) < 0) b = -b;  // q and -q are one rotation
+    return glm::degrees(2 * std::atan2(glm::length(a - b), glm::length(a + b)));
 }
 
 TEST(TransformTest, EulerMeansZThenXThenYAboutWorldAxes) {
