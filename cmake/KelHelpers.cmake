@@ -50,6 +50,15 @@ function(kel_test)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# kel_test_runs_game(NAME name): the test starts the kelvorin executable
+# (tests/support/GameCommand.h), through the emulator in a cross build.
+function(kel_test_runs_game)
+  cmake_parse_arguments(K "" "NAME" "" ${ARGN})
+  target_compile_definitions(${K_NAME} PRIVATE KELVORIN_EXE="$<TARGET_FILE:kelvorin>"
+    KELVORIN_EMULATOR="${CMAKE_CROSSCOMPILING_EMULATOR}")
+  add_dependencies(${K_NAME} kelvorin)
+endfunction()
+
 # kel_test_again(NAME name PREFIX prefix ENVIRONMENT var=value [LABEL label] [FILTER gtest-filter]):
 # the cases of an existing kel_test once more, named "<prefix>.<case>", with
 # one environment variable set (e.g. OpenGL ES rather than desktop GL). One

@@ -8,6 +8,7 @@
 
 #include "app/Autoplay.h"
 #include "engine/platform/PrefStore.h"
+#include "tests/support/GameCommand.h"
 #include "tests/support/RunProgram.h"
 #include "tests/ui_game/UiGameWorld.h"
 
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Sdks, MisjudgedPlay, ::testing::Values(Sdk::Desktop, Sd
 
 // Runs the real executable; the promotion stays off so nothing leaves this machine.
 std::string RunKelvorin(const std::string& args, int& exitCode, const std::string& env = "") {
-    testrun::ProgramRun run = testrun::RunProgram(env + std::string(KELVORIN_EXE) + " --push-base off " + args);
+    testrun::ProgramRun run = testrun::RunProgram(env + kel::testing::GameCommandLine() + " --push-base off " + args);
     exitCode = run.exitCode;
     return run.output;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/TempDir.h"
+#include "tests/support/GameCommand.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -17,7 +18,7 @@ using testrun::RunProgram;
 // The promotion stays off so nothing leaves this machine; a fresh data folder.
 ProgramRun Kelvorin(const std::string& args, const std::string& env = "", const std::string& exe = KELVORIN_EXE) {
     kel::testing::TempDir data;
-    return RunProgram("env " + env + " " + exe + " --push-base off --data-dir " + data.Path() + " " + args);
+    return RunProgram("env " + env + " " + kel::testing::GameCommandLine(exe) + " --push-base off --data-dir " + data.Path() + " " + args);
 }
 
 constexpr const char* kNoDisplay = "no display: run with --headless, or under xvfb-run";

@@ -19,6 +19,7 @@
 #include "tests/platform/TempDir.h"
 #include "tests/push/LoopbackServer.h"
 #include "tests/push/Pictures.h"
+#include "tests/support/GameCommand.h"
 
 extern char** environ;
 
@@ -64,9 +65,11 @@ TEST(KilledGame, LosesNoProgressWhileThePushServerNamesItsPictureAfterTheStoresL
         SCOPED_TRACE("round " + std::to_string(round));
         // A new folder of the push files each time, so every run downloads the picture again.
         std::filesystem::remove_all(data.Path() + "/push");
-        pid_t game = Start({KELVORIN_EXE, "--headless", "--autoplay", "--autoplay-skill", "0.6", "--seed",
-                            std::to_string(round), "--frames", "1000000", "--sdk", "desktop", "--data-dir",
-                            data.Path(), "--push-base", server.Base()});
+        std::vector<std::string> command = kel::testing::GameCommand();
+        command.insert(command.end(), {"--headless", "--autoplay", "--autoplay-skill", "0.6", "--seed",
+                                       std::to_string(round), "--frames", "1000000", "--sdk", "desktop", "--data-dir",
+                                       data.Path(), "--push-base", server.Base()});
+        pid_t game = Start(command);
         ASSERT_GT(game, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(rng)));
         ASSERT_EQ(::kill(game, SIGKILL), 0);
