@@ -36,16 +36,17 @@ namespace {
 TowerClips g_clips;
 TowerMaterials g_materials;
 
-// Background, ball, piece, deadly piece, cylinder. Deadly pieces always stand
-// apart from both the pieces and the ball.
+// Background, ball, piece, deadly piece, cylinder. Deadly pieces stand apart
+// from the pieces and the background by lightness alone (3:1 or more), so
+// they read without colour.
 const std::vector<ColorSet> kColorSets = {
-    {kel::Hex(0xA8E6CF), kel::Hex(0xFFD166), kel::Hex(0x3D84A8), kel::Hex(0xD7263D), kel::Hex(0xF4F4F4)},
+    {kel::Hex(0xA8E6CF), kel::Hex(0xFFD166), kel::Hex(0x3D84A8), kel::Hex(0x5B101A), kel::Hex(0xF4F4F4)},
     {kel::Hex(0xFFD3B6), kel::Hex(0x6A4C93), kel::Hex(0xFF8C42), kel::Hex(0x2E1F27), kel::Hex(0xFFF1E6)},
-    {kel::Hex(0x1B1B3A), kel::Hex(0xFFD23F), kel::Hex(0x3BCEAC), kel::Hex(0xEE4266), kel::Hex(0x540D6E)},
-    {kel::Hex(0xCAF0F8), kel::Hex(0xFFBE0B), kel::Hex(0x0077B6), kel::Hex(0xD00000), kel::Hex(0x90E0EF)},
-    {kel::Hex(0xFFF3B0), kel::Hex(0x335C67), kel::Hex(0xE09F3E), kel::Hex(0x9E2A2B), kel::Hex(0xF5E6C8)},
-    {kel::Hex(0xE0C3FC), kel::Hex(0xFF006E), kel::Hex(0x8338EC), kel::Hex(0x1D1D1D), kel::Hex(0xF8F0FF)},
-    {kel::Hex(0xDDE5B6), kel::Hex(0xF6BD60), kel::Hex(0x6A994E), kel::Hex(0xBC4749), kel::Hex(0xF2E8CF)},
+    {kel::Hex(0x1B1B3A), kel::Hex(0xFFD23F), kel::Hex(0x8DE2CF), kel::Hex(0xDC143E), kel::Hex(0x540D6E)},
+    {kel::Hex(0xCAF0F8), kel::Hex(0xFFBE0B), kel::Hex(0x0077B6), kel::Hex(0x4C0000), kel::Hex(0x90E0EF)},
+    {kel::Hex(0xFFF3B0), kel::Hex(0x335C67), kel::Hex(0xE09F3E), kel::Hex(0x99292A), kel::Hex(0xF5E6C8)},
+    {kel::Hex(0xE0C3FC), kel::Hex(0xFF006E), kel::Hex(0x8338EC), kel::Hex(0x121212), kel::Hex(0xF8F0FF)},
+    {kel::Hex(0xDDE5B6), kel::Hex(0xF6BD60), kel::Hex(0x6A994E), kel::Hex(0x652526), kel::Hex(0xF2E8CF)},
 };
 
 constexpr int kBreakSounds = 8;

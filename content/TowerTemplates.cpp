@@ -60,25 +60,22 @@ void RegisterPieces(const TowerMaterials& m) {
         BuildPiece(root, pieceMesh, pieceHull, mat);
     }));
 
-    SectorShape slab = DeadlyShape(kPieceTop + kDeadlyRaise);
-    kel::MeshRef slabMesh = SectorMesh(slab);
-    std::vector<glm::vec3> slabHull = SectorHullPoints(slab);
-    kel::resources::Register("plantDeath/00",
-                             kel::MakeTemplate("plantDeath", [=, mat = m.failPiece](kel::SceneObject& root) {
-                                 root.tag = "Fail";
-                                 BuildPiece(root, slabMesh, slabHull, mat);
-                             }));
-
-    constexpr float kSpike = 0.16f;
-    constexpr int kRows = 2, kColumns = 3;
-    SectorShape spiked = DeadlyShape(kPieceTop + 0.04f);
-    kel::MeshRef spikedMesh = SpikedSectorMesh(spiked, kSpike, kRows, kColumns);
-    std::vector<glm::vec3> spikedHull = SectorHullPoints(spiked, kSpike, kRows, kColumns);
-    kel::resources::Register("plantDeath/01",
-                             kel::MakeTemplate("plantDeath", [=, mat = m.failPiece](kel::SceneObject& root) {
-                                 root.tag = "Fail";
-                                 BuildPiece(root, spikedMesh, spikedHull, mat);
-                             }));
+    // Deadly pieces wear spikes, so they read at a glance without colour:
+    // a low row of four on the first kind, two rows of three on the second.
+    struct Spikes {
+        const char* path;
+        float height;
+        int rows, columns;
+    };
+    for (Spikes k : {Spikes{"plantDeath/00", 0.12f, 1, 4}, Spikes{"plantDeath/01", 0.16f, 2, 3}}) {
+        SectorShape spiked = DeadlyShape(kPieceTop + 0.04f);
+        kel::MeshRef spikedMesh = SpikedSectorMesh(spiked, k.height, k.rows, k.columns);
+        std::vector<glm::vec3> spikedHull = SectorHullPoints(spiked, k.height, k.rows, k.columns);
+        kel::resources::Register(k.path, kel::MakeTemplate("plantDeath", [=, mat = m.failPiece](kel::SceneObject& root) {
+                                     root.tag = "Fail";
+                                     BuildPiece(root, spikedMesh, spikedHull, mat);
+                                 }));
+    }
 }
 
 void RegisterRing() {

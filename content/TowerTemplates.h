@@ -21,6 +21,5 @@ inline constexpr float kPieceInnerRadius = 0.95f;
 inline constexpr float kPieceOuterRadius = 2.4f;
 inline constexpr float kPieceTop = 0.0f;
 inline constexpr float kPieceBottom = -0.35f;
-inline constexpr float kDeadlyRaise = 0.1f;  // the deadly slab's top above a piece's
 
 }  // namespace content

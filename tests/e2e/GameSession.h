@@ -60,10 +60,10 @@ public:
     // machine), for at most `patience`, and keeps the last one.
     kel::Texture ShootWhen(const std::string& name, const std::function<bool(const kel::Texture&)>& ready,
                            std::chrono::milliseconds patience = std::chrono::seconds(3));
-
-private:
+    // Keeps a picture as <scenario>-<name>.png.
     void Keep(const kel::Texture& shot, const std::string& name) const;
 
+private:
     std::string scenario_, language_;
     std::vector<std::string> flags_;
     Clock::time_point deadline_;

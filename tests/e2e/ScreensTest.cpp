@@ -185,6 +185,18 @@ TEST_P(Screens, StartScreenShowsTitleHintMenuAndPalette) {
     ExpectHud(shot);
 }
 
+// The picture as luminance only (Rec. 709 weights on the stored values).
+kel::Texture Greyscale(const kel::Texture& shot) {
+    kel::Texture grey = shot;
+    for (std::size_t i = 0; i + 3 < grey.pixels.size(); i += 4) {
+        auto y = static_cast<std::uint8_t>(0.2126f * grey.pixels[i] + 0.7152f * grey.pixels[i + 1] +
+                                           0.0722f * grey.pixels[i + 2] + 0.5f);
+        grey.pixels[i] = grey.pixels[i + 1] = grey.pixels[i + 2] = y;
+    }
+    grey.MarkChanged();
+    return grey;
+}
+
 TEST_P(Screens, MidFallAfterASwipeOverAGap) {
     TowerPlan plan = Plan(kSeed);
     ASSERT_TRUE(plan.toGap) << "seed " << kSeed << ": the top ring has no gap";
@@ -199,6 +211,7 @@ TEST_P(Screens, MidFallAfterASwipeOverAGap) {
     ASSERT_TRUE(SwipeUntil(game, *plan.toGap, fell)) << "no ring passed\n" << game.Report();
     kel::Texture shot = game.Shoot("midfall");
     EXPECT_EQ(game.CountLines("Fail"), 0) << "the ball died instead";
+    game.Keep(Greyscale(shot), "midfall-grey");  // to see the deadly pieces read without colour
 
     ExpectPaletteCorners(shot);
     EXPECT_FALSE(StartTextShown(shot, "Title")) << "the start panel stays";
