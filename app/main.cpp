@@ -1,5 +1,7 @@
 // kelvorin: parses the flags, sets up the platform services and runs the game
 // headless or in a window.
+#include <SDL_main.h>  // on Android SDL's activity calls this main as SDL_main; a no-op here
+
 #include <cstdio>
 #include <string>
 #include <vector>
