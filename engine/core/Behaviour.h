@@ -62,16 +62,23 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The empty hooks below tell the engine they are empty when first called,
+    // so it stops calling them (an override that calls them should not).
+    virtual void Update() { NoHook(kUpdateHook); }
+    virtual void LateUpdate() { NoHook(kLateUpdateHook); }
     virtual void OnContactBegin(const Contact&) {}
     virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnOverlay() {}
+    virtual void OnOverlay() { NoHook(kOverlayHook); }
     virtual void OnDestroy() {}
 
 private:
     friend class SceneObject;
     friend class Engine;
+    enum FrameHook { kUpdateHook, kLateUpdateHook, kOverlayHook, kFrameHookCount };
+    void NoHook(FrameHook h) { emptyHooks_ |= 1u << h; }
+    bool HasHook(FrameHook h) const { return !(emptyHooks_ & (1u << h)); }
+    unsigned emptyHooks_ = 0;
+    std::size_t hookSlot_[kFrameHookCount] = {};  // index in the engine's list of each hook
     SceneObject* object_ = nullptr;
     bool created_ = false;
     bool enabled_ = false;

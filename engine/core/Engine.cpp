@@ -264,6 +264,11 @@ void Engine::Create(Behaviour* b) {
     b->created_ = true;
     b->slot_ = behaviours_.size();
     behaviours_.push_back(b);
+    for (int h = 0; h < Behaviour::kFrameHookCount; ++h) {
+        if (!b->HasHook(static_cast<Behaviour::FrameHook>(h))) continue;
+        b->hookSlot_[h] = hooks_[h].items.size();
+        hooks_[h].items.push_back(b);
+    }
     pendingStart_.push_back(b);
     Guarded(b, "OnCreate", [&] { b->OnCreate(); });
 }
@@ -318,7 +323,17 @@ void Engine::DestroyNow(SceneObject* obj) {
             Guarded(b, "OnDestroy", [&] { b->OnDestroy(); });
             StopRoutines(b);
             b->LeaveAllActions();
-            if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) behaviours_[b->slot_] = nullptr;
+            if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) {
+                behaviours_[b->slot_] = nullptr;
+                behaviourHoles_ = true;
+            }
+            for (HookList& list : hooks_) {
+                std::size_t slot = b->hookSlot_[&list - hooks_];
+                if (slot < list.items.size() && list.items[slot] == b) {
+                    list.items[slot] = nullptr;
+                    list.holes = true;
+                }
+            }
             std::erase(pendingStart_, b);
         }
     }
@@ -348,8 +363,32 @@ void Engine::RunDestroys() {
 }
 
 void Engine::CompactBehaviours() {
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+    if (behaviourHoles_) {
+        std::erase(behaviours_, nullptr);
+        for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+        behaviourHoles_ = false;
+    }
+    for (HookList& list : hooks_) {
+        if (!list.holes) continue;
+        std::erase(list.items, nullptr);
+        std::size_t h = static_cast<std::size_t>(&list - hooks_);
+        for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->hookSlot_[h] = i;
+        list.holes = false;
+    }
+}
+
+void Engine::RunHook(Behaviour::FrameHook hook, const char* name, void (Behaviour::*call)()) {
+    HookList& list = hooks_[hook];
+    std::size_t n = list.items.size();  // behaviours created meanwhile wait for the next frame
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = list.items[i];
+        if (!b || !b->enabled_ || !b->started_) continue;
+        Guarded(b, name, [&] { (b->*call)(); });
+        if (list.items[i] == b && !b->HasHook(hook)) {  // (a hook that unloads everything clears its entry)
+            list.items[i] = nullptr;
+            list.holes = true;
+        }
+    }
 }
 
 std::size_t Engine::BehaviourCount() const {
@@ -477,6 +516,10 @@ void Engine::DeliverMessages() {
 }
 
 void Engine::RunStarts() {
+    // Most frames only hold behaviours of hidden objects here, still waiting.
+    if (std::none_of(pendingStart_.begin(), pendingStart_.end(),
+                     [](const Behaviour* b) { return b && b->enabled_ && !b->started_ && !b->destroyed_; }))
+        return;
     for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
         auto batch = std::move(pendingStart_);
         pendingStart_.clear();
@@ -524,28 +567,16 @@ void Engine::Frame(float unscaledDelta) {
 
     RunStarts();
 
-    std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->enabled_ && b->started_) Guarded(b, "Update", [&] { b->Update(); });
-    }
+    RunHook(Behaviour::kUpdateHook, "Update", &Behaviour::Update);
 
     RunRoutines(Phase::Normal);
 
-    n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->enabled_ && b->started_) Guarded(b, "LateUpdate", [&] { b->LateUpdate(); });
-    }
+    RunHook(Behaviour::kLateUpdateHook, "LateUpdate", &Behaviour::LateUpdate);
 
     for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->UiEvents();
 
     for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Draw();
-    n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->enabled_ && b->started_) Guarded(b, "OnOverlay", [&] { b->OnOverlay(); });
-    }
+    RunHook(Behaviour::kOverlayHook, "OnOverlay", &Behaviour::OnOverlay);
 
     RunRoutines(Phase::EndOfFrame);
     RunDestroys();

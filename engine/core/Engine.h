@@ -181,10 +181,19 @@ private:
     void EnableIfActive(Behaviour* b);
     void Stop(RoutineEntry& r);
     void CompactBehaviours();
+    // Calls one per-frame hook on the enabled, started behaviours that have
+    // it, in creation order; those whose hook turns out empty leave its list.
+    void RunHook(Behaviour::FrameHook hook, const char* name, void (Behaviour::*call)());
 
     Scene keepAlive_{"KeepAlive"};
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Behaviour*> behaviours_;  // live behaviours in creation order (null = gone)
+    bool behaviourHoles_ = false;
+    struct HookList {
+        std::vector<Behaviour*> items;  // creation order (null = gone or empty hook)
+        bool holes = false;
+    };
+    HookList hooks_[Behaviour::kFrameHookCount];
     std::vector<Behaviour*> pendingStart_;
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;

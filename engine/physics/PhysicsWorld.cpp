@@ -289,8 +289,8 @@ void PhysicsWorld::PutMovedToSleep() {
 }
 
 void PhysicsWorld::Prepare() {
-    for (Rigidbody* rb : std::vector<Rigidbody*>(impl_->bodies))
-        if (rb->inWorld_ && rb->Object().IsDestroyed()) Drop(*rb);
+    for (std::size_t i = 0; i < impl_->bodies.size(); ++i)  // Drop keeps the list as it is
+        if (Rigidbody* rb = impl_->bodies[i]; rb->inWorld_ && rb->Object().IsDestroyed()) Drop(*rb);
 
     std::vector<Collider*> pending = std::move(impl_->pending);
     impl_->pending.clear();

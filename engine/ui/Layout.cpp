@@ -179,7 +179,10 @@ const std::vector<Canvas*>& LayoutAll(glm::vec2 screenSize) {
     roots.clear();
     for (Canvas* c : EnabledComponents<Canvas>())
         if (IsRootCanvas(*c)) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // A few canvases: an insertion sort is stable and needs no buffer.
+    for (std::size_t i = 1; i < roots.size(); ++i)
+        for (std::size_t j = i; j > 0 && roots[j]->sortingOrder < roots[j - 1]->sortingOrder; --j)
+            std::swap(roots[j], roots[j - 1]);
     for (Canvas* c : roots) Layout(*c, screenSize);
     return roots;
 }
