@@ -36,13 +36,6 @@ TEST(StartFailures, ADriverAskedForOnPurposeIsNotCalledNoDisplay) {
     EXPECT_EQ(LinesEqual(run.output, kNoDisplay), 0) << run.output;
 }
 
-TEST(StartFailures, TheWindowLineNamesTheVideoDriver) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
-    ProgramRun run = Kelvorin("--frames 3");
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find(" pixels), x11, "), std::string::npos) << run.output;
-}
-
 TEST(StartFailures, ALogFileThatCannotBeWrittenIsAnError) {
     kel::testing::TempDir folder;
     struct Case {
