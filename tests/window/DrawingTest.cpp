@@ -1,6 +1,9 @@
 // The GL renderer in a real window: pixels read back where the scene says.
 #include <cstdio>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -150,7 +153,10 @@ TEST_F(DrawingTest, ScreenshotIsAPngOfTheLastFrameTopRowFirst) {
     MakeCamera("Cam", kSky);
     MakeQuad("Upper", Unlit(kRed), {0, 3, 0}, 2);
     Texture frame = Draw(3);
-    std::string path = (std::filesystem::temp_directory_path() / "kelvorin-window-test.png").string();
+    // One file per process: the desktop and OpenGL ES runs of this test may run at once.
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("kelvorin-window-test-" + std::to_string(::getpid()) + ".png"))
+                           .string();
     std::remove(path.c_str());
     ASSERT_TRUE(runner->SaveScreenshot(path));
 
