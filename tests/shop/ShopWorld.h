@@ -1,8 +1,7 @@
 #pragma once
-// The real game for the shop tests: the shared game world (preferences in a
-// scratch folder, the fake SDK, a fixed clock) with the UI system on a
-// 720x1280 screen and English texts. Boot() loads "boot", which brings in
-// "drovak"; OpenShop() presses the menu's shop button as a player would.
+// The real game for the shop tests: the shared game world's Shop() set-up
+// (the fake SDK, a fixed clock, the UI system, English texts). OpenShop()
+// presses the menu's shop button as a player would.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -10,17 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Content.h"
-#include "engine/audio/AudioBackend.h"
-#include "engine/core/Messages.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
 #include "src/data/TGameData.h"
 #include "src/game/TBall.h"
 #include "src/game/TMap.h"
@@ -36,22 +29,10 @@ namespace shoptest {
 
 class ShopWorld : public ::testing::Test {
 protected:
-    ShopWorld() {
-        kel::Device::OverrideLanguage(kel::SystemLanguage::English);
-        world = std::make_unique<gametest::GameWorld>();
-        sdk = world->sdk;
-        kel::InstallUi(*world->engine);
-    }
-    ~ShopWorld() override {
-        world.reset();
-        kel::Device::OverrideLanguage(std::nullopt);
-    }
+    ShopWorld() : world(std::make_unique<gametest::GameWorld>(gametest::GameWorld::Shop())), sdk(world->sdk) {}
 
     void Boot() {
-        RegisterContent();
-        world->engine->LoadSceneNow("boot");
-        auto ready = [] { return TMap::Instance && TMap::Instance->MapRoot() && UIManager::Instance; };
-        ASSERT_TRUE(world->runner->StepUntil(ready, 60)) << "the tower scene never started";
+        ASSERT_TRUE(world->Boot()) << "the tower scene never started";
         world->Step();
     }
 
@@ -100,7 +81,6 @@ protected:
         return std::find(owned.begin(), owned.end(), id) != owned.end();
     }
 
-    gametest::FreshStart fresh;  // made before the world, gone after it
     std::unique_ptr<gametest::GameWorld> world;
     gametest::FakeSdk* sdk = nullptr;
 };

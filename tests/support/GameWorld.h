@@ -1,21 +1,39 @@
 #pragma once
-// A running engine around the game's singletons, as the app would have it: the
-// preference store on a fresh temp folder, the fake SDK installed, the device
-// clock at a chosen local day and the log captured. Everything is undone when
-// the world goes, engine first.
+// One running game for the tests: an engine around the game's singletons, as
+// the app would have it, the preference store on a fresh temp folder and the
+// log captured. Small named set-ups say what else a test needs:
+//
+//   GameWorld world;                                   // Rules(): the fake SDK, the clock at a fixed day
+//   GameWorld world(GameWorld::Rules({2026, 1, 31}));  // another day
+//   GameWorld world(GameWorld::Shop());                // Rules() with the UI, English, a fresh start
+//   GameWorld world(GameWorld::Screens(bridge));       // a real SDK bridge, the UI, the data folder,
+//                                                      // the real clock, a fresh start, a fixed seed
+//
+// Boot() loads "boot", which brings in "drovak" as the app does, and steps
+// until the tower scene runs. Everything is undone when the world goes,
+// engine first.
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "content/Content.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
+#include "engine/ui/UiSystem.h"
+#include "src/game/TMap.h"
+#include "src/game/TiaoTiaoGameManager.h"
 #include "src/sdk/SdkHelper.h"
+#include "src/ui/UIManager.h"
 #include "tests/platform/TempDir.h"
 #include "tests/support/FakeSdk.h"
+#include "tests/support/FreshStart.h"
 
 namespace gametest {
 
@@ -35,14 +53,55 @@ using ScratchFolder = kel::testing::TempDir;
 
 class GameWorld {
 public:
-    explicit GameWorld(kel::Date today = {2026, 3, 7}) {
+    // What a world is made with; the named set-ups below fill it in.
+    struct Setup {
+        std::optional<kel::Date> today;              // unset: the real clock
+        std::unique_ptr<kel::NativeBridge> bridge;   // unset: the fake SDK
+        bool ui = false;                             // the UI system
+        bool dataFolder = false;                     // the data folder in the temp folder too
+        bool fresh = false;                          // FreshStart around the engine
+        std::optional<kel::SystemLanguage> language; // a device language
+        std::optional<unsigned long long> seed;
+    };
+
+    static Setup Rules(kel::Date today = {2026, 3, 7}) {
+        Setup setup;
+        setup.today = today;
+        return setup;
+    }
+    static Setup Shop() {
+        Setup setup = Rules();
+        setup.ui = setup.fresh = true;
+        setup.language = kel::SystemLanguage::English;
+        return setup;
+    }
+    static Setup Screens(std::unique_ptr<kel::NativeBridge> bridge) {
+        Setup setup;
+        setup.bridge = std::move(bridge);
+        setup.ui = setup.dataFolder = setup.fresh = true;
+        setup.seed = 424242;
+        return setup;
+    }
+
+    explicit GameWorld(kel::Date today = {2026, 3, 7}) : GameWorld(Rules(today)) {}
+    explicit GameWorld(Setup setup) {
+        if (setup.fresh) fresh.emplace();
+        if (setup.language) kel::Device::OverrideLanguage(*setup.language);
+        language_ = setup.language.has_value();
+        if (setup.dataFolder) kel::DataFolder::Set(folder.Path());
+        dataFolder_ = setup.dataFolder;
         kel::Prefs::Install(kel::PrefStore::Open(folder.Path()));
-        auto fake = std::make_unique<FakeSdk>();
-        sdk = fake.get();
-        kel::InstallNativeBridge(std::move(fake));
+        if (!setup.bridge) {
+            auto fake = std::make_unique<FakeSdk>();
+            sdk = fake.get();
+            setup.bridge = std::move(fake);
+        }
+        kel::InstallNativeBridge(std::move(setup.bridge));
         SdkHelper::AppPlugin.reset();
-        SetToday(today);
+        if (setup.today) SetToday(*setup.today);
+        if (setup.seed) kel::Random::Seed(*setup.seed);
         engine = std::make_unique<kel::Engine>();
+        if (setup.ui) kel::InstallUi(*engine);
         runner = std::make_unique<kel::HeadlessRunner>(*engine);
     }
     ~GameWorld() {
@@ -52,6 +111,8 @@ public:
         kel::InstallNativeBridge(nullptr);
         kel::Device::SetClockForTests(nullptr);
         kel::Prefs::Install(nullptr);
+        if (dataFolder_) kel::DataFolder::Reset();
+        if (language_) kel::Device::OverrideLanguage(std::nullopt);
     }
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
@@ -67,13 +128,35 @@ public:
         return kel::CreateObject(name)->AddComponent<T>();
     }
 
-    void Step(int frames = 1) { runner->Step(frames); }
+    // Loads "boot" and steps until the tower scene runs with its tower built.
+    bool Boot() {
+        RegisterContent();
+        engine->LoadSceneNow("boot");
+        return WaitForTower();
+    }
+    bool WaitForTower() {
+        return runner->StepUntil(
+            [] {
+                return TiaoTiaoGameManager::Instance && TiaoTiaoGameManager::Instance->HasStarted() &&
+                       UIManager::Instance && UIManager::Instance->HasStarted() && TMap::Instance &&
+                       TMap::Instance->MapRoot();
+            },
+            120);
+    }
 
+    void Step(int frames = 1) { runner->Step(frames); }
+    void RunFor(double seconds) { runner->RunFor(seconds); }
+
+    std::optional<FreshStart> fresh;  // made before the engine, gone after it
     ScratchFolder folder;
     kel::LogCapture log;
-    FakeSdk* sdk = nullptr;
+    FakeSdk* sdk = nullptr;  // the fake SDK, unless the set-up brought a bridge
     std::unique_ptr<kel::Engine> engine;
     std::unique_ptr<kel::HeadlessRunner> runner;
+
+private:
+    bool dataFolder_ = false;
+    bool language_ = false;
 };
 
 }  // namespace gametest

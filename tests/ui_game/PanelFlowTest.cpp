@@ -124,9 +124,9 @@ TEST_F(PanelFlow, LevelUpPanelContinuesAtTheNextLevel) {
 TEST_F(PanelFlow, MenuButtonsReachTheSdk) {
     ASSERT_TRUE(world.Boot());
     world.Tap("LikeButton");
-    EXPECT_EQ(world.sdk->Count("Good"), 1);
+    EXPECT_EQ(world.spy->Count("Good"), 1);
     world.Tap("GameCenterButton");
-    EXPECT_EQ(world.sdk->Count("GameCenter"), 1);
+    EXPECT_EQ(world.spy->Count("GameCenter"), 1);
 }
 
 // A scene without the shop panel: the button only says so.

@@ -1,10 +1,8 @@
 #pragma once
-// The real game for the panel tests: a fresh engine with the UI system on a
-// 720x1280 screen, preferences and the data folder in a temporary folder,
-// and one of the real SDK bridges (the desktop stand-in, with or without ad
-// fill, or none) behind a spy that notes every call's function name.
-// Boot() loads "boot", which brings in "drovak" as the app does; the player's
-// finger is injected through engine/ui's Input.
+// The real game for the panel tests: the shared game world's Screens() set-up
+// with one of the real SDK bridges (the desktop stand-in, with or without ad
+// fill, or none) behind a spy that notes every call's function name. The
+// player's finger is injected through engine/ui's Input.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,20 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "app/desktop_sdk/DesktopSdk.h"
-#include "content/Content.h"
 #include "engine/app/HeadlessRunner.h"
-#include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Messages.h"
-#include "engine/core/Random.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/NoneSdk.h"
-#include "engine/platform/PrefStore.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -38,8 +29,7 @@
 #include "src/sdk/SdkHelper.h"
 #include "src/ui/TUIGameOver.h"
 #include "src/ui/UIManager.h"
-#include "tests/platform/TempDir.h"
-#include "tests/support/FreshStart.h"
+#include "tests/support/GameWorld.h"
 
 namespace uitest {
 
@@ -103,59 +93,15 @@ private:
     kel::DesktopSdk& sdk_;
 };
 
-class UiGameWorld {
+// The game world of the Screens() set-up, on one of the real SDK bridges
+// behind a spy, with a player's taps and drags.
+class UiGameWorld : public gametest::GameWorld {
 public:
-    explicit UiGameWorld(Sdk kind) {
-        kel::DataFolder::Set(folder.Path());
-        kel::Prefs::Install(kel::PrefStore::Open(folder.Path()));
-        std::unique_ptr<kel::NativeBridge> inner;
-        if (kind == Sdk::None) {
-            inner = std::make_unique<kel::NoneSdk>();
-        } else {
-            auto desktopSdk = std::make_unique<kel::DesktopSdk>(kel::DesktopSdk::Settings{kind == Sdk::Desktop});
-            desktop = desktopSdk.get();
-            inner = std::move(desktopSdk);
-        }
-        auto bridge = std::make_unique<SpyBridge>(std::move(inner));
-        sdk = bridge.get();
-        kel::InstallNativeBridge(std::move(bridge));
-        SdkHelper::AppPlugin.reset();
-        kel::Random::Seed(424242);
-        engine = std::make_unique<kel::Engine>();
-        kel::InstallUi(*engine);
+    explicit UiGameWorld(Sdk kind) : GameWorld(Screens(MakeBridge(kind))) {
+        spy = dynamic_cast<SpyBridge*>(kel::GetNativeBridge());
+        desktop = dynamic_cast<kel::DesktopSdk*>(&spy->Inner());
         if (desktop) engine->AddSystem(std::make_unique<DesktopClock>(*desktop));
-        runner = std::make_unique<kel::HeadlessRunner>(*engine);
     }
-
-    ~UiGameWorld() {
-        runner.reset();
-        engine.reset();
-        SdkHelper::AppPlugin.reset();
-        kel::InstallNativeBridge(nullptr);
-        kel::Prefs::Install(nullptr);
-        kel::DataFolder::Reset();
-    }
-    UiGameWorld(const UiGameWorld&) = delete;
-    UiGameWorld& operator=(const UiGameWorld&) = delete;
-
-    // Loads "boot" and steps until the tower scene runs with its tower built.
-    bool Boot() {
-        RegisterContent();
-        engine->LoadSceneNow("boot");
-        return WaitForTower();
-    }
-    bool WaitForTower() {
-        return runner->StepUntil(
-            [] {
-                return TiaoTiaoGameManager::Instance && TiaoTiaoGameManager::Instance->HasStarted() &&
-                       UIManager::Instance && UIManager::Instance->HasStarted() && TMap::Instance &&
-                       TMap::Instance->MapRoot();
-            },
-            120);
-    }
-
-    void Step(int frames = 1) { runner->Step(frames); }
-    void RunFor(double seconds) { runner->RunFor(seconds); }
 
     static bool Shown(const char* name) { return kel::FindObject(name) != nullptr; }
 
@@ -199,17 +145,20 @@ public:
     }
 
     TUIGameOver& GameOverPanel() { return *UIManager::Instance->GameOverPanel; }
-    int Interstitials() const { return sdk->Count("adsInterstitialAd"); }
-    int ReadinessAsks() const { return sdk->Count("adsIncentivizedAdReady"); }
-    int VideosShown() const { return sdk->Count("adsIncentivizedAd"); }
+    int Interstitials() const { return spy->Count("adsInterstitialAd"); }
+    int ReadinessAsks() const { return spy->Count("adsIncentivizedAdReady"); }
+    int VideosShown() const { return spy->Count("adsIncentivizedAd"); }
 
-    gametest::FreshStart fresh;  // made before the engine, gone after it
-    kel::testing::TempDir folder;
-    kel::LogCapture log;
-    SpyBridge* sdk = nullptr;
+    SpyBridge* spy = nullptr;           // every call's function name
     kel::DesktopSdk* desktop = nullptr;  // null with the none SDK
-    std::unique_ptr<kel::Engine> engine;
-    std::unique_ptr<kel::HeadlessRunner> runner;
+
+private:
+    static std::unique_ptr<kel::NativeBridge> MakeBridge(Sdk kind) {
+        std::unique_ptr<kel::NativeBridge> inner;
+        if (kind == Sdk::None) inner = std::make_unique<kel::NoneSdk>();
+        else inner = std::make_unique<kel::DesktopSdk>(kel::DesktopSdk::Settings{kind == Sdk::Desktop});
+        return std::make_unique<SpyBridge>(std::move(inner));
+    }
 };
 
 }  // namespace uitest
