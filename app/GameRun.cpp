@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/Autoplay.h"
+#include "app/StopSignals.h"
 #include "app/desktop_sdk/DesktopSdk.h"
 #include "content/Content.h"
 #include "content/Presentation.h"
@@ -63,8 +64,10 @@ int RunHeadless(const Options& options) {
     if (player) runner.beforeFrame = [&player] { player->BeforeFrame(); };
     long long limit = options.frames.value_or(player && options.levels ? kAutoplayFrameCap : 600);
     long long frames = 0;
-    for (; frames < limit && !(player && player->Finished()); ++frames) runner.Step();
-    kel::log::Info("headless run ended after " + std::to_string(frames) + " frames");
+    CatchStopSignals();
+    for (; frames < limit && !(player && player->Finished()) && !StopRequested(); ++frames) runner.Step();
+    kel::log::Info("headless run ended after " + std::to_string(frames) + " frames" +
+                   (StopRequested() ? " (stopped by a signal)" : ""));
     return AutoplayExitCode(options, player.get(), frames);
 }
 

@@ -55,6 +55,16 @@ std::string CannotWrite(const std::string& path) {
     return "kelvorin: cannot write the log file '" + path + "': " + std::strerror(errno);
 }
 
+// True when path, links followed, names the folder or a file anywhere below it.
+bool IsInsideFolder(const std::string& path, const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string file = fs::weakly_canonical(fs::absolute(path, ec), ec).string();
+    std::string dir = fs::weakly_canonical(folder, ec).string();
+    if (ec || dir.empty()) return false;
+    return file == dir || file.starts_with(dir.back() == '/' ? dir : dir + "/");
+}
+
 // The SDK's class path from the flag, else the variable, and what is wrong with
 // it ("" when every entry is there).
 std::string JniClassPath(const Options& o, std::string& problem) {
@@ -93,6 +103,29 @@ RunServices::RunServices(const Options& o) {
         std::fputc('\n', out);
         std::fflush(out);
     });
+    if (o.seed) kel::Random::Seed(*o.seed);
+
+    if (!o.dataDir.empty() && !kel::DataFolder::Set(o.dataDir)) {
+        error_ = "kelvorin: cannot use the data folder '" + o.dataDir + "'";
+        return;
+    }
+    // The automatic player never plays in the player's own save.
+    if (o.dataDir.empty() && o.autoplay) {
+        runFolder_ = MakeRunFolder();
+        if (runFolder_.empty()) {
+            error_ = "kelvorin: no temporary data folder for --autoplay (give one with --data-dir)";
+            return;
+        }
+        kel::DataFolder::Set(runFolder_);
+    }
+    std::string folder = kel::DataFolder::Path();
+    // Checked before anything is written: "--log prefs.db" would empty the save.
+    for (const auto& [flag, path] : {std::pair{"--log", o.logFile}, std::pair{"--screenshot", o.screenshot}})
+        if (!folder.empty() && !path.empty() && IsInsideFolder(path, folder)) {
+            error_ = std::string("kelvorin: ") + flag + " '" + path + "' is inside the data folder " + folder +
+                     ", where the save lives: choose a file elsewhere";
+            return;
+        }
     if (!o.logFile.empty()) {
         logFile_ = std::make_unique<LogFile>();
         logFile_->path = o.logFile;
@@ -110,24 +143,9 @@ RunServices::RunServices(const Options& o) {
         });
     }
 
-    if (o.seed) kel::Random::Seed(*o.seed);
-
-    if (!o.dataDir.empty() && !kel::DataFolder::Set(o.dataDir)) {
-        error_ = "kelvorin: cannot use the data folder '" + o.dataDir + "'";
-        return;
-    }
-    // The automatic player never plays in the player's own save.
-    if (o.dataDir.empty() && o.autoplay) {
-        runFolder_ = MakeRunFolder();
-        if (runFolder_.empty()) {
-            error_ = "kelvorin: no temporary data folder for --autoplay (give one with --data-dir)";
-            return;
-        }
-        kel::DataFolder::Set(runFolder_);
+    if (!runFolder_.empty())
         kel::log::Info("autoplay: playing in a fresh data folder, " + runFolder_ +
                        ", removed at exit (--data-dir keeps one)");
-    }
-    std::string folder = kel::DataFolder::Path();
     kel::Prefs::Install(folder.empty() ? kel::PrefStore::OpenInMemory() : kel::PrefStore::Open(folder));
 
     if (!o.lang.empty()) kel::Device::OverrideLanguage(kel::LanguageFromFlag(o.lang));
@@ -156,10 +174,12 @@ RunServices::RunServices(const Options& o) {
 RunServices::~RunServices() {
     kel::InstallNativeBridge(nullptr);
     kel::Prefs::Install(nullptr);
-    if (!runFolder_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(runFolder_, ec);
-    }
+    // Folders of this run only: nobody would ever read them again.
+    for (const std::string& folder : {runFolder_, kel::DataFolder::MadeForThisRun()})
+        if (!folder.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        }
     if (fileSink_) kel::log::RemoveSink(fileSink_);
     if (consoleSink_) kel::log::RemoveSink(consoleSink_);
 }

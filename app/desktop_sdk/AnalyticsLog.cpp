@@ -109,7 +109,11 @@ void AnalyticsLog::Append(const std::string& id, const std::string& text) {
         if (::rename(path.c_str(), (path + ".1").c_str()) != 0) why = std::string("cannot rotate: ") + std::strerror(errno);
         else fd = files::OpenPlainFile(path, O_WRONLY | O_CREAT | O_APPEND, why);
     }
-    if (fd >= 0 && !WriteAll(fd, line)) why = std::strerror(errno);
+    // A line cut short (a full disk) is cut off again, so the next one starts a line of its own.
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && !WriteAll(fd, line)) {
+        why = std::strerror(errno);
+        if (::ftruncate(fd, info.st_size) != 0) why += "; a part line is left";
+    }
     if (fd >= 0) ::close(fd);
     if (why.empty()) {
         failing_ = false;

@@ -82,8 +82,12 @@ void LeaderboardStore::Record(const std::string& board, const std::string& score
     if (!s || sqlite3_bind_text(s, 1, board.data(), static_cast<int>(board.size()), SQLITE_TRANSIENT) != SQLITE_OK ||
         sqlite3_bind_int64(s, 2, *value) != SQLITE_OK ||
         sqlite3_bind_int64(s, 3, static_cast<sqlite3_int64>(std::time(nullptr))) != SQLITE_OK ||
-        sqlite3_step(s) != SQLITE_DONE)
-        log::Error(std::string("desktop SDK: cannot record a score: ") + sqlite3_errmsg(db_));
+        sqlite3_step(s) != SQLITE_DONE) {
+        if (!recordFailing_) log::Error(std::string("desktop SDK: cannot record scores for now: ") + sqlite3_errmsg(db_));
+        recordFailing_ = true;  // said again only after one got through
+        return;
+    }
+    recordFailing_ = false;
 }
 
 std::optional<long long> LeaderboardStore::Best(const std::string& board) {

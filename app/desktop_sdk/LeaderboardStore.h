@@ -29,6 +29,7 @@ private:
     std::string fileName_;
     sqlite3* db_ = nullptr;
     bool refused_ = false;
+    bool recordFailing_ = false;
 };
 
 }  // namespace kel

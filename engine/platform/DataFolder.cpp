@@ -23,6 +23,7 @@ namespace {
 
 std::mutex g_folderMutex;
 std::string g_folder;  // empty until Set or the first Path()
+std::string g_runFolder;  // the private folder made for this run, if that is the folder
 
 std::string WithoutTrailingSeparator(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -35,7 +36,8 @@ std::string RunFolder(const std::string& why) {
     std::string pattern = (fs::temp_directory_path(ec) / "kelvorin-data-XXXXXX").string();
     if (!ec && ::mkdtemp(pattern.data())) {
         log::Info("files: " + why + " and no --data-dir: this run keeps its data in " + pattern +
-                  ", which no later run reads");
+                  ", removed at exit");
+        g_runFolder = pattern;
         return pattern;
     }
     log::Error("files: " + why + " and no private folder can be made: nothing is saved");
@@ -109,7 +111,8 @@ bool WriteAtomically(const std::string& path, const std::uint8_t* data, std::siz
     fs::path target(path);
     if (path.empty() || !target.has_filename()) return Fail(path, "not a file name");
     fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temp = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    // A short name of its own: a file name near the 255-byte limit must still get one.
+    std::string temp = (dir / ".kelvorin-tmp-XXXXXX").string();
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return Fail(path, "no temporary file in " + dir.string() + ": " + Errno());
 
@@ -158,6 +161,12 @@ std::string DataFolder::Path() {
 void DataFolder::Reset() {
     std::lock_guard lock(g_folderMutex);
     g_folder.clear();
+    g_runFolder.clear();
+}
+
+std::string DataFolder::MadeForThisRun() {
+    std::lock_guard lock(g_folderMutex);
+    return g_folder == g_runFolder ? g_runFolder : "";
 }
 
 bool DataFolder::IsPlainFileName(std::string_view name) {

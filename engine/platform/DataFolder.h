@@ -6,8 +6,8 @@
 // Set was never called, the first Path() asks SDL_GetPrefPath("Kelvorin",
 // "kelvorin"). On the desktop that lives under XDG_DATA_HOME or HOME; with no
 // usable one of them (unset, empty, relative, not a folder) a private folder of
-// this run is made with mkdtemp instead, and one line says that nothing there
-// outlives the run.
+// this run is made with mkdtemp instead, one line says so, and the app removes
+// it at exit (MadeForThisRun).
 //
 // The game's own files sit at the top of the folder; everything an outside
 // server names lives in a folder of its own below it (Subfolder), so no name it
@@ -47,6 +47,9 @@ public:
     static std::string Subfolder(std::string_view name);
     // Forgets Set: the next Path() uses the default again.
     static void Reset();
+    // The folder in use when it is the private one made for this run (no usable
+    // home), which the app removes at exit; "" otherwise.
+    static std::string MadeForThisRun();
 };
 
 namespace files {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/LogText.h"
+#include "engine/platform/FolderLock.h"
 
 #include <sqlite3.h>
 
@@ -104,6 +105,7 @@ bool IsDamageCode(int code) {
 }  // namespace
 
 struct PrefStore::Impl {
+    std::shared_ptr<FolderLock> folderLock;  // first in, last out: held until the file is closed
     std::mutex mutex;
     std::string path;  // empty in memory
     Db db;
@@ -372,7 +374,7 @@ Attempt TryOpen(const std::string& path) {
         if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
         std::optional<std::string> check = QueryText(db, "PRAGMA quick_check");
         if (!check) return sqliteFailure();
-        if (*check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + *check);
+        if (*check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + OneLineForLog(*check));
     }
     // Checked before anything is written, so a foreign file is set aside untouched.
     if (PrefsShape(db) == Shape::Foreign) return fail(SQLITE_CORRUPT, "its prefs table has another shape");
@@ -602,8 +604,16 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dataDir) {
         return make(std::move(impl));
     };
 
+    std::shared_ptr<FolderLock> folderLock;
+    if (FolderLock::Acquire(dataDir, folderLock) == FolderLock::Result::Taken)
+        return inMemory(ReadSavedRows(path), "another copy of the game is playing from " + dataDir +
+                                                 ", and " + path + " is left to it");
+
     Attempt first = TryOpen(path);
-    if (first.impl) return make(std::move(first.impl));
+    if (first.impl) {
+        first.impl->folderLock = std::move(folderLock);
+        return make(std::move(first.impl));
+    }
     if (first.failure == Failure::CannotCreate) return inMemory({}, "cannot create " + path + " (" + first.problem + ")");
     std::vector<SavedRow> rows = ReadSavedRows(path);
     if (first.failure == Failure::Unwritable)
@@ -618,6 +628,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dataDir) {
         return inMemory(rows, path + " was damaged (" + first.problem + "), set aside as " + *aside +
                                   ", and no fresh file can be made (" + fresh.problem + ")");
     std::size_t carried = Carry(*fresh.impl, rows);
+    fresh.impl->folderLock = std::move(folderLock);
     log::Error("prefs: " + path + " was damaged (" + first.problem + "); set aside as " + *aside + ", " +
                Values(carried) + " kept");
     return make(std::move(fresh.impl));

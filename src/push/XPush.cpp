@@ -27,9 +27,10 @@ std::string g_serverBase;  // "" = off, the state of a process that never set it
 
 void Log(const std::string& line) { kel::log::Info(kel::OneLineForLog(line)); }
 
-// Pictures live as plain files in the push folder itself; anything else is refused.
-bool IsUsableImageName(const std::string& name) {
-    if (kel::DataFolder::IsPlainFileName(name)) return true;
+// Pictures live as plain files beside the cached configuration, which no
+// picture may replace (its version would never match again).
+bool IsUsableImageName(const std::string& name, const std::string& configFile) {
+    if (kel::DataFolder::IsPlainFileName(name) && name != configFile) return true;
     Log("push: refusing the picture name \"" + name + "\"");
     return false;
 }
@@ -127,7 +128,7 @@ kel::Routine XPush::TLoadCfg() {
 }
 
 kel::Routine XPush::DownloadTImage(std::string folderUrl, std::string name) {
-    if (!IsUsableImageName(name)) co_return;
+    if (!IsUsableImageName(name, file)) co_return;
     auto request = kel::WebRequest::GetPicture(folderUrl + "/" + kel::web::EncodePathSegment(name));
     co_await kel::WaitUntilDone(request);
     if (request->Failed()) {
@@ -143,7 +144,7 @@ kel::Routine XPush::DownloadTImage(std::string folderUrl, std::string name) {
 }
 
 kel::Routine XPush::LoadLocalImage(std::string filename) {
-    if (!IsUsableImageName(filename)) co_return;
+    if (!IsUsableImageName(filename, file)) co_return;
     std::string local = path + "/" + filename;
     if (!kel::files::Exists(local)) {
         co_await DownloadTImage(urlimg, CurrentImageName());

@@ -129,6 +129,30 @@ TEST(Autoplay, ExecutableNeverPlaysInThePlayersSave) {
     EXPECT_FALSE(store->HasKey("tStartCount"));
 }
 
+// Ctrl-C, a kill or a reader that went away end the run as its frame limit
+// would: the temporary folders of the run go with it.
+TEST(Autoplay, ExecutableStoppedBySignalsCleansUp) {
+    for (const std::string& stop : {std::string("timeout --preserve-status -s INT 1.5 "), std::string("timeout --preserve-status -s TERM 1.5 ")}) {
+        SCOPED_TRACE(stop);
+        kel::testing::TempDir home;
+        int code = -1;
+        std::string out = RunKelvorin("--headless --autoplay --frames 100000000 --sdk none", code,
+                                      "env -u XDG_DATA_HOME HOME=" + home.Path() + " " + stop);
+        EXPECT_EQ(code, 0) << out;
+        EXPECT_NE(out.find("frames (stopped by a signal)"), std::string::npos) << out;
+        std::smatch folder;
+        ASSERT_TRUE(std::regex_search(out, folder, std::regex(R"(playing in a fresh data folder, (\S+), removed)"))) << out;
+        EXPECT_FALSE(std::filesystem::exists(folder[1].str())) << folder[1];
+    }
+    // With no home at all, the private folder of the run goes too.
+    int code = -1;
+    std::string out = RunKelvorin("--headless --frames 5 --sdk none", code, "env -u XDG_DATA_HOME -u HOME ");
+    EXPECT_EQ(code, 0) << out;
+    std::smatch folder;
+    ASSERT_TRUE(std::regex_search(out, folder, std::regex(R"(keeps its data in (\S+), removed at exit)"))) << out;
+    EXPECT_FALSE(std::filesystem::exists(folder[1].str())) << folder[1];
+}
+
 // The time of the last event the run logged, in seconds of play.
 double LastEventSeconds(const std::string& out) {
     double last = -1;

@@ -54,6 +54,27 @@ TEST(StartFailures, ALogFileThatCannotBeWrittenIsAnError) {
     }
 }
 
+// An output file the user names never lands on the save: "--log prefs.db"
+// would empty it before the store even opened.
+TEST(StartFailures, OutputsInsideTheDataFolderAreRefused) {
+    kel::testing::TempDir data;
+    const std::string game = "env " + kel::testing::GameCommandLine() + " --push-base off --sdk none --data-dir " + data.Path();
+    ASSERT_EQ(RunProgram(game + " --headless --frames 5").exitCode, 0);
+    const std::string save = data / "prefs.db";
+    ASSERT_TRUE(std::filesystem::exists(save));
+    const auto before = std::filesystem::file_size(save);
+    std::filesystem::create_symlink(save, data / "link.log");
+    for (const std::string& flags : {"--headless --frames 5 --log " + save, "--headless --frames 5 --log " + (data / "link.log"),
+                                     "--frames 5 --screenshot " + (data / "push/shot.png")}) {
+        SCOPED_TRACE(flags);
+        ProgramRun run = RunProgram(game + " " + flags);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find("is inside the data folder " + data.Path() + ", where the save lives"), std::string::npos)
+            << run.output;
+        EXPECT_EQ(std::filesystem::file_size(save), before);
+    }
+}
+
 // Without a usable class path the jni SDK says so once, before its calls fail.
 TEST(StartFailures, TheJniSdkWithoutItsClassesSaysSoOnceAtStart) {
     struct Case {

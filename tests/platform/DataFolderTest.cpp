@@ -184,7 +184,8 @@ TEST_F(DataFolderTest, NoUsableHomeGivesAPrivateFolderOfTheRun) {
         LogCapture log;
         std::string folder = DataFolder::Path();
         ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_NE(log.Lines()[0].text.find("no later run reads"), std::string::npos) << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find("removed at exit"), std::string::npos) << log.Lines()[0].text;
+        EXPECT_EQ(DataFolder::MadeForThisRun(), folder);
         EXPECT_NE(log.Lines()[0].text.find(folder), std::string::npos) << log.Lines()[0].text;
         EXPECT_TRUE(folder.starts_with(fs::temp_directory_path().string() + "/kelvorin-data-")) << folder;
         struct stat info {};
@@ -202,6 +203,7 @@ TEST_F(DataFolderTest, NoUsableHomeGivesAPrivateFolderOfTheRun) {
     LogCapture log;
     EXPECT_EQ(DataFolder::Path(), dir / ".local/share/Kelvorin/kelvorin");
     EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(DataFolder::MadeForThisRun(), "");
 }
 
 }  // namespace

@@ -44,7 +44,13 @@ void MakeSave(const std::string& dir) {
 // The checks a refused file must pass: its values read, changes live in memory,
 // one line says so, and nothing in the folder changes.
 std::string CheckKeptAsItIs(const std::string& dir) {
-    auto before = FolderPicture(dir);
+    // The one file a store may add: its empty lock, when the folder takes one.
+    auto picture = [&] {
+        auto entries = FolderPicture(dir);
+        std::erase_if(entries, [](const auto& e) { return e.first == "prefs.db.lock"; });
+        return entries;
+    };
+    auto before = picture();
     LogCapture log;
     {
         auto store = PrefStore::Open(dir);
@@ -56,7 +62,7 @@ std::string CheckKeptAsItIs(const std::string& dir) {
     }
     if (log.Errors().size() != 1) return std::to_string(log.Errors().size()) + " error lines";
     if (log.Errors()[0].find("progress cannot be saved") == std::string::npos) return log.Errors()[0];
-    if (auto after = FolderPicture(dir); after != before) {
+    if (auto after = picture(); after != before) {
         std::string names;
         for (const auto& [name, bytes] : after) names += " " + name + "(" + std::to_string(bytes.size()) + ")";
         return "the folder changed, now:" + names;
@@ -237,6 +243,48 @@ TEST_F(PrefRefusalTest, FileLockedForReadingIsReadAndKept) {
     auto store = PrefStore::Open(dir.Path());
     EXPECT_FALSE(store->InMemory());
     EXPECT_EQ(store->GetInt("tLevel", 1), 7);
+}
+
+// A second copy of the game on the same save would write its stale values
+// over the first one's progress: it plays from memory instead.
+TEST_F(PrefRefusalTest, ASecondProcessOnTheSameSaveKeepsItsChangesInMemory) {
+    MakeSave(dir.Path());
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {  // the copy that started first: plays on, level 9 reached
+        auto store = PrefStore::Open(dir.Path());
+        store->SetInt("tLevel", 9);
+        char c = 1;
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(done[0], &c, 1);
+        ::_exit(store->InMemory() ? 1 : 0);
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    {
+        LogCapture log;
+        auto second = PrefStore::Open(dir.Path());
+        EXPECT_TRUE(second->InMemory());
+        EXPECT_EQ(second->GetInt("tLevel", 1), 9);  // what the first copy has saved so far
+        second->SetInt("tLevel", 2);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("another copy of the game is playing from"), std::string::npos)
+            << log.Errors()[0];
+        // Stores of this process share the folder as before.
+        auto again = PrefStore::Open(dir.Path());
+        EXPECT_TRUE(again->InMemory());
+    }
+    c = 1;
+    ASSERT_EQ(::write(done[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    auto after = PrefStore::Open(dir.Path());  // the first copy is gone: the file is ours
+    EXPECT_FALSE(after->InMemory());
+    EXPECT_EQ(after->GetInt("tLevel", 1), 9);
 }
 
 // ---- read-only and full file systems, in a mount namespace of a child process ----

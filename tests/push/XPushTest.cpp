@@ -351,9 +351,9 @@ TEST(XPush, PicturesNamedAfterTheGamesFilesLeaveThemAlone) {
     }
 }
 
-// Picture names only ever name a file in the data folder itself.
+// Picture names only ever name a file of their own in the push folder.
 TEST(XPush, HostilePictureNamesAreNeitherFetchedNorWrittenNorRead) {
-    for (const char* name : {"../x", "a/b", "", "..", ".", "..\\x"}) {
+    for (const char* name : {"../x", "a/b", "", "..", ".", "..\\x", "kelvorin.csv"}) {
         SCOPED_TRACE(name);
         {
             PushWorld w;

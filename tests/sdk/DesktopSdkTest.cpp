@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <csignal>
 #include <ctime>
+#include <sys/resource.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -254,6 +256,30 @@ TEST_F(DesktopSdkTest, LinkedFilesAreNotWrittenThrough) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(board), {}), "theirs");
     }
     std::filesystem::remove_all(outside);
+}
+
+// A disk that fills up in the middle of a line (here a file size limit) must
+// not leave half a line for the next event to be glued onto.
+TEST_F(DesktopSdkTest, AnAnalyticsLineCutShortIsTakenBackWhole) {
+    kel::AnalyticsLog events("events.jsonl");
+    events.Append("first", "x");
+    const auto whole = std::filesystem::file_size(dir + "/events.jsonl");
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = old;
+    tight.rlim_cur = whole + 20;  // room for part of the next line only
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    events.Append("second", std::string(100, 'y'));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(std::filesystem::file_size(dir + "/events.jsonl"), whole);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    events.Append("third", "z");
+    std::ifstream in(dir + "/events.jsonl");
+    int lines = 0;
+    for (std::string line; std::getline(in, line); ++lines) EXPECT_NO_THROW(nlohmann::json::parse(line)) << line;
+    EXPECT_EQ(lines, 2);
 }
 
 TEST_F(DesktopSdkTest, AnalyticsRotateToOneOlderFile) {

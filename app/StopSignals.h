@@ -1,0 +1,7 @@
+#pragma once
+// Ctrl-C, a kill (SIGTERM) or a reader that went away (SIGPIPE) end a headless
+// run between two frames, as its frame limit would: the run's temporary folders
+// are removed and the store is closed. A windowed run hears of SIGINT and
+// SIGTERM through SDL.
+void CatchStopSignals();
+bool StopRequested();
