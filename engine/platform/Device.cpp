@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace kel {
@@ -82,6 +83,27 @@ std::chrono::year_month_day ToChrono(const Date& d) {
            std::chrono::day{static_cast<unsigned>(d.day)};
 }
 
+#if defined(__linux__) && !defined(__ANDROID__)
+// The language messages are shown in, as the C library and gettext pick it
+// (SDL puts LANG first and reads neither LC_ALL nor LC_MESSAGES): LC_ALL, then
+// LC_MESSAGES, then LANG; a LANGUAGE list comes first unless that is "C".
+std::optional<std::string> MessagesLocale() {
+    auto set = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value && *value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    std::optional<std::string> locale = set("LC_ALL");
+    if (!locale) locale = set("LC_MESSAGES");
+    if (!locale) locale = set("LANG");
+    if (!locale || *locale == "C" || *locale == "POSIX" || locale->starts_with("C.")) return locale;
+    if (std::optional<std::string> list = set("LANGUAGE")) {
+        std::string first = list->substr(0, list->find(':'));
+        if (!first.empty()) return first;
+    }
+    return locale;
+}
+#endif
+
 }  // namespace
 
 SystemLanguage LanguageFromLocale(std::string_view language, std::string_view country) {
@@ -149,6 +171,13 @@ SystemLanguage Device::GetSystemLanguage() {
         std::lock_guard lock(g_deviceMutex);
         if (g_languageOverride) return *g_languageOverride;
     }
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (std::optional<std::string> locale = MessagesLocale()) {
+        std::string_view name = *locale;
+        return LanguageFromLocale(name.substr(0, name.find_first_of(".@")), "");
+    }
+    return SystemLanguage::English;
+#endif
     SDL_Locale* locales = SDL_GetPreferredLocales();
     SystemLanguage language = SystemLanguage::English;
     if (locales && locales[0].language)

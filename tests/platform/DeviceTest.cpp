@@ -36,7 +36,7 @@ TEST(Device, LanguageFromLocale) {
 
 TEST(Device, SystemLanguageComesFromTheLocaleUnlessOverridden) {
     testing::ScopedEnv lang("LANG", "zh_TW.UTF-8");
-    testing::ScopedEnv language("LANGUAGE", nullptr);
+    testing::ScopedEnv language("LANGUAGE", nullptr), all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr);
     EXPECT_EQ(Device::GetSystemLanguage(), SystemLanguage::ChineseTraditional);
     lang.Set("fr_FR.UTF-8");
     EXPECT_EQ(Device::GetSystemLanguage(), SystemLanguage::Other);
@@ -48,6 +48,35 @@ TEST(Device, SystemLanguageComesFromTheLocaleUnlessOverridden) {
     Device::OverrideLanguage(std::nullopt);
     EXPECT_EQ(Device::GetSystemLanguage(), SystemLanguage::Other);
     EXPECT_EQ(LanguageFromFlag("Chinese"), std::nullopt);
+}
+
+// Linux's own order for the language of messages, not SDL's (which reads LANG first).
+TEST(Device, SystemLanguageFollowsTheMessageLocaleOrder) {
+    struct Case {
+        const char *languageList, *all, *messages, *lang;
+        SystemLanguage expected;
+    } cases[] = {
+        {nullptr, "en_US.UTF-8", nullptr, "zh_CN.UTF-8", SystemLanguage::English},
+        {"en", nullptr, nullptr, "zh_CN.UTF-8", SystemLanguage::English},
+        {nullptr, "zh_CN.UTF-8", nullptr, nullptr, SystemLanguage::ChineseSimplified},
+        {nullptr, nullptr, "zh_CN.UTF-8", "en_US.UTF-8", SystemLanguage::ChineseSimplified},
+        {nullptr, nullptr, nullptr, "zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
+        {"zh_TW:en", nullptr, nullptr, "en_US.UTF-8", SystemLanguage::ChineseTraditional},
+        {"zh_TW", nullptr, nullptr, "C", SystemLanguage::English},  // the C locale ignores LANGUAGE
+        {nullptr, nullptr, nullptr, "fr_FR.UTF-8@euro", SystemLanguage::Other},
+        {nullptr, nullptr, nullptr, nullptr, SystemLanguage::English},
+    };
+    testing::ScopedEnv languageList("LANGUAGE", nullptr), all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr),
+        lang("LANG", nullptr);
+    for (const Case& c : cases) {
+        languageList.Set(c.languageList);
+        all.Set(c.all);
+        messages.Set(c.messages);
+        lang.Set(c.lang);
+        EXPECT_EQ(Device::GetSystemLanguage(), c.expected)
+            << (c.languageList ? c.languageList : "-") << " " << (c.all ? c.all : "-") << " "
+            << (c.messages ? c.messages : "-") << " " << (c.lang ? c.lang : "-");
+    }
 }
 
 TEST(Device, ParseDate) {
