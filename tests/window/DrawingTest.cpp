@@ -149,6 +149,20 @@ TEST_F(DrawingTest, OverlayLabelsDrawOverTheCanvases) {
     EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.5f)), kBlue));
 }
 
+// A device with no room left takes the open but not the bytes: the screenshot
+// must fail out loud rather than leave an empty file and report success.
+TEST_F(DrawingTest, AScreenshotThatCannotBeWrittenFails) {
+    MakeCamera("Cam", kSky);
+    Draw(1);
+    for (const std::string& path : {std::string("/dev/full"), std::string("/nonexistent-folder/shot.png")}) {
+        SCOPED_TRACE(path);
+        log.Clear();
+        EXPECT_FALSE(runner->SaveScreenshot(path));
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_TRUE(log.Errors()[0].starts_with("screenshot: cannot write '" + path + "'")) << log.Errors()[0];
+    }
+}
+
 TEST_F(DrawingTest, ScreenshotIsAPngOfTheLastFrameTopRowFirst) {
     MakeCamera("Cam", kSky);
     MakeQuad("Upper", Unlit(kRed), {0, 3, 0}, 2);
