@@ -77,6 +77,7 @@ int RunWindowed(const Options& options) {
     InstallSystems(engine);
     kel::WindowSettings window;
     window.fullscreen = options.fullscreen;
+    window.logicalSize = options.windowSize;
     window.gl = options.gles ? kel::GlApi::Es : kel::GlApi::Desktop;
     window.unthrottled = options.benchFrames.has_value();
     window.keepLastFrame = !options.screenshot.empty();

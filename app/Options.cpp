@@ -135,6 +135,16 @@ const std::map<std::string, Flag>& Flags() {
                        o.logFile = v;
                        return !v.empty();
                    }}},
+        {"--window-size", {"WxH", "windowed: ask for a window of W x H pixels (default 720x1280), as a phone's screen",
+                           [](Options& o, const std::string& v) {
+                               std::size_t x = v.find('x');
+                               if (x == std::string::npos) return false;
+                               std::optional<int> w, h;
+                               if (!ParseAtLeast(v.substr(0, x), 100, w) || !ParseAtLeast(v.substr(x + 1), 100, h))
+                                   return false;
+                               o.windowSize = glm::ivec2(*w, *h);
+                               return true;
+                           }}},
         {"--fullscreen", {nullptr, "full screen instead of a window",
                           [](Options& o, const std::string&) { return o.fullscreen = true; }}},
         {"--gles", {nullptr, "windowed: an OpenGL ES 3.0 context, as on a phone (also KELVORIN_GL=es)",

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 struct Options {
     bool headless = false;
     std::optional<long long> frames;  // stop after N frames
@@ -20,6 +22,7 @@ struct Options {
     std::string screenshot;
     std::string logFile;
     bool fullscreen = false;
+    glm::ivec2 windowSize{720, 1280};
     bool gles = false;  // windowed: an OpenGL ES 3.0 context (also KELVORIN_GL=es)
     bool fps = false;
     std::optional<long long> benchFrames;

@@ -1,5 +1,7 @@
 #include "content/ShopUi.h"
 
+#include "content/ButtonFeel.h"
+
 #include "content/TowerScene.h"
 #include "content/UiModelAnchor.h"
 #include "content/UiParts.h"
@@ -59,7 +61,7 @@ kel::TemplateRef ItemTemplate(kel::Camera* camera) {
     return kel::MakeTemplate("ShopItem", [camera](kel::SceneObject& root) {
         root.AddComponent<kel::RectTransform>()->sizeDelta = kCellSize;
         ui::Paint(&root, kCell, true);
-        root.AddComponent<kel::Button>();
+        AddButtonFeel(root.AddComponent<kel::Button>());
         auto* anchor = root.CreateChild("Item")->AddComponent<UiModelAnchor>();
         anchor->camera = camera;
         anchor->centre = {0.5f, 0.4f};

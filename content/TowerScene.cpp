@@ -7,6 +7,7 @@
 
 #include "content/BallModels.h"
 #include "content/Content.h"
+#include "content/Effects.h"
 #include "content/GeneratedAssets.h"
 #include "content/SplashDecal.h"
 #include "content/Meshes.h"
@@ -169,6 +170,7 @@ void BuildTowerScene(kel::Scene& scene) {
     follow->fllowY = kCameraFollowY;
     ball->Camera = follow;
     BuildTowerUi(scene);
+    if (kel::SceneObject* canvas = scene.FindRoot("Canvas")) BuildEffects(scene, *camera, *canvas);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include <glm/glm.hpp>
 
+#include "content/ButtonFeel.h"
+#include "content/GameOverScores.h"
+#include "content/LevelUpCelebration.h"
 #include "content/NextLevelLabel.h"
 #include "content/ShopUi.h"
 #include "content/StartPictures.h"
@@ -131,6 +134,11 @@ TUIGameIn* BuildInGamePanel(kel::SceneObject* canvas) {
     slider->fillRect = kel::RectOf(*fill);
     gameIn->slider = slider;
 
+    // Level complete shows the bar full, whatever smashes left out of the count.
+    kel::SceneObject* full = parts::Fill(bar, "Full");
+    parts::Paint(full, kBarFill, false);
+    full->SetActive(false);
+
     // The full-bar marker sits on the bar's right end, over the next level's badge edge.
     kel::SceneObject* end = parts::Place(bar, "end", {1, 0.5f}, {0, 0}, {40, 40});
     parts::Paint(end, kRevive, false)->sprite = Disc();
@@ -170,10 +178,13 @@ kel::SceneObject* BuildLevelUpPanel(kel::SceneObject* canvas, UIManager* ui) {
     kel::SceneObject* panel = parts::Fill(canvas, "LevelUpPanel");
     parts::Paint(parts::Fill(panel, "Dim"), kDim, false);  // drags still turn the tower behind it
     // Above and below the ball, which keeps bouncing on the last ring.
-    parts::Caption(parts::Place(panel, "LevelCompleteText", kMiddle, {0, 300}, {kContentWidth, 110}), "levelcomplete", 64,
-                   kInk);
+    kel::SceneObject* title = parts::Place(panel, "LevelCompleteText", kMiddle, {0, 300}, {kContentWidth, 110});
+    parts::Caption(title, "levelcomplete", 64, kInk);
     kel::Button* next = MakeButton(panel, "ContinueButton", kMiddle, {0, -140}, {340, 110}, kButton, "continue", 44);
     next->onClick.Add(ui, [ui] { ui->OnClickLevelUp(); });
+    auto* celebration = panel->AddComponent<content::LevelUpCelebration>();
+    celebration->easeIn = {title, &next->Object()};
+    celebration->fullBar = canvas->FindDescendant("Full");
     panel->SetActive(false);
     return panel;
 }
@@ -184,8 +195,13 @@ TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
     parts::Paint(parts::Fill(panel, "Dim"), kDim, false);
     // Everything sits below the ball (about 195 above the middle), so the
     // player sees where it died.
-    parts::Caption(parts::Place(panel, "GameOverTitle", kMiddle, {0, 85}, {kContentWidth, 90}), "gameover", 64, kInk);
-    gameOver->dones = parts::Label(parts::Place(panel, "DoneText", kMiddle, {0, -5}, {kContentWidth, 64}), "", 46, kInk);
+    parts::Caption(parts::Place(panel, "GameOverTitle", kMiddle, {0, 140}, {kContentWidth, 80}), "gameover", 64, kInk);
+    auto* scores = panel->AddComponent<content::GameOverScores>();
+    scores->line = parts::Label(parts::Place(panel, "ScoreLine", kMiddle, {0, 70}, {kContentWidth, 50}), "", 40, kInk);
+    scores->newBest = parts::Place(panel, "NewBest", kMiddle, {0, 22}, {kContentWidth, 40});
+    parts::Caption(scores->newBest, "newbest", 36, kBarFill);
+    scores->newBest->SetActive(false);
+    gameOver->dones = parts::Label(parts::Place(panel, "DoneText", kMiddle, {0, -25}, {kContentWidth, 44}), "", 38, kInk);
 
     // The revive offer: a round face inside the countdown ring.
     kel::SceneObject* relife = parts::Place(panel, "RelifeButton", kMiddle, {0, -180}, {260, 260});
@@ -199,6 +215,7 @@ TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
     disc->sprite = Disc();
     parts::Caption(parts::Fill(face, "Label"), "revive", 46, kInk);
     gameOver->relife = relife->AddComponent<kel::Button>();
+    content::AddButtonFeel(gameOver->relife);
 
     gameOver->home = MakeButton(panel, "HomeButton", kMiddle, {0, -330}, {340, 110}, kButton, "home", 44);
     panel->SetActive(false);
@@ -209,7 +226,9 @@ TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
 kel::Button* RoundButton(kel::SceneObject* panel, const char* name, float x) {
     kel::SceneObject* face = parts::Place(panel, name, kBottom, {x, 150}, {112, 112});
     parts::Paint(face, kMenuButton, true)->sprite = Disc();
-    return face->AddComponent<kel::Button>();
+    auto* button = face->AddComponent<kel::Button>();
+    content::AddButtonFeel(button);
+    return button;
 }
 
 kel::SceneObject* BuildButtonsPanel(kel::SceneObject* canvas, UIManager* ui) {

@@ -1,5 +1,7 @@
 #include "content/UiParts.h"
 
+#include "content/ButtonFeel.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -48,6 +50,7 @@ kel::Text* Caption(kel::SceneObject* obj, const std::string& key, int fontSize, 
 kel::Button* PushButton(kel::SceneObject* obj, kel::Color face, const std::string& key, int fontSize, kel::Color ink) {
     Paint(obj, face, true);
     auto* button = obj->AddComponent<kel::Button>();
+    AddButtonFeel(button);
     Caption(Fill(obj, "Label"), key, fontSize, ink);
     return button;
 }

@@ -15,6 +15,7 @@
 #include "engine/render/Animator.h"
 #include "src/data/Saturating.h"
 #include "src/data/TGameData.h"
+#include "src/game/PlayEvents.h"
 #include "src/game/TMap.h"
 #include "src/game/TiaoRoad.h"
 #include "src/game/TiaoSoundManager.h"
@@ -116,6 +117,7 @@ void TBall::Touch(kel::SceneObject& piece) {
         levelUp = false;
     }
     if (ring->roadType != RoadType::End && ThrowCount >= 3) {
+        PlayEvents::Smashing.Invoke(*ring);
         ring->DestoryItem();
         // A smashed ring is never passed, so it would never build the floor
         // after it: without this, three smashes leave nothing under the ball.
@@ -123,6 +125,7 @@ void TBall::Touch(kel::SceneObject& piece) {
     } else if (hit->tag == "Fail" && GameHasStarted()) {
         if (TiaoTiaoGameManager::Instance) TiaoTiaoGameManager::Instance->GameOver(ring);
         kel::log::Info("Fail" + std::to_string(ThrowCount));
+        PlayEvents::Died.Invoke(*hit);
     } else {
         Bounce(*hit);
     }
@@ -155,6 +158,7 @@ void TBall::OnTriggerEnter(kel::Collider& other) {
     lastPassed_ = height;
     if (TGameData* data = TGameData::Instance) data->TScore(SaturatingAdd(data->TScore(), data->TLevel()));
     if (TiaoTiaoScoreManager::Instance) TiaoTiaoScoreManager::Instance->TiaoAddScore();
+    if (TGameData* data = TGameData::Instance) PlayEvents::RingPassed.Invoke(data->TLevel());
     ++ThrowCount;
     if (TMap::Instance) TMap::Instance->TiaoCreateMapNext();
     if (TiaoSoundManager::Instance) TiaoSoundManager::Instance->PlayBreak(ThrowCount - 1);

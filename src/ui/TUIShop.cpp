@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "src/data/TGameData.h"
 #include "src/game/TMap.h"
+#include "src/game/TiaoSoundManager.h"
 #include "src/game/TiaoTiaoColorManager.h"
 #include "src/localization/TiaoLocalizationManager.h"
 #include "src/sdk/SdkHelper.h"
@@ -139,6 +140,7 @@ void TUIShop::UnLockItem() {
     TGameData::Instance->TSelectBall(itemUnlock);
     TMap::Instance->LoadBall();
     ReFreshItem();
+    if (TiaoSoundManager::Instance) TiaoSoundManager::Instance->PlayCoin();  // the new ball is yours
 }
 
 void TUIShop::UnloadItem() {

@@ -1,8 +1,10 @@
 #include "tests/e2e/GameSession.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -41,6 +43,7 @@ bool Drawn(const kel::Texture& a, const kel::Texture& b) {
 std::string ShotFolder() {
     const char* chosen = std::getenv("KELVORIN_E2E_SHOTS");
     std::string folder = chosen && *chosen ? chosen : KEL_E2E_SHOTS;
+    if (const char* phone = std::getenv("KELVORIN_E2E_PHONE"); phone && *phone) folder += std::string("/") + phone;
     // The game inherits KELVORIN_GL: its OpenGL ES screens go beside the desktop ones.
     return kel::GlApiFromEnvironment().api == kel::GlApi::Es ? folder + "/gles" : folder;
 }
@@ -62,11 +65,22 @@ GameSession::~GameSession() {
     screen_.reset();
 }
 
+// $KELVORIN_E2E_PHONE=WxH: the screens on a virtual display of that size,
+// the game's window filling it (the screenshots go to a folder of that name).
+std::optional<glm::ivec2> PhoneScreen() {
+    const char* phone = std::getenv("KELVORIN_E2E_PHONE");
+    int w = 0, h = 0;
+    if (!phone || std::sscanf(phone, "%dx%d", &w, &h) != 2 || w < 100 || h < 100) return std::nullopt;
+    return glm::ivec2{w, h};
+}
+
 ::testing::AssertionResult GameSession::Start() {
-    screen_ = std::make_unique<VirtualScreen>();
+    std::optional<glm::ivec2> phone = PhoneScreen();
+    screen_ = phone ? std::make_unique<VirtualScreen>(*phone) : std::make_unique<VirtualScreen>();
     if (!screen_->Ok()) return ::testing::AssertionFailure() << screen_->Error();
     std::vector<std::string> argv = {KELVORIN_EXE,      "--data-dir", data_.Path(), "--log",
                                      shots_ + "/" + scenario_ + ".log", "--lang", language_};
+    if (phone) argv.insert(argv.end(), {"--window-size", std::to_string(phone->x) + "x" + std::to_string(phone->y)});
     argv.insert(argv.end(), flags_.begin(), flags_.end());
     game_ = std::make_unique<ChildProcess>(argv, std::vector<std::string>{"DISPLAY=" + screen_->Name()},
                                            shots_ + "/" + scenario_ + ".out");

@@ -280,8 +280,13 @@ TEST_P(Screens, LevelUpPanelAfterAnAutoplayedLevel) {
     // The player presses continue half a second after the panel comes up.
     GameSession game("levelup", Language(), Flags(kSeed, {"--autoplay"}), 60s);
     if (!Open(game)) return;
+    // The autoplayed level smashes on its way: kept to look at the shatter.
+    if (game.WaitForLines("smash")) game.Shoot("smash");
     ASSERT_TRUE(game.WaitForLines("level-up")) << game.Report();
-    kel::Texture shot = game.ShootWhen("levelup", Dimmed("LevelUpPanel/Dim"));
+    // The panel eases in under falling confetti: read it once it has settled.
+    auto dimmed = Dimmed("LevelUpPanel/Dim");
+    kel::Texture shot = game.ShootWhen(
+        "levelup", [&](const kel::Texture& s) { return dimmed(s) && ReadsAs(s, layout["LevelCompleteText"]); }, 4s);
 
     ExpectPaletteCorners(shot, {*layout["LevelUpPanel/Dim"].face});
     EXPECT_TRUE(ReadsAs(shot, layout["LevelCompleteText"]));

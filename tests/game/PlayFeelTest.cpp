@@ -1,5 +1,11 @@
 // Camera, sounds, splashes and colours while the ball plays.
+#include "content/CameraShake.h"
+#include "content/LevelUpCelebration.h"
+#include "content/ScoreFeedback.h"
+#include "content/Shatter.h"
 #include "content/SplashLife.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -10,6 +16,7 @@
 #include "src/game/TiaoTiaoBolt.h"
 #include "src/game/TiaoTiaoCameraFollow.h"
 #include "src/game/TiaoTiaoColorManager.h"
+#include "src/ui/UIManager.h"
 #include "tests/game/GameFixture.h"
 
 namespace gametest {
@@ -122,6 +129,91 @@ TEST_F(PlayFeelTest, SplashesDoNotPileUp) {
     EXPECT_LE(content::SplashLife::Live(), content::SplashLife::kKept + 1);
     // The one on the piece under the ball, the newest, stands at full size.
     EXPECT_FALSE(splashes.back()->GetComponent<content::SplashLife>()->Fading());
+}
+
+// A smash shatters the ring: its pieces fly off and are gone in half a
+// second, with a flash and a short shake; the ring itself goes at once.
+TEST_F(PlayFeelTest, ASmashShattersTheRingWithAFlashAndAShake) {
+    Boot();
+    kel::SceneObject* effects = engine().ActiveScene()->FindRoot("Effects");
+    ASSERT_NE(effects, nullptr);
+    auto& shatter = *effects->GetComponent<content::Shatter>();
+    plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Gap}, {4, Under::Safe}, {5, Under::Safe}};
+    ASSERT_TRUE(RunUntil([this] { return Ball().ThrowCount == 3; }));
+    ASSERT_TRUE(RunUntil([this] { return RingNumber(4) == nullptr; })) << "ring 4 was never smashed";
+    EXPECT_GT(shatter.Flying(), 5) << "its pieces fly";
+    EXPECT_TRUE(content::CameraShake::Instance->Shaking());
+    EXPECT_TRUE(shatter.flash->Object().ActiveSelf());
+    EXPECT_GT(shatter.flash->color.a, 0.0f);
+    runner->RunFor(0.5);
+    EXPECT_EQ(shatter.Flying(), 0);
+    EXPECT_FALSE(content::CameraShake::Instance->Shaking());
+    EXPECT_FALSE(shatter.flash->Object().ActiveSelf()) << "no clear full-screen quad left to draw";
+}
+
+// A ring passed: "+L" rises beside the ball and the score pops, then both settle.
+TEST_F(PlayFeelTest, ARingPassedShowsItsPointsAndPopsTheScore) {
+    kel::Prefs::SetInt("tLevel", 3);
+    Boot();
+    kel::SceneObject* canvas = engine().ActiveScene()->FindRoot("EffectsCanvas");
+    ASSERT_NE(canvas, nullptr);
+    auto& feedback = *canvas->GetComponent<content::ScoreFeedback>();
+    plan = {{1, Under::Gap}, {2, Under::Safe}};
+    ASSERT_TRUE(RunUntil([] { return TGameData::Instance->TScore() == 3; }));
+    runner->Step();
+    int shown = 0;
+    for (kel::Text* label : feedback.labels)
+        if (label->Object().ActiveSelf()) {
+            ++shown;
+            EXPECT_EQ(label->text, "+3");
+        }
+    EXPECT_EQ(shown, 1);
+    EXPECT_GT(feedback.score->GetTransform().LocalScale().x, 1.0f);
+    runner->RunFor(1);
+    for (kel::Text* label : feedback.labels) EXPECT_FALSE(label->Object().ActiveSelf());
+    EXPECT_EQ(feedback.score->GetTransform().LocalScale().x, 1.0f);
+}
+
+// A death: the ball splats on the deadly piece, larger than a bounce's
+// splash, and the camera shakes while the panel is up.
+TEST_F(PlayFeelTest, ADeathSplatsOnTheDeadlyPieceAndShakesTheCamera) {
+    Boot();
+    TiaoTiaoGameManager::Instance->TiaoStartGame();
+    plan = {{1, Under::Deadly}};
+    ASSERT_TRUE(RunUntil([] { return TiaoTiaoGameManager::IsGameOver; }));
+    EXPECT_TRUE(content::CameraShake::Instance->Shaking());
+    const glm::vec3 cameraAtDeath = kel::Camera::Main()->GetTransform().Position();
+    runner->Step();
+    EXPECT_NE(kel::Camera::Main()->GetTransform().Position(), cameraAtDeath) << "the shake runs at time scale 0";
+    int big = 0;
+    for (TiaoRoad* ring : Rings())
+        for (auto& piece : ring->Object().Children())
+            if (piece->tag == "Fail")
+                for (auto& child : piece->Children())
+                    if (child->GetComponent<TiaoTiaoBolt>() && child->transform.LocalScale().x > 1.5f) ++big;
+    EXPECT_EQ(big, 1);
+    runner->RunFor(0.5);
+    EXPECT_FALSE(content::CameraShake::Instance->Shaking());
+}
+
+// Level complete: confetti falls and is gone, the panel eases in to full
+// size and the bar shows full.
+TEST_F(PlayFeelTest, LevelCompleteCelebrates) {
+    Boot();
+    TiaoTiaoGameManager::Instance->LevelUp();
+    runner->Step();
+    kel::SceneObject* panel = UIManager::Instance->LevelUpPanel;
+    ASSERT_TRUE(panel->ActiveInHierarchy());
+    auto& party = *panel->GetComponent<content::LevelUpCelebration>();
+    EXPECT_TRUE(party.Falling());
+    EXPECT_TRUE(party.fullBar->ActiveInHierarchy());
+    EXPECT_LT(party.easeIn.front()->transform.LocalScale().x, 1.0f);
+    runner->RunFor(2.5);
+    EXPECT_FALSE(party.Falling());
+    EXPECT_EQ(party.easeIn.front()->transform.LocalScale().x, 1.0f);
+    int confetti = 0;
+    for (auto& child : panel->Children()) confetti += child->name == "Confetti" && child->ActiveSelf();
+    EXPECT_EQ(confetti, 0);
 }
 
 TEST_F(PlayFeelTest, EachLoadPaintsOneColourSetOnTheSharedMaterials) {

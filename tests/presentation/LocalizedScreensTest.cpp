@@ -56,7 +56,8 @@ TEST_F(LocalizedScreensTest, EveryLabelThatCodeDoesNotWriteCarriesAKeyOfTheTable
     kel::SceneObject* overlay = world->engine->KeepAliveScene().FindRoot("SdkOverlay");
     ASSERT_NE(overlay, nullptr);
     written.insert(overlay->FindDescendant("Countdown")->GetComponent<kel::Text>());
-    written.insert(ui.Object().FindDescendant("txtNextLevel")->GetComponent<kel::Text>());
+    for (const char* name : {"txtNextLevel", "ScoreLine"})
+        written.insert(ui.Object().FindDescendant(name)->GetComponent<kel::Text>());
     auto* table = TiaoLocalizationManager::Instance;
     int localized = 0;
     for (kel::SceneObject* root : {&ui.Object(), overlay})

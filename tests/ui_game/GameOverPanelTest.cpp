@@ -52,6 +52,24 @@ TEST_P(AnySdk, AfterARevivePressReadinessIsNotAsked) {
     EXPECT_EQ(world.ReadinessAsks(), 0);
 }
 
+// The panel says the score and the best; "New best!" only for a game that
+// beat the best its scene began with.
+TEST_P(AnySdk, ScoreAndBestAndANewBestOnlyWhenBeaten) {
+    TGameData::Instance->TScore(7);
+    world.KillBall();
+    EXPECT_EQ(UiGameWorld::Label("ScoreLine"), "Score 7   Best 7");
+    EXPECT_TRUE(UiGameWorld::Shown("NewBest"));
+
+    TGameData::Instance->RelifeCount = 1;  // home straight away
+    world.GameOverPanel().Show();
+    world.Tap("HomeButton");
+    ASSERT_TRUE(world.WaitForTower());
+    TGameData::Instance->TScore(3);
+    world.KillBall();
+    EXPECT_EQ(UiGameWorld::Label("ScoreLine"), "Score 3   Best 7");
+    EXPECT_FALSE(UiGameWorld::Shown("NewBest"));
+}
+
 struct DoneCase {
     int level, stage;
     const char* percent;

@@ -12,6 +12,7 @@
 #include "app/desktop_sdk/DesktopSdk.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -104,6 +105,12 @@ public:
     }
 
     static bool Shown(const char* name) { return kel::FindObject(name) != nullptr; }
+    // The text of a shown label, "" when there is none.
+    static std::string Label(const char* name) {
+        kel::SceneObject* obj = kel::FindObject(name);
+        auto* text = obj ? obj->GetComponent<kel::Text>() : nullptr;
+        return text ? text->text : std::string();
+    }
 
     // A tap on a shown button: down on its centre for one frame, then up.
     void Tap(const char* name) {

@@ -1,0 +1,39 @@
+#include "content/CameraShake.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace content {
+
+CameraShake* CameraShake::Instance = nullptr;
+
+void CameraShake::OnCreate() { Instance = this; }
+
+void CameraShake::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void CameraShake::Shake(float amount, float seconds) {
+    if (left_ <= 0) centre_ = placed_ = GetTransform().Position();
+    amount_ = std::max(amount_ * left_ / std::max(seconds_, 1e-3f), amount);
+    seconds_ = left_ = seconds;
+}
+
+void CameraShake::LateUpdate() {
+    if (left_ <= 0) return;
+    kel::Transform& t = GetTransform();
+    if (t.Position() != placed_) centre_ = t.Position();  // moved by the follow this frame
+    left_ -= kel::Time::UnscaledDeltaTime();
+    if (left_ <= 0) {
+        t.SetPosition(centre_);
+        return;
+    }
+    std::uniform_real_distribution<float> unit(-1, 1);
+    float reach = amount_ * left_ / seconds_;
+    placed_ = centre_ + glm::vec3(unit(random_), unit(random_), 0) * reach;
+    t.SetPosition(placed_);
+}
+
+}  // namespace content

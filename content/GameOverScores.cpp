@@ -1,0 +1,33 @@
+#include "content/GameOverScores.h"
+
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "src/data/TGameData.h"
+#include "src/localization/TiaoLocalizationManager.h"
+
+namespace content {
+namespace {
+
+std::string Localized(const char* key) {
+    auto* table = TiaoLocalizationManager::Instance;
+    return table ? table->GetTiaoValue(key) : std::string(key);
+}
+
+}  // namespace
+
+void GameOverScores::OnCreate() {
+    if (TGameData::Instance) bestAtLoad_ = TGameData::Instance->TScoreBest();
+}
+
+void GameOverScores::OnEnable() {
+    TGameData* data = TGameData::Instance;
+    if (!data) return;
+    if (line)
+        line->text = Localized("score") + " " + std::to_string(data->TScore()) + "   " + Localized("best") + " " +
+                     std::to_string(data->TScoreBest());
+    if (newBest) newBest->SetActive(data->TScore() > bestAtLoad_ && data->TScore() >= data->TScoreBest());
+}
+
+}  // namespace content

@@ -1,0 +1,46 @@
+#pragma once
+// Level complete celebrates: confetti falls over the screen, the panel's
+// pieces ease in from small and the progress bar shows full. Starts each time the panel comes up; unscaled
+// time. The confetti is a pool made up front.
+#include <array>
+#include <random>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Behaviour.h"
+
+namespace kel {
+class Image;
+class SceneObject;
+}  // namespace kel
+
+namespace content {
+
+class LevelUpCelebration final : public kel::Behaviour {
+public:
+    static constexpr int kConfetti = 28;
+    static constexpr float kFallSeconds = 2.2f;
+    static constexpr float kEaseSeconds = 0.35f;
+
+    std::vector<kel::SceneObject*> easeIn;  // grow from small to full size
+    kel::SceneObject* fullBar = nullptr;    // shown: the level's bar full
+
+    bool Falling() const { return age_ < kFallSeconds; }
+
+private:
+    struct Bit {
+        kel::Image* image = nullptr;
+        glm::vec2 start{0}, velocity{0};
+    };
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void Update() override;
+
+    std::array<Bit, kConfetti> bits_{};
+    float age_ = kFallSeconds;
+    std::minstd_rand random_{41};  // its own: the game's draws stay as they are
+};
+
+}  // namespace content

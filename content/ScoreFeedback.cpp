@@ -1,0 +1,68 @@
+#include "content/ScoreFeedback.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "src/game/PlayEvents.h"
+
+namespace content {
+namespace {
+
+constexpr float kRise = 110;  // canvas units over the label's life
+constexpr float kPop = 0.3f;  // extra size at the start of a pop
+
+}  // namespace
+
+void ScoreFeedback::OnEnable() { PlayEvents::RingPassed.Add(this, [this](int points) { Passed(points); }); }
+
+void ScoreFeedback::OnDisable() { PlayEvents::RingPassed.Remove(this); }
+
+// Rings passed in quick succession add up on one label ("+2", "+4", "+6"),
+// which starts its rise again; a later ring gets the next label.
+void ScoreFeedback::Passed(int points) {
+    bool addsUp = labels[current_] && labels[current_]->Object().ActiveSelf() && age_[current_] < kAddUpSeconds;
+    if (addsUp) {
+        sum_ += points;
+    } else {
+        current_ = (current_ + 1) % kLabels;
+        sum_ = points;
+    }
+    if (kel::Text* label = labels[current_]) {
+        label->text = "+" + std::to_string(sum_);
+        label->color.a = 1;
+        label->GetTransform().SetLocalPosition({0, 0, 0});
+        label->Object().SetActive(true);
+        age_[current_] = 0;
+    }
+    popLeft_ = kPopSeconds;
+}
+
+void ScoreFeedback::Update() {
+    const float dt = kel::Time::DeltaTime();
+    for (int i = 0; i < kLabels; ++i) {
+        kel::Text* label = labels[i];
+        if (!label || !label->Object().ActiveSelf()) continue;
+        age_[i] += dt;
+        float t = age_[i] / kRiseSeconds;
+        if (t >= 1) {
+            label->Object().SetActive(false);
+            continue;
+        }
+        label->GetTransform().SetLocalPosition({0, kRise * t * (2 - t), 0});  // eases out
+        label->color.a = 1 - t * t;
+    }
+    if (score && popLeft_ > 0) {
+        popLeft_ = std::max(0.0f, popLeft_ - dt);
+        // Three sizes only, so the text is drawn at a handful of scales.
+        float step = std::ceil(3 * popLeft_ / kPopSeconds) / 3;
+        score->GetTransform().SetLocalScale(glm::vec3(1 + kPop * step, 1 + kPop * step, 1));
+    }
+}
+
+}  // namespace content
