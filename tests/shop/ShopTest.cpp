@@ -105,15 +105,15 @@ TEST_F(ShopTest, WatchedVideoUnlocksStoresAndSelectsBallNine) {
     sdk->answers["adsIncentivizedAdReady"] = "1";
     OpenShop();
     std::string before = kel::Prefs::GetString("playeritem", "");
-    fresh.audio->Clear();
+    world->fresh->audio->Clear();
     ClickItem(9);
-    EXPECT_EQ(fresh.audio->ClipNames(), std::vector<std::string>{"button"}) << "every press sounds";
+    EXPECT_EQ(world->fresh->audio->ClipNames(), std::vector<std::string>{"button"}) << "every press sounds";
     EXPECT_EQ(VideoRequests(), 1);
     EXPECT_EQ(TADManager::Instance->adType, AdType::Unlock);
     EXPECT_FALSE(Owns(9));
     VideoResult("1");
     EXPECT_TRUE(Owns(9));
-    EXPECT_EQ(fresh.audio->ClipNames().back(), "coin") << "an unlock pays out";
+    EXPECT_EQ(world->fresh->audio->ClipNames().back(), "coin") << "an unlock pays out";
     EXPECT_EQ(kel::Prefs::GetString("playeritem", ""), TGameData::EncodePlayerItems(TGameData::Instance->playeritem));
     EXPECT_NE(kel::Prefs::GetString("playeritem", ""), before);
     EXPECT_EQ(TGameData::Instance->playeritem.back(), 9);
@@ -162,7 +162,7 @@ TEST_P(UnwatchedVideoTest, LeavesTheBallLockedAndTheHandlerGone) {
     EXPECT_FALSE(Owns(10));
     EXPECT_EQ(kel::Prefs::GetString("playeritem", ""), stored);
     EXPECT_EQ(TGameData::Instance->TSelectBall(), 0);
-    EXPECT_EQ(std::ranges::count(fresh.audio->ClipNames(), "coin"), 0);
+    EXPECT_EQ(std::ranges::count(world->fresh->audio->ClipNames(), "coin"), 0);
     EXPECT_EQ(LabelOf(10), "Watch a video to unlock");
     EXPECT_TRUE(TADManager::Instance->adsIncentCallBack.Empty());
 }
