@@ -1,4 +1,5 @@
 // Camera, sounds, splashes and colours while the ball plays.
+#include "content/BallFeel.h"
 #include "content/CameraShake.h"
 #include "content/LevelUpCelebration.h"
 #include "content/ScoreFeedback.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -214,6 +216,41 @@ TEST_F(PlayFeelTest, LevelCompleteCelebrates) {
     int confetti = 0;
     for (auto& child : panel->Children()) confetti += child->name == "Confetti" && child->ActiveSelf();
     EXPECT_EQ(confetti, 0);
+}
+
+// Three rings into a fall the ball glows and throws sparks until it lands.
+TEST_F(PlayFeelTest, AnArmedSmashShowsOnTheBallUntilItLands) {
+    Boot();
+    auto& armed = *Ball().Object().GetComponent<content::ArmedBall>();
+    plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Gap}, {4, Under::Safe}, {5, Under::Safe}};
+    ASSERT_TRUE(RunUntil([this] { return Ball().ThrowCount == 2; }));
+    runner->Step();
+    EXPECT_FALSE(armed.glow->ActiveSelf());
+    ASSERT_TRUE(RunUntil([this] { return Ball().ThrowCount == 3; }));
+    runner->Step();
+    EXPECT_TRUE(armed.Armed());
+    EXPECT_TRUE(armed.glow->ActiveSelf());
+    EXPECT_TRUE(armed.sparks->IsPlaying());
+    ASSERT_TRUE(RunUntil([this] { return !Ball().IsFly; }));
+    runner->Step();
+    EXPECT_FALSE(armed.glow->ActiveSelf());
+    EXPECT_FALSE(armed.sparks->IsPlaying());
+}
+
+// The shadow lies on the piece under the ball, on the next ring down over a gap.
+TEST_F(PlayFeelTest, TheBallsShadowLiesOnThePieceBelowIt) {
+    Boot();
+    auto& blob = *Ball().Object().GetComponent<content::BlobShadow>();
+    plan = {{1, Under::Safe}};
+    runner->RunFor(1);
+    ASSERT_TRUE(blob.OnSurface());
+    EXPECT_FLOAT_EQ(blob.Surface(), RingNumber(1)->GetTransform().Position().y);
+    ASSERT_TRUE(blob.shadow->Object().ActiveSelf());
+    EXPECT_NEAR(blob.shadow->GetTransform().Position().y, blob.Surface(), 0.1f);
+    plan = {{1, Under::Gap}, {2, Under::Safe}};
+    runner->Step();
+    ASSERT_TRUE(blob.OnSurface());
+    EXPECT_FLOAT_EQ(blob.Surface(), RingNumber(2)->GetTransform().Position().y);
 }
 
 TEST_F(PlayFeelTest, EachLoadPaintsOneColourSetOnTheSharedMaterials) {
