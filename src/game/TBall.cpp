@@ -150,6 +150,8 @@ void TBall::Bounce(kel::SceneObject& piece) {
 void TBall::OnTriggerEnter(kel::Collider& other) {
     kel::SceneObject& volume = other.Object();
     if (volume.tag != "TowerPlatform" || volume.IsDestroyed()) return;
+    // A deadly touch in the same physics step came first: a dead ball scores nothing.
+    if (GameHasStarted() && TiaoTiaoGameManager::IsGameOver) return;
     // A ball thrown back up through a gap it has just passed (the ring turned
     // into it while it still hung beside the pieces) passes that ring only once.
     float height = volume.transform.Position().y;

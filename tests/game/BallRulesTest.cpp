@@ -136,6 +136,23 @@ TEST_F(BallRulesTest, TwoRingsOntoADeadlyPieceEndTheGame) {
     EXPECT_TRUE(Ball().IsFly) << "a deadly contact leaves the fall flag as it was";
 }
 
+// A deadly touch and a ring's volume can both come in one physics step; once
+// the ball is dead nothing it passes counts (here the step is drawn out by
+// letting time run on after the game ended).
+TEST_F(BallRulesTest, ADeadBallScoresNothing) {
+    Boot();
+    DieOnRingThree();
+    if (HasFatalFailure()) return;
+    const int score = TGameData::Instance->TScore();
+    const int stage = TLevelManager::Instance->TCurrentStage;
+    kel::Time::SetTimeScale(1);
+    plan = {{3, Under::Gap}, {4, Under::Gap}, {5, Under::Gap}};
+    runner->RunFor(2);
+    EXPECT_LT(BallY(), RingNumber(3)->Object().transform.Position().y - 1.0f) << "the ball never fell on";
+    EXPECT_EQ(TGameData::Instance->TScore(), score);
+    EXPECT_EQ(TLevelManager::Instance->TCurrentStage, stage);
+}
+
 TEST_F(BallRulesTest, ReviveClearsTheKillingRingAndThrowsTheBallAgain) {
     Boot();
     DieOnRingThree();
