@@ -18,7 +18,7 @@
 namespace content {
 namespace {
 
-constexpr kel::Color kPlusInk = kel::Hex(0xffd166);
+constexpr kel::Color kPlusInk = kel::Hex(0xf76f00);  // reads on light and dark sets alike
 constexpr int kUnderTheInterface = -1;
 
 // Its own canvas, under the interface so a panel that comes up covers it;

@@ -13,6 +13,7 @@
 #include "content/NextLevelLabel.h"
 #include "content/ShopUi.h"
 #include "content/StartPictures.h"
+#include "content/TextShadow.h"
 #include "content/UiParts.h"
 #include "engine/core/Color.h"
 #include "engine/core/Scene.h"
@@ -145,13 +146,19 @@ TUIGameIn* BuildInGamePanel(kel::SceneObject* canvas) {
     end->SetActive(false);
     gameIn->end = end;
 
+    kel::Text* shade = content::ShadowBefore(panel, "txtStageCaption", kTop, {-60, -122}, {180, 40});
     kel::Text* stageCaption =
         parts::Caption(parts::Place(panel, "txtStageCaption", kTop, {-60, -122}, {180, 40}), "stage", 28, kInk);
     stageCaption->alignment = kel::Alignment::MiddleRight;
+    content::FollowAsShadow(stageCaption, shade);
+    shade = content::ShadowBefore(panel, "txtStage", kTop, {75, -122}, {80, 40});
     gameIn->txtStage = parts::Label(parts::Place(panel, "txtStage", kTop, {75, -122}, {80, 40}), "1", 30, kInk);
     gameIn->txtStage->alignment = kel::Alignment::MiddleLeft;
+    content::FollowAsShadow(gameIn->txtStage, shade);
 
+    shade = content::ShadowBefore(panel, "txtScore", kTop, {0, -210}, {kContentWidth, 120});
     gameIn->txtScore = parts::Label(parts::Place(panel, "txtScore", kTop, {0, -210}, {kContentWidth, 120}), "0", 96, kInk);
+    content::FollowAsShadow(gameIn->txtScore, shade);
     return gameIn;
 }
 
@@ -167,7 +174,9 @@ void PlatedLabel(kel::SceneObject* panel, const char* name, const char* key, vec
 kel::SceneObject* BuildStartPanel(kel::SceneObject* canvas) {
     kel::SceneObject* panel = parts::Fill(canvas, "StartPanel");
     // Under the score the home screen shows: the best so far.
-    parts::Caption(parts::Place(panel, "BestCaption", kTop, {0, -290}, {300, 40}), "best", 30, kInk);
+    kel::Text* shade = content::ShadowBefore(panel, "BestCaption", kTop, {0, -290}, {300, 40});
+    content::FollowAsShadow(parts::Caption(parts::Place(panel, "BestCaption", kTop, {0, -290}, {300, 40}), "best", 30, kInk),
+                            shade);
     PlatedLabel(panel, "Title", "title", kMiddle, {0, -90}, {kContentWidth, 150}, 96);
     PlatedLabel(panel, "StartHint", "starthint", kBottom, {0, 330}, {kContentWidth, 72}, 38);
     content::AddStartPictures(panel);

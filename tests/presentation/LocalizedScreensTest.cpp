@@ -8,6 +8,7 @@
 
 #include "content/Content.h"
 #include "content/PictureFile.h"
+#include "content/TextShadow.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
@@ -62,7 +63,7 @@ TEST_F(LocalizedScreensTest, EveryLabelThatCodeDoesNotWriteCarriesAKeyOfTheTable
     int localized = 0;
     for (kel::SceneObject* root : {&ui.Object(), overlay})
         for (kel::Text* label : root->GetComponentsInChildren<kel::Text>(true)) {
-            if (written.contains(label)) continue;
+            if (written.contains(label) || label->Object().GetComponent<content::TextShadow>()) continue;
             SCOPED_TRACE(label->Object().name);
             auto* l10n = label->Object().GetComponent<TiaoLocalizationText>();
             ASSERT_NE(l10n, nullptr) << "a fixed text that stays English";

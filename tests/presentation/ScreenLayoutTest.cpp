@@ -9,6 +9,7 @@
 
 #include "content/Content.h"
 #include "content/SdkOverlay.h"
+#include "content/TextShadow.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -46,7 +47,9 @@ void Collect(const kel::SceneObject& obj, std::vector<Element>& out) {
             out.push_back({obj.name, rect->ScreenRect(), &obj});
             return;
         }
-        if (auto* text = obj.GetComponent<kel::Text>(); text && !text->text.empty())
+        // A label's drop shadow goes with the label.
+        if (auto* text = obj.GetComponent<kel::Text>();
+            text && !text->text.empty() && !obj.GetComponent<content::TextShadow>())
             out.push_back({obj.name, rect->ScreenRect(), &obj});
     }
     for (auto& child : obj.Children()) Collect(*child, out);
