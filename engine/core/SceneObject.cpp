@@ -83,6 +83,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     std::unique_ptr<SceneObject> self = Detach();
     if (!self) return;  // not in the graph (should not happen)
     StructureChanged();
+    transform.ParentChanged();
 
     if (parent) {
         parent_ = parent;

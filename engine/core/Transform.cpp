@@ -53,26 +53,46 @@ Transform* Transform::Parent() const {
     return p ? &p->transform : nullptr;
 }
 
-glm::mat4 Transform::LocalToWorld() const {
+void Transform::MarkStale() {
+    if (stale_) return;  // so is everything below
+    stale_ = true;
+    ++worldVersion_;
+    for (auto& child : owner_->Children()) child->transform.MarkStale();
+}
+
+// The same arithmetic as composing the parent's world values each time.
+void Transform::Refresh() const {
+    if (!stale_) return;
     glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1), localScale_);
-    Transform* parent = Parent();
-    return parent ? parent->LocalToWorld() * local : local;
+    if (Transform* parent = Parent()) {
+        parent->Refresh();
+        worldMatrix_ = parent->worldMatrix_ * local;
+        worldPosition_ = glm::vec3(parent->worldMatrix_ * glm::vec4(localPosition_, 1));
+        worldRotation_ = parent->worldRotation_ * localRotation_;
+        worldScale_ = parent->worldScale_ * localScale_;
+    } else {
+        worldMatrix_ = local;
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ = false;
 }
 
 glm::vec3 Transform::Position() const {
-    Transform* parent = Parent();
-    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+    Refresh();
+    return worldPosition_;
 }
 
 glm::quat Transform::Rotation() const {
-    Transform* parent = Parent();
-    return parent ? parent->Rotation() * localRotation_ : localRotation_;
+    Refresh();
+    return worldRotation_;
 }
 
 glm::vec3 Transform::LossyScale() const {
-    Transform* parent = Parent();
-    return parent ? parent->LossyScale() * localScale_ : localScale_;
+    Refresh();
+    return worldScale_;
 }
 
 void Transform::SetPosition(glm::vec3 world) {

@@ -1,6 +1,8 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to
-// its parent, with world getters and setters.
+// its parent, with world getters and setters. World values are cached: a
+// change marks the transform and everything below it stale, and the next
+// world read works them out again from the parent's (cached) ones.
 //
 // Euler angles (x, y, z) are in degrees and mean: rotate z about the Z axis,
 // then x about the X axis, then y about the Y axis (world axes), i.e.
@@ -38,7 +40,10 @@ public:
     void SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
     // World placement.
-    glm::mat4 LocalToWorld() const;
+    glm::mat4 LocalToWorld() const {
+        Refresh();
+        return worldMatrix_;
+    }
     glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
     glm::vec3 Position() const;
     glm::quat Rotation() const;
@@ -60,15 +65,37 @@ public:
 
     // Raised on every change of this transform; systems compare it to skip work.
     std::uint32_t Version() const { return version_; }
+    // Raised whenever the world placement may have changed: a change of this
+    // transform, of an ancestor's, or of the line of parents.
+    std::uint32_t WorldVersion() const {
+        Refresh();
+        return worldVersion_;
+    }
+
+    // The object moved under another parent (SceneObject calls this).
+    void ParentChanged() { MarkStale(); }
 
 private:
-    void Touch() { ++version_; }
+    void Touch() {
+        ++version_;
+        MarkStale();
+    }
+    void MarkStale();     // this one and everything below
+    void Refresh() const;  // works the cached world values out, if stale
 
     SceneObject* owner_;
     glm::vec3 localPosition_{0, 0, 0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1, 1, 1};
     std::uint32_t version_ = 0;
+    std::uint32_t worldVersion_ = 0;
+    // World values, right while !stale_. A fresh transform's parent is stale
+    // only if it is stale too, so a stale one's subtree is stale as well.
+    mutable bool stale_ = true;
+    mutable glm::mat4 worldMatrix_{1};
+    mutable glm::vec3 worldPosition_{0, 0, 0};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable glm::vec3 worldScale_{1, 1, 1};
 };
 
 }  // namespace kel

@@ -5,6 +5,11 @@
 namespace kel {
 
 ChainChange ChainStamp::Update(const SceneObject& object) {
+    // Any change along the chain raises the object's world version: when it
+    // stands, nothing moved and no parent changed.
+    std::uint32_t worldVersion = object.transform.WorldVersion();
+    if (!links_.empty() && worldVersion == worldVersion_) return ChainChange::None;
+    worldVersion_ = worldVersion;
     ChainChange change = links_.empty() ? ChainChange::Reparented : ChainChange::None;
     std::size_t depth = 0;
     for (const SceneObject* o = &object; o; o = o->Parent(), ++depth) {

@@ -25,6 +25,7 @@ private:
         std::uint32_t version;
     };
     std::vector<Link> links_;
+    std::uint32_t worldVersion_ = 0;  // the object's, at the last call
 };
 
 }  // namespace kel

@@ -134,6 +134,34 @@ TEST(TransformTest, SetParentKeepsWorldPlacementOrLocalValues) {
     EXPECT_EQ(child->Parent(), parent);
 }
 
+// World values are cached: every change above an object that was just read
+// must show at its next read.
+TEST(TransformTest, WorldValuesFollowEveryChangeAboveThem) {
+    Engine engine;
+    Scene& scene = engine.KeepAliveScene();
+    SceneObject* top = scene.CreateObject("Top");
+    SceneObject* middle = top->CreateChild("Middle");
+    SceneObject* leaf = middle->CreateChild("Leaf");
+    leaf->transform.SetLocalPosition({1, 0, 0});
+    ExpectNear(leaf->transform.Position(), {1, 0, 0});
+    std::uint32_t seen = leaf->transform.WorldVersion();
+
+    top->transform.SetLocalPosition({0, 5, 0});
+    ExpectNear(leaf->transform.Position(), {1, 5, 0});
+    EXPECT_NE(leaf->transform.WorldVersion(), seen);
+
+    middle->transform.SetLocalEulerAngles({0, 90, 0});
+    ExpectNear(leaf->transform.Position(), {0, 5, -1});
+    ExpectNear(glm::vec3(leaf->transform.LocalToWorld()[3]), {0, 5, -1});
+
+    SceneObject* other = scene.CreateObject("Other");
+    other->transform.SetLocalScale({3, 3, 3});
+    ExpectNear(leaf->transform.LossyScale(), {1, 1, 1});
+    middle->SetParent(other, false);  // no local change: only the parent is new
+    ExpectNear(leaf->transform.LossyScale(), {3, 3, 3});
+    ExpectNear(leaf->transform.Position(), {0, 0, -3});
+}
+
 TEST(TransformTest, RotateAroundTurnsPositionAndRotationAboutAWorldPoint) {
     Engine engine;
     SceneObject* ring = engine.KeepAliveScene().CreateObject("Ring");

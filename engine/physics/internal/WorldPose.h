@@ -1,7 +1,6 @@
 #pragma once
-// An object's world placement in one walk up its parents, without building
-// matrices: the world point of a local point, the world rotation and the
-// lossy scale (the same values Transform's getters give).
+// An object's world placement: the world point of a local point, the world
+// rotation and the lossy scale, from the transform's cached world values.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -16,14 +15,9 @@ struct WorldPose {
 };
 
 inline WorldPose PoseOf(const SceneObject& object, glm::vec3 localPoint) {
-    WorldPose pose{localPoint, glm::quat(1, 0, 0, 0), glm::vec3(1)};
-    for (const SceneObject* o = &object; o; o = o->Parent()) {
-        const Transform& t = o->transform;
-        pose.point = t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * pose.point);
-        pose.rotation = t.LocalRotation() * pose.rotation;
-        pose.scale = t.LocalScale() * pose.scale;
-    }
-    return pose;
+    const Transform& t = object.transform;
+    glm::vec3 point = localPoint == glm::vec3(0) ? t.Position() : t.TransformPoint(localPoint);
+    return {point, t.Rotation(), t.LossyScale()};
 }
 
 }  // namespace kel::physics_internal
