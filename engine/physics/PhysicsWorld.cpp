@@ -83,6 +83,7 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;    // enabled, in this world
     std::vector<Collider*> moved;      // static colliders kept awake for the coming step
     std::vector<btVector3> starts;     // bodies' positions before the step
+    std::vector<TouchingPair> swept;   // the step's trigger sweeps
     ContactPairs pairs;
     std::vector<PendingEvent> events;  // the step's, while they are delivered
 };
@@ -331,7 +332,8 @@ void PhysicsWorld::FixedStep(float dt) {
     impl_->world.stepSimulation(dt, 0, dt);
 
     PutMovedToSleep();
-    std::vector<TouchingPair> swept;
+    std::vector<TouchingPair>& swept = impl_->swept;
+    swept.clear();
     for (std::size_t i = 0; i < impl_->bodies.size(); ++i) {
         Rigidbody& rb = *impl_->bodies[i];
         if (!rb.inWorld_) continue;
@@ -339,15 +341,14 @@ void PhysicsWorld::FixedStep(float dt) {
         const btVector3& end = rb.body_->getWorldTransform().getOrigin();
         if (rb.continuousCollision && !rb.solids_.empty() && rb.innerRadius_ > 0 &&
             starts[i].distance(end) > Rigidbody::kSweepThreshold * rb.innerRadius_) {
-            auto crossed = SweepThroughTriggers(impl_->world, *rb.body_, *rb.solids_[0], starts[i], end, rb.innerRadius_);
-            swept.insert(swept.end(), crossed.begin(), crossed.end());
+            SweepThroughTriggers(impl_->world, *rb.body_, *rb.solids_[0], starts[i], end, rb.innerRadius_, swept);
         }
     }
     DeliverNewPairs(swept);
 }
 
 void PhysicsWorld::DeliverNewPairs(const std::vector<physics_internal::TouchingPair>& swept) {
-    std::vector<TouchingPair> fresh = impl_->pairs.Advance(impl_->dispatcher, kTouchDistance, swept);
+    const std::vector<TouchingPair>& fresh = impl_->pairs.Advance(impl_->dispatcher, kTouchDistance, swept);
     if (fresh.empty()) return;
     auto& events = impl_->events;
     events.clear();

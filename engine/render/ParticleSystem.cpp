@@ -57,6 +57,7 @@ void ParticleSystem::Emit(int n) {
     glm::vec3 origin = t.Position();
     glm::quat facing = t.Rotation();
     float spread = glm::radians(spreadDegrees);
+    particles_.reserve(particles_.size() + static_cast<std::size_t>(std::max(n, 0)));  // one growth a burst
     for (int i = 0; i < n; ++i) {
         Particle p;
         p.position = origin;

@@ -25,8 +25,8 @@ ContactPairs::Key ContactPairs::KeyOf(const Collider* a, const Collider* b) {
     return ia < ib ? Key{ia, ib} : Key{ib, ia};
 }
 
-std::vector<TouchingPair> ContactPairs::Advance(btDispatcher& dispatcher, float touchDistance,
-                                                const std::vector<TouchingPair>& swept) {
+const std::vector<TouchingPair>& ContactPairs::Advance(btDispatcher& dispatcher, float touchDistance,
+                                                       const std::vector<TouchingPair>& swept) {
     found_.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
@@ -48,7 +48,8 @@ std::vector<TouchingPair> ContactPairs::Advance(btDispatcher& dispatcher, float 
     found_.erase(std::unique(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.key == y.key; }),
                  found_.end());
 
-    std::vector<Found> fresh;
+    std::vector<Found>& fresh = fresh_;
+    fresh.clear();
     for (const Found& f : found_)
         if (!std::binary_search(previous_.begin(), previous_.end(), f.key)) fresh.push_back(f);
     std::sort(fresh.begin(), fresh.end(), [](const Found& x, const Found& y) { return x.order < y.order; });
@@ -56,10 +57,9 @@ std::vector<TouchingPair> ContactPairs::Advance(btDispatcher& dispatcher, float 
     previous_.clear();
     for (const Found& f : found_) previous_.push_back(f.key);  // already sorted by key
 
-    std::vector<TouchingPair> out;
-    out.reserve(fresh.size());
-    for (const Found& f : fresh) out.push_back(f.pair);
-    return out;
+    out_.clear();
+    for (const Found& f : fresh) out_.push_back(f.pair);
+    return out_;
 }
 
 void ContactPairs::Forget(const Collider* c) {

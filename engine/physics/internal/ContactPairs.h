@@ -27,9 +27,10 @@ class ContactPairs {
 public:
     // Reads the pairs whose surfaces are within touchDistance out of the
     // step's manifolds, plus `swept` (pairs met between two placements);
-    // returns those not touching after the last call, in the order found.
-    std::vector<TouchingPair> Advance(btDispatcher& dispatcher, float touchDistance,
-                                      const std::vector<TouchingPair>& swept);
+    // returns those not touching after the last call, in the order found
+    // (a list kept for its capacity, valid until the next call).
+    const std::vector<TouchingPair>& Advance(btDispatcher& dispatcher, float touchDistance,
+                                             const std::vector<TouchingPair>& swept);
     // Forgets every pair with c, so it starts afresh when it comes back.
     void Forget(const Collider* c);
     std::size_t TouchingCount() const { return previous_.size(); }
@@ -46,6 +47,8 @@ private:
 
     std::vector<Key> previous_;  // sorted
     std::vector<Found> found_;   // scratch, kept for its capacity
+    std::vector<Found> fresh_;   // likewise
+    std::vector<TouchingPair> out_;
 };
 
 }  // namespace kel::physics_internal

@@ -8,7 +8,8 @@ namespace {
 
 // Every trigger along the way, not only the nearest.
 struct AllTriggers final : btCollisionWorld::ConvexResultCallback {
-    explicit AllTriggers(const btCollisionObject& body) : self(&body) {
+    AllTriggers(const btCollisionObject& body, Collider& bodyCollider, std::vector<TouchingPair>& out)
+        : self(&body), selfCollider(&bodyCollider), pairs(&out) {
         m_collisionFilterGroup = body.getBroadphaseHandle()->m_collisionFilterGroup;
         m_collisionFilterMask = body.getBroadphaseHandle()->m_collisionFilterMask;
     }
@@ -20,32 +21,26 @@ struct AllTriggers final : btCollisionWorld::ConvexResultCallback {
                other->checkCollideWith(self);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        hits.push_back({r.m_hitCollisionObject, r.m_hitPointLocal, r.m_hitNormalLocal});  // world values here
+        if (Collider* trigger = ColliderOf(r.m_hitCollisionObject, -1)) {
+            glm::vec3 point = ToGlm(r.m_hitPointLocal);  // world values here
+            pairs->push_back({selfCollider, trigger, point, point, ToGlm(r.m_hitNormalLocal)});
+        }
         return m_closestHitFraction;  // unchanged: keep collecting
     }
 
-    struct Hit {
-        const btCollisionObject* object;
-        btVector3 point, normal;
-    };
     const btCollisionObject* self;
-    std::vector<Hit> hits;
+    Collider* selfCollider;
+    std::vector<TouchingPair>* pairs;
 };
 
 }  // namespace
 
-std::vector<TouchingPair> SweepThroughTriggers(const btCollisionWorld& world, const btCollisionObject& body,
-                                               Collider& bodyCollider, const btVector3& from, const btVector3& to,
-                                               float radius) {
+void SweepThroughTriggers(const btCollisionWorld& world, const btCollisionObject& body, Collider& bodyCollider,
+                          const btVector3& from, const btVector3& to, float radius, std::vector<TouchingPair>& out) {
     btSphereShape sphere(radius);
-    AllTriggers result(body);
+    AllTriggers result(body, bodyCollider, out);
     btQuaternion rotation = body.getWorldTransform().getRotation();
     world.convexSweepTest(&sphere, btTransform(rotation, from), btTransform(rotation, to), result);
-    std::vector<TouchingPair> pairs;
-    for (const auto& hit : result.hits)
-        if (Collider* trigger = ColliderOf(hit.object, -1))
-            pairs.push_back({&bodyCollider, trigger, ToGlm(hit.point), ToGlm(hit.point), ToGlm(hit.normal)});
-    return pairs;
 }
 
 }  // namespace kel::physics_internal

@@ -9,10 +9,9 @@
 
 namespace kel::physics_internal {
 
-// The triggers a sphere of `radius` meets moving from `from` to `to` with
-// `body`, each as a pair (body's collider, trigger).
-std::vector<TouchingPair> SweepThroughTriggers(const btCollisionWorld& world, const btCollisionObject& body,
-                                               Collider& bodyCollider, const btVector3& from, const btVector3& to,
-                                               float radius);
+// Adds to `out` the triggers a sphere of `radius` meets moving from `from`
+// to `to` with `body`, each as a pair (body's collider, trigger).
+void SweepThroughTriggers(const btCollisionWorld& world, const btCollisionObject& body, Collider& bodyCollider,
+                          const btVector3& from, const btVector3& to, float radius, std::vector<TouchingPair>& out);
 
 }  // namespace kel::physics_internal
