@@ -102,7 +102,10 @@ int RunWindowed(const Options& options) {
     if (!options.screenshot.empty() && !runner.SaveScreenshot(options.screenshot)) code = 1;
     if (options.benchFrames) {
         glm::ivec2 size = runner.DrawableSize();
-        std::printf("%s\n", runner.Report().Line("kelvorin", size.x, size.y).c_str());
+        const auto& drawn = runner.Renderer().LastFrame();  // the last frame: a play frame under autoplay
+        std::printf("%s, %d draw calls (%d meshes, %d quad batches)\n",
+                    runner.Report().Line("kelvorin", size.x, size.y).c_str(), drawn.meshDraws + drawn.quadDrawCalls,
+                    drawn.meshDraws, drawn.quadDrawCalls);
     }
     kel::audio::Install(nullptr);
     return code;

@@ -129,12 +129,16 @@ TextRasterizer::TextRasterizer(const std::vector<std::string>& fontPaths) {
         return;
     }
     for (const std::string& path : fontPaths) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        // One sized read: megabytes of font are too many for a byte-wise copy.
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+        if (size <= 0 || !in.seekg(0) ||
+            !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
             log::Error("text: cannot read the font '" + path + "'");
             continue;
         }
-        faces_.push_back({std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}), {}});
+        faces_.push_back({std::move(bytes), {}});
     }
     if (faces_.empty()) log::Error("text: no font found; labels stay empty");
 }
