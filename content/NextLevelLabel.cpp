@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "src/data/Saturating.h"
 
 namespace content {
 
@@ -12,7 +13,7 @@ void NextLevelLabel::LateUpdate() {
     followed_ = level->text;
     int n = 0;
     auto [end, ec] = std::from_chars(followed_.data(), followed_.data() + followed_.size(), n);
-    next->text = ec == std::errc() && end == followed_.data() + followed_.size() ? std::to_string(n + 1) : "";
+    next->text = ec == std::errc() && end == followed_.data() + followed_.size() ? std::to_string(SaturatingAdd(n, 1)) : "";
 }
 
 void FollowWithNextLevel(kel::Text* level, kel::Text* next) {

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "src/data/Saturating.h"
 #include "src/game/PlayEvents.h"
 
 namespace content {
@@ -28,7 +29,7 @@ void ScoreFeedback::OnDisable() { PlayEvents::RingPassed.Remove(this); }
 void ScoreFeedback::Passed(int points) {
     bool addsUp = labels[current_] && labels[current_]->Object().ActiveSelf() && age_[current_] < kAddUpSeconds;
     if (addsUp) {
-        sum_ += points;
+        sum_ = SaturatingAdd(sum_, points);
     } else {
         current_ = (current_ + 1) % kLabels;
         sum_ = points;
