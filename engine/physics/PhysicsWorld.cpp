@@ -274,7 +274,6 @@ void PhysicsWorld::SyncOwn(Collider& c) {
     c.ApplyScale(pose.scale);
     c.object_->setWorldTransform(ToBt(pose.point, pose.rotation));
     if (!c.object_->getBroadphaseHandle()) return;  // not added yet
-    impl_->world.updateSingleAabb(c.object_.get());
     // Wake the bodies it leaves now; it stays awake for one step, so Bullet
     // wakes the bodies it moves against.
     WakeTouching(*c.object_);
@@ -282,6 +281,9 @@ void PhysicsWorld::SyncOwn(Collider& c) {
         c.object_->forceActivationState(ACTIVE_TAG);
         impl_->moved.push_back(&c);
     }
+    // An awake object's box is refreshed by Bullet before the step (and by
+    // Raycast) anyway; only one that stays asleep needs it now.
+    if (!c.object_->isActive()) impl_->world.updateSingleAabb(c.object_.get());
 }
 
 void PhysicsWorld::PutMovedToSleep() {
