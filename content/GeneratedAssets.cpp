@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "content/PictureFile.h"
@@ -51,7 +52,25 @@ bool RegisterPicture(const std::string& language, const std::string& name, const
     return true;
 }
 
+std::map<std::string, std::shared_ptr<kel::Sprite>>& Icons() {
+    static std::map<std::string, std::shared_ptr<kel::Sprite>> icons;
+    return icons;
+}
+
+bool ReadIcon(const std::string& name, const std::optional<std::string>& path) {
+    if (!path) return false;
+    std::shared_ptr<kel::Texture> texture = ReadPicture(*path, name);
+    if (!texture) return false;
+    Icons()[name] = kel::MakeSprite(texture, {0.5f, 0.5f}, name);
+    return true;
+}
+
 }  // namespace
+
+std::shared_ptr<kel::Sprite> GeneratedIcon(const std::string& name) {
+    auto it = Icons().find(name);
+    return it == Icons().end() ? nullptr : it->second;
+}
 
 std::vector<std::string> AssetFolders() {
     std::vector<std::string> folders;
@@ -81,6 +100,11 @@ void LoadGeneratedAssets(TowerClips& clips, const std::vector<std::string>& fold
             std::string relative = std::string("Localization/") + language + "/" + name + ".png";
             if (!RegisterPicture(language, name, Find(folders, relative))) missing.push_back(relative);
         }
+    Icons().clear();
+    for (const char* name : kIcons) {
+        std::string relative = std::string("icons/") + name + ".png";
+        if (!ReadIcon(name, Find(folders, relative))) missing.push_back(relative);
+    }
     if (missing.empty()) return;
     std::string line =
         "generated assets missing or unreadable (" + std::to_string(missing.size()) + "), playing without them:";

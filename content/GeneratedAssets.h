@@ -4,13 +4,19 @@
 //   sounds/bounce.wav, button.wav, coin.wav, break0..7.wav → the tower's clips
 //   Localization/<lang>/<name>.png → resource "Localization/<lang>/<name>", a
 //     template whose SpriteRenderer carries the picture (for TiaoLocalizationImage)
+//   icons/<name>.png → GeneratedIcon(name), the menu buttons' icons
 //
 // The folder is the first of: $KELVORIN_ASSETS, "assets" beside or above the
 // executable, the build's own assets folder. A missing or broken file is no
 // error: its clip stays silent, its picture absent, and one log line names
 // every such file.
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace kel {
+struct Sprite;
+}
 
 namespace content {
 
@@ -18,11 +24,14 @@ struct TowerClips;
 
 inline constexpr const char* kLocalizedPictures[] = {"title", "starthint"};
 inline constexpr const char* kPictureLanguages[] = {"english", "chinese"};
+inline constexpr const char* kIcons[] = {"soundon", "soundoff", "like", "ranking", "shop"};
 
 // Where the generated files are looked for, in order.
 std::vector<std::string> AssetFolders();
 // Fills the clips and registers the pictures, each file from the first of
 // `folders` that holds it.
 void LoadGeneratedAssets(TowerClips& clips, const std::vector<std::string>& folders = AssetFolders());
+// An icon LoadGeneratedAssets read, or nullptr.
+std::shared_ptr<kel::Sprite> GeneratedIcon(const std::string& name);
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "content/ButtonFeel.h"
+#include "content/GeneratedAssets.h"
 #include "content/GameOverScores.h"
 #include "content/LevelUpCelebration.h"
 #include "content/NextLevelLabel.h"
@@ -231,7 +232,7 @@ TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
     return gameOver;
 }
 
-// A round menu button with its caption across it.
+// A round menu button: its face, and what BuildFace puts on it.
 kel::Button* RoundButton(kel::SceneObject* panel, const char* name, float x) {
     kel::SceneObject* face = parts::Place(panel, name, kBottom, {x, 150}, {112, 112});
     parts::Paint(face, kMenuButton, true)->sprite = Disc();
@@ -240,14 +241,24 @@ kel::Button* RoundButton(kel::SceneObject* panel, const char* name, float x) {
     return button;
 }
 
+// An icon the build drew (none if it is missing) above a small caption.
+void IconAndCaption(kel::SceneObject* holder, const char* icon, const char* key) {
+    if (std::shared_ptr<kel::Sprite> picture = content::GeneratedIcon(icon)) {
+        auto* image = parts::Paint(parts::Place(holder, "Icon", kMiddle, {0, 14}, {56, 56}), {1, 1, 1, 1}, false);
+        image->sprite = picture;
+        image->preserveAspect = true;
+    }
+    parts::Caption(parts::Place(holder, "Label", kMiddle, {0, -30}, {108, 30}), key, 19, kInk);
+}
+
 kel::SceneObject* BuildButtonsPanel(kel::SceneObject* canvas, UIManager* ui) {
     kel::SceneObject* panel = parts::Fill(canvas, "ButtonsPanel");
     constexpr float kStep = 130;  // four across in 502 units
     auto* sound = RoundButton(panel, "SoundButton", -1.5f * kStep);
     ui->soundOn = parts::Fill(&sound->Object(), "soundOn");
-    parts::Caption(ui->soundOn, "soundon", 22, kInk);
+    IconAndCaption(ui->soundOn, "soundon", "soundon");
     ui->soundOff = parts::Fill(&sound->Object(), "soundOff");
-    parts::Caption(ui->soundOff, "soundoff", 22, kInk);
+    IconAndCaption(ui->soundOff, "soundoff", "soundoff");
     sound->onClick.Add(ui, [ui] { ui->OnClickSound(); });
 
     struct Item {
@@ -261,7 +272,7 @@ kel::SceneObject* BuildButtonsPanel(kel::SceneObject* canvas, UIManager* ui) {
     float x = -0.5f * kStep;
     for (const Item& item : items) {
         kel::Button* button = RoundButton(panel, item.name, x);
-        parts::Caption(parts::Fill(&button->Object(), "Label"), item.key, 24, kInk);
+        IconAndCaption(&button->Object(), item.key, item.key);
         button->onClick.Add(ui, [ui, click = item.click] { (ui->*click)(); });
         x += kStep;
     }

@@ -97,7 +97,7 @@ protected:
     void ExpectMenuButtons(const kel::Texture& shot) {
         for (const char* button : {"SoundButton", "LikeButton", "GameCenterButton", "ShopButton"})
             EXPECT_TRUE(FaceShown(shot, layout[button], 0.5f)) << button;
-        EXPECT_TRUE(ReadsAs(shot, layout["SoundButton/soundOn"]));
+        EXPECT_TRUE(ReadsAs(shot, layout["SoundButton/soundOn/Label"]));
         for (const char* caption : {"LikeButton/Label", "GameCenterButton/Label", "ShopButton/Label"})
             EXPECT_TRUE(ReadsAs(shot, layout[caption])) << caption;
     }

@@ -94,12 +94,30 @@ TEST(GeneratedSounds, TheEightBreakChimesRiseByAStepOfTheMajorScaleEach) {
     }
 }
 
+// Each menu icon is a 64x64 picture with a shape on a clear ground, each its own.
+TEST(GeneratedPictures, TheMenuIconsDecodeAndDiffer) {
+    std::vector<std::vector<std::uint8_t>> seen;
+    for (const char* name : content::kIcons) {
+        SCOPED_TRACE(name);
+        std::shared_ptr<kel::Texture> icon = content::ReadPicture(kAssets + "/icons/" + name + ".png", name);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->width, 64);
+        EXPECT_EQ(icon->height, 64);
+        int opaque = 0;
+        for (std::size_t k = 3; k < icon->pixels.size(); k += 4) opaque += icon->pixels[k] > 128;
+        EXPECT_GT(opaque, 64 * 64 / 20) << "a shape";
+        EXPECT_LT(opaque, 64 * 64 / 2) << "on a clear ground";
+        for (const auto& other : seen) EXPECT_NE(icon->pixels, other);
+        seen.push_back(icon->pixels);
+    }
+}
+
 TEST(GeneratedPictures, TheTitleAndStartHintDecodeInBothLanguagesAndDiffer) {
     struct Picture {
         const char* name;
         int width, height;
     };
-    for (Picture p : {Picture{"title", 560, 150}, Picture{"starthint", 620, 72}}) {
+    for (Picture p : {Picture{"title", 540, 150}, Picture{"starthint", 540, 72}}) {
         SCOPED_TRACE(p.name);
         std::vector<std::uint8_t> pixels[2];
         int i = 0;
@@ -155,8 +173,9 @@ TEST_F(AssetLoading, WithoutTheFilesTheClipsStaySilentThePicturesAbsentAndOneLin
     content::LoadGeneratedAssets(clips, {empty.string()});
     EXPECT_TRUE(clips.bounce->samples.empty());
     EXPECT_EQ(kel::resources::Load("Localization/english/title"), nullptr);
+    EXPECT_EQ(content::GeneratedIcon("like"), nullptr);
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.ContainsPrefix("generated assets missing or unreadable (15)"));
+    EXPECT_TRUE(log.ContainsPrefix("generated assets missing or unreadable (20)"));
     EXPECT_TRUE(log.Errors().empty());
 
     // The start panel keeps its labels then.

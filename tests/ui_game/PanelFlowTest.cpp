@@ -154,9 +154,11 @@ TEST_F(PanelFlow, MenuHomeReloadsWithTheButtonsAndKeepsTheReviveCount) {
 TEST_F(PanelFlow, LabelsShowTheTableTexts) {
     ASSERT_TRUE(world.Boot());
     auto* table = TiaoLocalizationManager::Instance;
-    for (const char* name : {"Title", "StartHint", "soundOn"}) {
-        kel::SceneObject* label = kel::FindObject(name);
-        ASSERT_NE(label, nullptr) << name;
+    kel::SceneObject* soundOn = kel::FindObject("soundOn");
+    ASSERT_NE(soundOn, nullptr);
+    for (kel::SceneObject* label : {kel::FindObject("Title"), kel::FindObject("StartHint"), soundOn->FindDescendant("Label")}) {
+        ASSERT_NE(label, nullptr);
+        const std::string& name = label->name;
         auto* localized = label->GetComponent<TiaoLocalizationText>();
         ASSERT_NE(localized, nullptr) << name;
         EXPECT_FALSE(table->GetTiaoValue(localized->key).empty()) << name << ": key " << localized->key;
