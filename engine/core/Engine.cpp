@@ -169,7 +169,7 @@ SceneObject* Engine::Instantiate(const Template& templ, SceneObject* parent) {
     if (parent) {
         root->parent_ = parent;
         parent->children_.push_back(std::move(root));
-        SceneObject::StructureChanged();
+        parent->StructureChanged();
         live = parent->live_;
     } else {
         ActiveScene()->Adopt(std::move(root));

@@ -74,10 +74,10 @@ public:
     // True once it belongs to the live scene graph (its behaviours were created).
     bool IsLive() const { return live_; }
 
-    // Raised whenever any object anywhere gains or loses a child, a parent, a
-    // behaviour or its active flag; systems that keep views of a subtree
-    // compare it to know the tree still stands as they saw it.
-    static std::uint64_t StructureVersion() { return structureVersion_; }
+    // Raised whenever this object or one below it gains or loses a child, a
+    // parent, a behaviour or its active flag; systems that keep views of a
+    // subtree compare it to know the subtree still stands as they saw it.
+    std::uint64_t SubtreeVersion() const { return subtreeVersion_; }
 
 private:
     friend class Engine;
@@ -87,8 +87,10 @@ private:
     template <class T>
     void AppendComponentsBelow(bool includeInactive, std::vector<T*>& out) const;  // this one counts
 
-    static void StructureChanged() { ++structureVersion_; }
-    static inline std::uint64_t structureVersion_ = 0;
+    void StructureChanged() {  // this one and every ancestor
+        for (SceneObject* o = this; o; o = o->parent_) ++o->subtreeVersion_;
+    }
+    std::uint64_t subtreeVersion_ = 0;
 
     std::string debugName_;
     bool activeSelf_ = true;

@@ -37,7 +37,7 @@ private:
     // What the last layout covered, to tell whether it still holds.
     bool laid_ = false;
     glm::vec2 laidScreen_{0, 0};
-    std::uint64_t laidStructure_ = 0;  // SceneObject::StructureVersion() then
+    std::uint64_t laidStructure_ = 0;  // the object's SubtreeVersion() then
     std::vector<RectTransform*> rects_;  // every rect below, in layout order
     std::vector<GridLayout*> grids_;
 };

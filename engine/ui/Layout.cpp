@@ -75,7 +75,7 @@ struct CanvasLayout {
     // same screen, scale, tree and grid settings.
     bool CanPatch(const Canvas& c, glm::vec2 screenSize) const {
         if (!c.laid_ || c.laidScreen_ != screenSize || c.scaleFactor_ != scaleFactor ||
-            c.laidStructure_ != SceneObject::StructureVersion())
+            c.laidStructure_ != c.Object().SubtreeVersion())
             return false;
         for (const GridLayout* g : c.grids_)
             if (!(g->laidFrom_ == g->InputsNow())) return false;
@@ -111,7 +111,7 @@ struct CanvasLayout {
         Children(c.Object(), whole, Mapping{});
         c.laid_ = true;
         c.laidScreen_ = screenSize;
-        c.laidStructure_ = SceneObject::StructureVersion();
+        c.laidStructure_ = c.Object().SubtreeVersion();
     }
 
     void Children(const SceneObject& obj, const Rect& area, const Mapping& toCanvas) {

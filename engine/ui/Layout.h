@@ -8,8 +8,8 @@
 //
 // A canvas is laid out again only when something its layout read changed: the
 // screen size or scale, any rect's anchors, pivot, position or size, a
-// transform below it, a grid's settings, or the shape of the tree (an object
-// or behaviour added or removed, an active flag flipped). Otherwise its rects
+// transform below it, a grid's settings, or the shape of its tree (an object
+// or behaviour added or removed below it, an active flag flipped). Otherwise its rects
 // keep the last results, so the UI system (before routing pointer events) and
 // the renderer (before drawing) share one layout per change.
 #include <vector>
