@@ -1,9 +1,11 @@
 #include "engine/platform/jni/JavaVm.h"
 
+#include <dlfcn.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <mutex>
+#include <string>
 
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/jni/JavaErrors.h"
@@ -37,10 +39,51 @@ JavaVM* RunningVm() {
     return Vm();
 }
 
+#ifndef KEL_JVM_LIBRARY
+#define KEL_JVM_LIBRARY "libjvm.so"
+#endif
+
+// The VM's two entry points: from the process if a VM library is already in
+// it (a Java host, a phone's runtime), else from libjvm, opened on first use.
+struct VmLibrary {
+    using GetCreated = jint (*)(JavaVM**, jsize, jsize*);
+    using Create = jint (*)(JavaVM**, void**, void*);
+    GetCreated getCreated = nullptr;
+    Create create = nullptr;
+    std::string error;
+};
+
+const VmLibrary& Library() {
+    static const VmLibrary library = [] {
+        VmLibrary l;
+        l.getCreated = reinterpret_cast<VmLibrary::GetCreated>(dlsym(RTLD_DEFAULT, "JNI_GetCreatedJavaVMs"));
+        l.create = reinterpret_cast<VmLibrary::Create>(dlsym(RTLD_DEFAULT, "JNI_CreateJavaVM"));
+        if (l.getCreated && l.create) return l;
+        void* handle = dlopen(KEL_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
+        if (!handle) handle = dlopen("libjvm.so", RTLD_NOW | RTLD_GLOBAL);
+        if (!handle) {
+            const char* why = dlerror();
+            l.error = std::string("the Java VM library could not be loaded: ") + (why ? why : KEL_JVM_LIBRARY);
+            return l;
+        }
+        l.getCreated = reinterpret_cast<VmLibrary::GetCreated>(dlsym(handle, "JNI_GetCreatedJavaVMs"));
+        l.create = reinterpret_cast<VmLibrary::Create>(dlsym(handle, "JNI_CreateJavaVM"));
+        if (!l.getCreated || !l.create) l.error = "the Java VM library lacks the JNI entry points";
+        return l;
+    }();
+    return library;
+}
+
+const VmLibrary& LoadedLibrary() {
+    const VmLibrary& library = Library();
+    if (!library.error.empty()) throw NativeError("NativeError: " + library.error);
+    return library;
+}
+
 JavaVM* AdoptedVm() {
     JavaVM* vm = nullptr;
     jsize count = 0;
-    if (JNI_GetCreatedJavaVMs(&vm, 1, &count) == JNI_OK && count > 0) return vm;
+    if (LoadedLibrary().getCreated(&vm, 1, &count) == JNI_OK && count > 0) return vm;
     return nullptr;
 }
 
@@ -58,7 +101,7 @@ JavaVM* CreateVm(const std::string& classPath) {
     args.ignoreUnrecognized = JNI_FALSE;
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
-    jint rc = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
+    jint rc = LoadedLibrary().create(&vm, reinterpret_cast<void**>(&env), &args);
     if (rc != JNI_OK) {
         throw NativeError("NativeError: the Java VM did not start (JNI error " + std::to_string(rc) + ")");
     }
