@@ -62,7 +62,8 @@ void ArmedBall::LateUpdate() {
     if (armed != armed_) {
         armed_ = armed;
         if (glow) glow->SetActive(armed);
-        if (sparks) armed ? sparks->Play() : sparks->Stop();
+        // Asleep (inactive) while not armed: nothing to simulate.
+        if (sparks) sparks->Object().SetActive(armed);
         pulse_ = 0;
     }
     if (!armed_ || !glow) return;
@@ -120,7 +121,7 @@ void AddBallFeel(TBall& ball) {
     sparks->size = 0.12f;
     sparks->spreadDegrees = 25;  // streaming up behind the falling ball
     sparks->loop = true;
-    sparks->playOnEnable = false;
+    trail->SetActive(false);
     armed->sparks = sparks;
 
     auto* blob = obj.AddComponent<BlobShadow>();

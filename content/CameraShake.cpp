@@ -9,25 +9,31 @@ namespace content {
 
 CameraShake* CameraShake::Instance = nullptr;
 
-void CameraShake::OnCreate() { Instance = this; }
+void CameraShake::OnCreate() {
+    Instance = this;
+    Object().SetActive(false);
+}
 
 void CameraShake::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
 void CameraShake::Shake(float amount, float seconds) {
-    if (left_ <= 0) centre_ = placed_ = GetTransform().Position();
+    if (!camera) return;
+    Object().SetActive(true);
+    if (left_ <= 0) centre_ = placed_ = camera->Position();
     amount_ = std::max(amount_ * left_ / std::max(seconds_, 1e-3f), amount);
     seconds_ = left_ = seconds;
 }
 
 void CameraShake::LateUpdate() {
-    if (left_ <= 0) return;
-    kel::Transform& t = GetTransform();
+    if (left_ <= 0 || !camera) return;
+    kel::Transform& t = *camera;
     if (t.Position() != placed_) centre_ = t.Position();  // moved by the follow this frame
     left_ -= kel::Time::UnscaledDeltaTime();
     if (left_ <= 0) {
         t.SetPosition(centre_);
+        Object().SetActive(false);
         return;
     }
     std::uniform_real_distribution<float> unit(-1, 1);

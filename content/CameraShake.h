@@ -1,8 +1,8 @@
 #pragma once
-// A short shake of the camera it sits on (a smash, a death), on unscaled time
-// so it runs while the game is paused. It shakes around wherever the camera
-// is put meanwhile: a position someone else sets between two frames becomes
-// the new centre.
+// A short shake of the camera (a smash, a death), on unscaled time so it
+// runs while the game is paused. It shakes around wherever the camera is put
+// meanwhile: a position someone else sets between two frames becomes the new
+// centre. Its own object sleeps (inactive) between shakes.
 #include <random>
 
 #include <glm/glm.hpp>
@@ -14,6 +14,7 @@ namespace content {
 class CameraShake final : public kel::Behaviour {
 public:
     static CameraShake* Instance;
+    kel::Transform* camera = nullptr;
 
     // Shakes by up to `amount` world units, dying away over `seconds`.
     void Shake(float amount, float seconds);

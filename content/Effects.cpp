@@ -36,17 +36,16 @@ kel::SceneObject* BuildCanvas(kel::Scene& scene) {
 }  // namespace
 
 void BuildEffects(kel::Scene& scene, kel::Camera& camera, kel::SceneObject& interfaceCanvas) {
-    camera.Object().AddComponent<CameraShake>();
+    scene.CreateObject("CameraShake")->AddComponent<CameraShake>()->camera = &camera.GetTransform();
 
     kel::SceneObject* canvas = BuildCanvas(scene);
     auto* flash = ui::Paint(ui::Fill(canvas, "Flash"), {1, 1, 1, 0}, false);
     flash->Object().SetActive(false);
 
-    kel::SceneObject* effects = scene.CreateObject("Effects");
-    effects->AddComponent<Shatter>()->flash = flash;
-    effects->AddComponent<DeathSplat>()->splash = kel::resources::Load("SplashFX");
+    scene.CreateObject("Effects")->AddComponent<Shatter>()->flash = flash;
+    scene.CreateObject("DeathSplat")->AddComponent<DeathSplat>()->splash = kel::resources::Load("SplashFX");
 
-    auto* feedback = canvas->AddComponent<ScoreFeedback>();
+    auto* feedback = scene.CreateObject("ScoreFeedback")->AddComponent<ScoreFeedback>();
     for (kel::Text*& label : feedback->labels) {
         // Beside the ball, which stands about 195 units above the middle while it falls.
         label = ui::Label(ui::Place(canvas, "PlusPoints", {0.5f, 0.5f}, {95, 215}, {220, 80}), "+1", 56, kPlusInk);

@@ -20,13 +20,16 @@ constexpr float kPop = 0.3f;  // extra size at the start of a pop
 
 }  // namespace
 
-void ScoreFeedback::OnEnable() { PlayEvents::RingPassed.Add(this, [this](int points) { Passed(points); }); }
-
-void ScoreFeedback::OnDisable() { PlayEvents::RingPassed.Remove(this); }
+// Subscribed for life (it leaves when destroyed); asleep, inactive, between rings.
+void ScoreFeedback::OnCreate() {
+    PlayEvents::RingPassed.Add(this, [this](int points) { Passed(points); });
+    Object().SetActive(false);
+}
 
 // Rings passed in quick succession add up on one label ("+2", "+4", "+6"),
 // which starts its rise again; a later ring gets the next label.
 void ScoreFeedback::Passed(int points) {
+    Object().SetActive(true);
     bool addsUp = labels[current_] && labels[current_]->Object().ActiveSelf() && age_[current_] < kAddUpSeconds;
     if (addsUp) {
         sum_ = SaturatingAdd(sum_, points);
@@ -58,12 +61,16 @@ void ScoreFeedback::Update() {
         label->GetTransform().SetLocalPosition({0, kRise * t * (2 - t), 0});  // eases out
         label->color.a = 1 - t * t;
     }
+    bool busy = false;
+    for (kel::Text* label : labels) busy = busy || (label && label->Object().ActiveSelf());
     if (score && popLeft_ > 0) {
         popLeft_ = std::max(0.0f, popLeft_ - dt);
         // Three sizes only, so the text is drawn at a handful of scales.
         float step = std::ceil(3 * popLeft_ / kPopSeconds) / 3;
         score->GetTransform().SetLocalScale(glm::vec3(1 + kPop * step, 1 + kPop * step, 1));
+        busy = true;
     }
+    if (!busy) Object().SetActive(false);
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #pragma once
 // A ring passed shows: "+N" rises from the ball and fades (rings passed in
-// quick succession add up on one label), and the score label pops. Labels come from a pool made up front. Listens to
+// quick succession add up on one label), and the score label pops. Its
+// object sleeps (inactive) between rings. Labels come from a pool made up front. Listens to
 // PlayEvents::RingPassed.
 #include <array>
 
@@ -23,8 +24,7 @@ public:
     kel::Text* score = nullptr;                // the label that pops
 
 private:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreate() override;
     void Update() override;
     void Passed(int points);
 

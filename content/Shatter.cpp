@@ -27,17 +27,18 @@ void Shatter::OnCreate() {
         shards_[i].renderer = obj->AddComponent<kel::MeshRenderer>();
         obj->SetActive(false);
     }
+    // Subscribed for life (it leaves when destroyed); asleep, inactive, until a smash.
+    PlayEvents::Smashing.Add(this, [this](TiaoRoad& ring) { Break(ring); });
+    Object().SetActive(false);
 }
 
-void Shatter::OnEnable() { PlayEvents::Smashing.Add(this, [this](TiaoRoad& ring) { Break(ring); }); }
-
-void Shatter::OnDisable() { PlayEvents::Smashing.Remove(this); }
 
 int Shatter::Flying() const {
     return static_cast<int>(std::count_if(shards_.begin(), shards_.end(), [](const Shard& s) { return s.flying; }));
 }
 
 void Shatter::Break(TiaoRoad& ring) {
+    Object().SetActive(true);
     std::uniform_real_distribution<float> unit(-1, 1);
     for (auto& child : ring.Object().Children()) {
         auto* source = child->GetComponent<kel::MeshRenderer>();
@@ -91,6 +92,7 @@ void Shatter::Update() {
         flash->color.a = kFlashAlpha * flashLeft_ / kFlashSeconds;
         if (flashLeft_ <= 0) flash->Object().SetActive(false);
     }
+    if (Flying() == 0 && !(flash && flash->Object().ActiveSelf())) Object().SetActive(false);
 }
 
 }  // namespace content

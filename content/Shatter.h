@@ -2,7 +2,7 @@
 // A smashed ring shatters: copies of its pieces, taken from a pool made up
 // front, fly outward with spin and shrink away in about 0.4 s, with a short
 // camera shake and a white flash. Listens to PlayEvents::Smashing; the ring
-// itself goes as the rules say.
+// itself goes as the rules say. Its object sleeps (inactive) between smashes.
 #include <array>
 #include <random>
 
@@ -38,8 +38,6 @@ private:
     };
 
     void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
     void Break(TiaoRoad& ring);
 

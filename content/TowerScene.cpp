@@ -3,7 +3,6 @@
 // what TowerScene.h shares (clips, materials, colour sets).
 #include "content/TowerScene.h"
 
-#include <algorithm>
 #include <string>
 
 #include "content/BallFeel.h"
@@ -23,9 +22,6 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Texture.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/Sprite.h"
 #include "src/game/TBall.h"
 #include "src/game/TLevelManager.h"
 #include "src/game/TMap.h"
@@ -77,29 +73,6 @@ void MakeShared() {
     g_materials.unlock = kel::MakeMaterial("UnlockMaterila", kel::Hex(0xB4BAC8));
 }
 
-// Behind the tower, moving with the camera: a shade that deepens from the
-// middle of the view down, so each colour set's background is a gradient
-// (the upper half keeps the set's own colour).
-void AddBackdrop(kel::SceneObject& camera) {
-    constexpr int kRows = 64;
-    auto texture = std::make_shared<kel::Texture>("backdrop", 1, kRows, kel::Color{0, 0, 0, 0});
-    for (int y = 0; y < kRows; ++y) {
-        float fromTop = static_cast<float>(y) / (kRows - 1);
-        float below = std::clamp((fromTop - 0.45f) / 0.55f, 0.0f, 1.0f);
-        float a = 0.3f * below * below;
-        texture->pixels[static_cast<std::size_t>(y) * 4 + 3] = static_cast<std::uint8_t>(a * 255.0f + 0.5f);
-    }
-    texture->MarkChanged();
-    auto sprite = kel::MakeSprite(texture, {0.5f, 0.5f}, "backdrop");
-    sprite->pixelsPerUnit = 1.0f / 40.0f;  // 40 units wide, wider than any screen's view
-    kel::SceneObject* backdrop = camera.CreateChild("Backdrop");
-    backdrop->transform.SetLocalPosition({0, 0, 60});
-    backdrop->transform.SetLocalScale({1, 24.0f / (40.0f * kRows), 1});  // 24 units tall
-    auto* renderer = backdrop->AddComponent<kel::SpriteRenderer>();
-    renderer->sprite = sprite;
-    renderer->sortingOrder = -100;  // before every other sprite
-}
-
 kel::Camera* BuildCamera(kel::Scene& scene) {
     kel::SceneObject* obj = scene.CreateObject("Main Camera");
     obj->tag = "MainCamera";
@@ -111,7 +84,6 @@ kel::Camera* BuildCamera(kel::Scene& scene) {
     camera->background = kColorSets.front().background;
     camera->cullingMask &= ~(1u << kInterfaceLayer);
     obj->AddComponent<TiaoCameraScale>();
-    AddBackdrop(*obj);
     return camera;
 }
 

@@ -157,9 +157,9 @@ TEST_F(PlayFeelTest, ASmashShattersTheRingWithAFlashAndAShake) {
 TEST_F(PlayFeelTest, ARingPassedShowsItsPointsAndPopsTheScore) {
     kel::Prefs::SetInt("tLevel", 3);
     Boot();
-    kel::SceneObject* canvas = engine().ActiveScene()->FindRoot("EffectsCanvas");
-    ASSERT_NE(canvas, nullptr);
-    auto& feedback = *canvas->GetComponent<content::ScoreFeedback>();
+    kel::SceneObject* holder = engine().ActiveScene()->FindRoot("ScoreFeedback");
+    ASSERT_NE(holder, nullptr);
+    auto& feedback = *holder->GetComponent<content::ScoreFeedback>();
     plan = {{1, Under::Gap}, {2, Under::Safe}};
     ASSERT_TRUE(RunUntil([] { return TGameData::Instance->TScore() == 3; }));
     runner->Step();
@@ -230,11 +230,12 @@ TEST_F(PlayFeelTest, AnArmedSmashShowsOnTheBallUntilItLands) {
     runner->Step();
     EXPECT_TRUE(armed.Armed());
     EXPECT_TRUE(armed.glow->ActiveSelf());
+    EXPECT_TRUE(armed.sparks->Object().ActiveSelf());
     EXPECT_TRUE(armed.sparks->IsPlaying());
     ASSERT_TRUE(RunUntil([this] { return !Ball().IsFly; }));
     runner->Step();
     EXPECT_FALSE(armed.glow->ActiveSelf());
-    EXPECT_FALSE(armed.sparks->IsPlaying());
+    EXPECT_FALSE(armed.sparks->Object().ActiveSelf());
 }
 
 // The shadow lies on the piece under the ball, on the next ring down over a gap.
