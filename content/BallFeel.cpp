@@ -11,7 +11,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -62,8 +61,6 @@ void ArmedBall::LateUpdate() {
     if (armed != armed_) {
         armed_ = armed;
         if (glow) glow->SetActive(armed);
-        // Asleep (inactive) while not armed: nothing to simulate.
-        if (sparks) sparks->Object().SetActive(armed);
         pulse_ = 0;
     }
     if (!armed_ || !glow) return;
@@ -112,17 +109,6 @@ void AddBallFeel(TBall& ball) {
     glowSprite->color = {kFire.r, kFire.g, kFire.b, 0.85f};
     glow->SetActive(false);
     armed->glow = glow;
-    kel::SceneObject* trail = kel::CreateObject("ArmedSparks", &obj);
-    auto* sparks = trail->AddComponent<kel::ParticleSystem>();
-    sparks->startColor = kFire;
-    sparks->count = 5;
-    sparks->lifetime = 0.22f;
-    sparks->speed = 2.5f;
-    sparks->size = 0.12f;
-    sparks->spreadDegrees = 25;  // streaming up behind the falling ball
-    sparks->loop = true;
-    trail->SetActive(false);
-    armed->sparks = sparks;
 
     auto* blob = obj.AddComponent<BlobShadow>();
     blob->ball = &ball;

@@ -1,6 +1,6 @@
 #pragma once
-// How the ball looks beyond its model: a glow and a trail of sparks while a
-// smash is armed (three rings or more passed in this fall, until it lands),
+// How the ball looks beyond its model: a pulsing fiery glow while a smash is
+// armed (three rings or more passed in this fall, until it lands),
 // and a soft shadow on the piece of the ring below it. Both sit on the ball's
 // scene object; the shadow is drawn where the ring below has a piece.
 #include <memory>
@@ -8,7 +8,6 @@
 #include "engine/core/Behaviour.h"
 
 namespace kel {
-class ParticleSystem;
 class SceneObject;
 class SpriteRenderer;
 }  // namespace kel
@@ -19,8 +18,7 @@ namespace content {
 class ArmedBall final : public kel::Behaviour {
 public:
     TBall* ball = nullptr;
-    kel::SceneObject* glow = nullptr;         // shown while armed
-    kel::ParticleSystem* sparks = nullptr;    // plays while armed
+    kel::SceneObject* glow = nullptr;  // shown while armed
 
     bool Armed() const { return armed_; }
 

@@ -9,7 +9,6 @@
 #include "engine/ui/Text.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -218,7 +217,7 @@ TEST_F(PlayFeelTest, LevelCompleteCelebrates) {
     EXPECT_EQ(confetti, 0);
 }
 
-// Three rings into a fall the ball glows and throws sparks until it lands.
+// Three rings into a fall the ball glows until it lands.
 TEST_F(PlayFeelTest, AnArmedSmashShowsOnTheBallUntilItLands) {
     Boot();
     auto& armed = *Ball().Object().GetComponent<content::ArmedBall>();
@@ -230,12 +229,9 @@ TEST_F(PlayFeelTest, AnArmedSmashShowsOnTheBallUntilItLands) {
     runner->Step();
     EXPECT_TRUE(armed.Armed());
     EXPECT_TRUE(armed.glow->ActiveSelf());
-    EXPECT_TRUE(armed.sparks->Object().ActiveSelf());
-    EXPECT_TRUE(armed.sparks->IsPlaying());
     ASSERT_TRUE(RunUntil([this] { return !Ball().IsFly; }));
     runner->Step();
     EXPECT_FALSE(armed.glow->ActiveSelf());
-    EXPECT_FALSE(armed.sparks->Object().ActiveSelf());
 }
 
 // The shadow lies on the piece under the ball, on the next ring down over a gap.
