@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DataFolder.h"
@@ -136,10 +137,17 @@ kel::Routine XPush::DownloadTImage(std::string folderUrl, std::string name) {
         co_return;
     }
     loadNewImg = true;
-    std::string why;
-    std::vector<std::uint8_t> jpeg = kel::EncodeJpeg(*request->Picture(), kCacheJpegQuality, why);
-    if (jpeg.empty()) Log("push: cannot cache the picture " + name + ": " + why);
-    else kel::files::WriteBytes(path + "/" + name, jpeg);
+    // Encoding a large picture takes longer than a frame: it runs beside them.
+    auto caching = kel::BackgroundJob<std::string>::Start(
+        [picture = request->Picture(), target = path + "/" + name]() -> std::string {
+            std::string why;
+            std::vector<std::uint8_t> jpeg = kel::EncodeJpeg(*picture, kCacheJpegQuality, why);
+            if (jpeg.empty()) return why;
+            kel::files::WriteBytes(target, jpeg);  // says so itself when it cannot
+            return "";
+        });
+    co_await kel::WaitUntilDone(caching);
+    if (const std::string& why = caching->Result(); !why.empty()) Log("push: cannot cache the picture " + name + ": " + why);
     SetPicture(request->Picture());
 }
 

@@ -201,6 +201,26 @@ TEST(WebRequest, PicturesAreDecodedIntoTextures) {
     EXPECT_NEAR(t.GetPixel(2, 1).b, 30 / 255.0f, 1e-6);
 }
 
+// A picture is decoded beside the frames, not in one: the bytes of a local
+// file are there at once, yet the request is done only at a later frame end,
+// and a broken picture fails the same way.
+TEST(WebRequest, PicturesAreDecodedOffTheFrame) {
+    WebWorld w;
+    WriteFile(w.data / "p.png", Png3x2());
+    WriteFile(w.data / "broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not the rest");
+    auto good = kel::WebRequest::GetPicture("file://" + (w.data / "p.png").string());
+    auto broken = kel::WebRequest::GetPicture("file://" + (w.data / "broken.png").string());
+    EXPECT_FALSE(good->IsDone());
+    EXPECT_FALSE(broken->IsDone());
+    EXPECT_EQ(w.engine->GetSystem<kel::WebTransfers>()->InFlight(), 2u);
+    ASSERT_TRUE(w.Wait(good));
+    ASSERT_TRUE(w.Wait(broken));
+    ASSERT_NE(good->Picture(), nullptr) << good->Error();
+    EXPECT_EQ(good->Picture()->width, 3);
+    EXPECT_TRUE(broken->Failed());
+    EXPECT_EQ(w.engine->GetSystem<kel::WebTransfers>()->InFlight(), 0u);
+}
+
 TEST(WebRequest, TheTimeoutEndsASlowAnswer) {
     WebWorld w;
     kel::WebRequest::SetTimeouts({std::chrono::milliseconds(1000), std::chrono::milliseconds(200)});

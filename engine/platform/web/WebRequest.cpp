@@ -25,8 +25,15 @@ std::shared_ptr<WebRequest> WebRequest::Start(Kind kind, std::string url) {
     std::shared_ptr<WebRequest> request(new WebRequest(kind, std::move(url)));
     if (web::IsFileAddress(request->url_)) {
         web::DataFileResult file = web::ReadDataFileAddress(request->url_, request->Cap());
-        if (file.error.empty()) request->Succeed(std::move(file.bytes));
-        else request->Fail(file.error);
+        WebTransfers* transfers = kind == Kind::Picture ? WebTransfers::OfCurrentEngine() : nullptr;
+        if (!file.error.empty()) {
+            request->Fail(file.error);
+        } else if (transfers) {
+            request->DecodeLater(std::move(file.bytes));
+            transfers->WaitForDecode(request);
+        } else {
+            request->Succeed(std::move(file.bytes));
+        }
     } else if (std::string why = web::CheckAddress(request->url_); !why.empty()) {
         request->Fail(why);
     } else if (WebTransfers* transfers = WebTransfers::OfCurrentEngine()) {
@@ -59,6 +66,28 @@ void WebRequest::Succeed(std::string body) {
     picture_ = DecodePicture(bytes, url_, why);
     if (!picture_) return Fail(why);
     done_ = true;
+}
+
+void WebRequest::DecodeLater(std::string body) {
+    decoding_ = BackgroundJob<Decoded>::Start([body = std::move(body), url = url_] {
+        Decoded decoded;
+        auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
+        decoded.picture = DecodePicture(bytes, url, decoded.error);
+        return decoded;
+    });
+}
+
+bool WebRequest::FinishDecoding() {
+    if (!decoding_) return true;
+    if (!decoding_->IsDone()) return false;
+    Decoded& decoded = decoding_->Result();
+    if (decoded.picture && !done_) {
+        picture_ = std::move(decoded.picture);
+        done_ = true;
+    }
+    Fail(decoded.error);  // nothing when the picture made it
+    decoding_.reset();
+    return true;
 }
 
 void WebRequest::Fail(const std::string& why) {

@@ -20,13 +20,16 @@
 // at kMaxPictureBytes and kMaxPictureSide (PictureCodec.h); over a cap is an
 // error. A status other than 2xx is an error.
 //
-// "file://" addresses read the data folder only (DataFile.h); they are done at
-// once, without an engine. A request nobody holds any more is dropped.
+// "file://" addresses read the data folder only (DataFile.h); a text one is
+// done at once. Pictures are decoded on a thread of their own while frames go
+// on, and are done at a later frame end (at once when no engine runs). A
+// request nobody holds any more is dropped.
 #include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
 
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Texture.h"
 
@@ -70,6 +73,16 @@ private:
     // or with an error; only the first call counts.
     void Succeed(std::string body);
     void Fail(const std::string& why);
+    // A picture's bytes decoded on a thread of its own, so a large one never
+    // stalls the frame: WebTransfers asks at each frame end, and the request
+    // is done once the picture is (FinishDecoding answers true then).
+    struct Decoded {
+        std::shared_ptr<Texture> picture;
+        std::string error;
+    };
+    void DecodeLater(std::string body);
+    bool FinishDecoding();
+    std::shared_ptr<BackgroundJob<Decoded>> decoding_;
 
     Kind kind_;
     std::string url_;

@@ -117,6 +117,7 @@ bool IsRedirect(long status) {
 struct WebTransfers::State {
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers;
+    std::vector<std::shared_ptr<WebRequest>> decoding;
 
     bool Add(Transfer& t) { return Configure(t) && curl_multi_add_handle(multi, t.easy) == CURLM_OK; }
 
@@ -130,7 +131,12 @@ struct WebTransfers::State {
         long status = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         if (status >= 200 && status < 300) {
-            t.request->Succeed(std::move(t.body));
+            if (t.request->GetKind() == WebRequest::Kind::Picture) {
+                t.request->DecodeLater(std::move(t.body));
+                decoding.push_back(t.request);
+            } else {
+                t.request->Succeed(std::move(t.body));
+            }
             return false;
         }
         if (!IsRedirect(status)) {
@@ -186,6 +192,7 @@ WebTransfers::~WebTransfers() {
         t->request->Fail("stopped: the engine closed");
     }
     state_->transfers.clear();
+    for (auto& r : state_->decoding) r->Fail("stopped: the engine closed");
     if (state_->multi) curl_multi_cleanup(state_->multi);
 }
 
@@ -212,7 +219,12 @@ void WebTransfers::Begin(std::shared_ptr<WebRequest> request) {
     state_->transfers.push_back(std::move(t));
 }
 
+void WebTransfers::WaitForDecode(std::shared_ptr<WebRequest> request) {
+    state_->decoding.push_back(std::move(request));
+}
+
 void WebTransfers::FrameEnd() {
+    std::erase_if(state_->decoding, [](const std::shared_ptr<WebRequest>& r) { return r->FinishDecoding(); });
     state_->DropAbandoned();
     if (state_->transfers.empty()) return;
     int running = 0;
@@ -234,6 +246,6 @@ void WebTransfers::FrameEnd() {
     });
 }
 
-std::size_t WebTransfers::InFlight() const { return state_->transfers.size(); }
+std::size_t WebTransfers::InFlight() const { return state_->transfers.size() + state_->decoding.size(); }
 
 }  // namespace kel

@@ -2,7 +2,8 @@
 // The engine system that runs web requests (WebRequest.h) on libcurl's multi
 // interface: FrameEnd moves every transfer on as far as it can without
 // waiting, finishes the ones whose answer is complete, follows checked
-// redirects and drops the ones nobody waits for. No thread of its own.
+// redirects and drops the ones nobody waits for. The transfers need no thread
+// of their own; a picture is decoded on one (WebRequest::DecodeLater).
 // When the system goes (with its engine), requests still running fail.
 #include <cstddef>
 #include <memory>
@@ -22,8 +23,11 @@ public:
     static WebTransfers* OfCurrentEngine();
 
     void Begin(std::shared_ptr<WebRequest> request);
+    // A picture request whose bytes are being decoded (WebRequest::DecodeLater):
+    // finished at the first frame end after its picture is ready.
+    void WaitForDecode(std::shared_ptr<WebRequest> request);
     void FrameEnd() override;
-    std::size_t InFlight() const;
+    std::size_t InFlight() const;  // transfers and decodes
 
 private:
     struct State;
