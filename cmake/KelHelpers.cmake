@@ -44,6 +44,10 @@ function(kel_test)
   add_executable(${K_NAME} ${K_SOURCES})
   find_package(GTest REQUIRED)
   target_link_libraries(${K_NAME} PRIVATE ${K_LIBS} GTest::gmock GTest::gtest_main)
+  # Test code needs line numbers, not speed: GoogleTest's templates at -O2 with
+  # full debug information are most of the build's time. The engine and game
+  # code the tests run keep the build's own flags.
+  target_compile_options(${K_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1> $<$<CONFIG:Debug>:-g1>)
   gtest_discover_tests(${K_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS "${K_LABELS}"
