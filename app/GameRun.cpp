@@ -78,6 +78,7 @@ int RunWindowed(const Options& options) {
     kel::WindowSettings window;
     window.fullscreen = options.fullscreen;
     window.logicalSize = options.windowSize;
+    window.keepSize = options.windowSizeGiven;
     window.gl = options.gles ? kel::GlApi::Es : kel::GlApi::Desktop;
     window.unthrottled = options.benchFrames.has_value();
     window.keepLastFrame = !options.screenshot.empty();

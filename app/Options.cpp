@@ -143,6 +143,7 @@ const std::map<std::string, Flag>& Flags() {
                                if (!ParseAtLeast(v.substr(0, x), 100, w) || !ParseAtLeast(v.substr(x + 1), 100, h))
                                    return false;
                                o.windowSize = glm::ivec2(*w, *h);
+                               o.windowSizeGiven = true;
                                return true;
                            }}},
         {"--fullscreen", {nullptr, "full screen instead of a window",

@@ -23,6 +23,7 @@ struct Options {
     std::string logFile;
     bool fullscreen = false;
     glm::ivec2 windowSize{720, 1280};
+    bool windowSizeGiven = false;  // --window-size: the size of a phone's screen, kept
     bool gles = false;  // windowed: an OpenGL ES 3.0 context (also KELVORIN_GL=es)
     bool fps = false;
     std::optional<long long> benchFrames;

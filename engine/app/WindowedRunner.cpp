@@ -177,7 +177,7 @@ void WindowedRunner::FollowResolutionRequests() {
     resolutionRequests_ = Screen::ResolutionRequests();
     glm::ivec2 requested{Screen::RequestedWidth(), Screen::RequestedHeight()};
     // Full screen stays the player's choice (--fullscreen) on a desktop; the size is honoured.
-    if (requested.x <= 0 || requested.y <= 0 || requested == settings_.logicalSize) return;
+    if (settings_.keepSize || requested.x <= 0 || requested.y <= 0 || requested == settings_.logicalSize) return;
     settings_.logicalSize = requested;
     if (!settings_.fullscreen) FitToDisplay();
 }

@@ -11,7 +11,7 @@
 // The window asks for the logical size (720 x 1280 portrait), scaled down
 // to fit the display's usable area, or covers the display (fullscreen). It is
 // high-DPI aware: Screen and Device get the drawable size in pixels. A later
-// Screen::SetResolution of another size refits the window.
+// Screen::SetResolution of another size refits the window (unless keepSize).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +35,9 @@ struct WindowSettings {
     std::string title = "Kelvorin";
     glm::ivec2 logicalSize{720, 1280};
     bool fullscreen = false;   // desktop full screen instead of a window
+    // The size stands for a phone's screen, which no game request changes:
+    // Screen::SetResolution leaves the window as it is.
+    bool keepSize = false;
     GlApi gl = GlApi::Desktop;  // ignored on Android, where it is always ES
     bool unthrottled = false;  // benchmarks: no vsync, no sleep
     // Draws through an offscreen buffer so LastFrame/SaveScreenshot can read

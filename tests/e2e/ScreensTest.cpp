@@ -297,5 +297,16 @@ TEST_P(Screens, LevelUpPanelAfterAnAutoplayedLevel) {
 INSTANTIATE_TEST_SUITE_P(Languages, Screens, ::testing::Values("english", "chinese"),
                          [](const auto& info) { return info.param; });
 
+// The game asks for its design resolution at start; a window standing for a
+// phone's screen keeps the phone's size, or tall phones are never seen.
+TEST(WindowSize, APhonesSizeFromTheFlagOutlastsTheGamesRequest) {
+    GameSession game("window-size", "english", {"--push-base", "off", "--window-size", "600x1100"}, 30s);
+    ASSERT_TRUE(game.Start());
+    game.Pause(300ms);
+    glm::ivec2 size = game.Window().Size();
+    EXPECT_EQ(size.x, 600);
+    EXPECT_EQ(size.y, 1100);
+}
+
 }  // namespace
 }  // namespace e2e
