@@ -105,8 +105,8 @@ RunServices::RunServices(const Options& o) {
     });
     if (o.seed) kel::Random::Seed(*o.seed);
 
-    if (!o.dataDir.empty() && !kel::DataFolder::Set(o.dataDir)) {
-        error_ = "kelvorin: cannot use the data folder '" + o.dataDir + "'";
+    if (std::string why; !o.dataDir.empty() && !kel::DataFolder::Set(o.dataDir, &why)) {
+        error_ = "kelvorin: cannot use the data folder '" + o.dataDir + "': " + why;
         return;
     }
     // The automatic player never plays in the player's own save.

@@ -131,7 +131,7 @@ bool WriteAtomically(const std::string& path, const std::uint8_t* data, std::siz
 
 }  // namespace
 
-bool DataFolder::Set(const std::string& path) {
+bool DataFolder::Set(const std::string& path, std::string* why) {
     // Absolute once, so addresses made from it (file:///…) name the same place.
     std::error_code absoluteError;
     std::string folder = WithoutTrailingSeparator(path.empty() ? path : fs::absolute(path, absoluteError).string());
@@ -139,13 +139,17 @@ bool DataFolder::Set(const std::string& path) {
         std::lock_guard lock(g_folderMutex);
         g_folder = folder;
     }
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (folder.empty() || !fs::is_directory(folder, ec)) {
-        log::Info("files: cannot make the data folder \"" + folder + "\"" + (ec ? ": " + ec.message() : ""));
-        return false;
-    }
-    return true;
+    std::error_code made, ignored;
+    fs::create_directories(folder, made);
+    if (!folder.empty() && fs::is_directory(folder, ignored)) return true;
+    std::string reason = made                        ? made.message()
+                         : fs::exists(folder, ignored) ? std::string("it is a file, not a folder")
+                                                       : std::string("it cannot be made");
+    if (why)
+        *why = reason;
+    else
+        log::Info("files: cannot make the data folder \"" + folder + "\": " + reason);
+    return false;
 }
 
 std::string DataFolder::Path() {

@@ -31,8 +31,9 @@ namespace kel {
 class DataFolder {
 public:
     // Uses path as the data folder, creating it (and its parents) if needed.
-    // Returns false, logging why, when it cannot be made; the folder is set anyway.
-    static bool Set(const std::string& path);
+    // Returns false when it cannot be made, saying why in *why (or, without
+    // one, in the log); the folder is set anyway.
+    static bool Set(const std::string& path, std::string* why = nullptr);
     // The data folder, without a trailing separator.
     static std::string Path();
     // Path() + "/" + name. name is relative: '/'-separated parts, none empty,

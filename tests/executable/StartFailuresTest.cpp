@@ -1,5 +1,6 @@
 // What the executable says when it cannot do what it was asked: one line, the
 // right exit code, and never a silent run.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -51,6 +52,20 @@ TEST(StartFailures, ALogFileThatCannotBeWrittenIsAnError) {
         ProgramRun run = Kelvorin("--headless --frames 1 --log " + c.path);
         EXPECT_EQ(run.exitCode, 2) << run.output;
         EXPECT_EQ(LinesEqual(run.output, c.says), 1) << run.output;
+    }
+}
+
+TEST(StartFailures, ADataFolderThatCannotBeMadeSaysWhyInOneLine) {
+    kel::testing::TempDir folder;
+    const std::string file = folder / "a-file";
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    for (const std::string& dir : {file, file + "/inside"}) {
+        ProgramRun run = RunProgram("env " + kel::testing::GameCommandLine() + " --push-base off --headless --frames 1 --data-dir " + dir);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_EQ(LinesEqual(run.output, "kelvorin: cannot use the data folder '" + dir + "': Not a directory"), 1) << run.output;
+        EXPECT_EQ(run.output.find("files:"), std::string::npos) << "said twice\n" << run.output;
     }
 }
 
