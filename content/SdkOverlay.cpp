@@ -20,7 +20,8 @@ namespace {
 
 using glm::vec2;
 
-constexpr kel::Color kCover = kel::Hex(0x0b0d17, 0.94f);
+// Opaque: an ad covers the game; the game over panel must not read through it.
+constexpr kel::Color kCover = kel::Hex(0x0b0d17);
 constexpr kel::Color kBannerFace = kel::Hex(0x3a86ff);
 constexpr kel::Color kClose = kel::Hex(0xef8354);
 constexpr kel::Color kInk = kel::Hex(0xffffff);

@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/presentation/PresentationWorld.h"
 
@@ -73,6 +74,15 @@ TEST_F(SdkOverlayTest, KeptForTheRunAndHiddenWhileNoAdShows) {
     EXPECT_FALSE(Shown("Video"));
     EXPECT_FALSE(Shown("Interstitial"));
     EXPECT_FALSE(Shown("Banner"));
+}
+
+// A full-screen ad hides the game: the game over panel's texts never read through it.
+TEST_F(SdkOverlayTest, FullScreenAdsAreOpaque) {
+    for (const char* view : {"Video", "Interstitial"}) {
+        const kel::Image* cover = View(view)->GetComponent<kel::Image>();
+        ASSERT_NE(cover, nullptr) << view;
+        EXPECT_EQ(cover->color.a, 1.0f) << view;
+    }
 }
 
 TEST_F(SdkOverlayTest, TheVideoCountsDownOnUnscaledTimeAndItsCloseSkipsIt) {
