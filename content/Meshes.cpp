@@ -1,5 +1,6 @@
 #include "content/Meshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -51,28 +52,36 @@ const glm::mat3 kFlatToPiece{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}};
 
 glm::vec3 FlatToPiece(glm::vec3 p) { return kFlatToPiece * p; }
 
-// A point on the sector at `radius`, at fraction u of its sweep, at `height`.
-glm::vec3 SectorPoint(const SectorShape& s, float radius, float u, float height) {
-    float half = glm::radians(s.sweepDegrees) * 0.5f;
+// A point on the sector at `radius`, at fraction u of its sweep, at `height`;
+// `inset` keeps it that far inside the two end faces.
+glm::vec3 SectorPoint(const SectorShape& s, float radius, float u, float height, float inset = 0) {
+    float half = glm::radians(s.sweepDegrees) * 0.5f - std::asin(std::min(1.0f, inset / radius));
     float angle = -half + u * 2 * half;
     return {radius * std::cos(angle), height, radius * std::sin(angle)};
 }
 
+// The sides run up to the bevel; the top is inset by it, and chamfer strips
+// join the two. Corners meet in mitres, so the solid stays closed. With no
+// bevel the strips have no area and are left out.
 void AddSectorSlab(FlatBuilder& b, const SectorShape& s) {
     glm::vec3 inside = SectorPoint(s, (s.innerRadius + s.outerRadius) * 0.5f, 0.5f, (s.top + s.bottom) * 0.5f);
+    const float w = std::clamp(s.bevel, 0.0f, std::min(s.top - s.bottom, (s.outerRadius - s.innerRadius) * 0.5f));
+    const float ri = s.innerRadius, ro = s.outerRadius, rim = s.top - w;
+    auto top = [&](float r, float u) { return SectorPoint(s, r, u, s.top, w); };
+    auto low = [&](float r, float u, float h) { return SectorPoint(s, r, u, h); };
     int n = std::max(1, s.segments);
     for (int i = 0; i < n; ++i) {
         float u0 = static_cast<float>(i) / n, u1 = static_cast<float>(i + 1) / n;
-        auto p = [&](float r, float u, float h) { return SectorPoint(s, r, u, h); };
-        float ri = s.innerRadius, ro = s.outerRadius;
-        b.Quad(p(ri, u0, s.top), p(ro, u0, s.top), p(ro, u1, s.top), p(ri, u1, s.top), inside);
-        b.Quad(p(ri, u0, s.bottom), p(ro, u0, s.bottom), p(ro, u1, s.bottom), p(ri, u1, s.bottom), inside);
-        b.Quad(p(ro, u0, s.bottom), p(ro, u1, s.bottom), p(ro, u1, s.top), p(ro, u0, s.top), inside);
-        b.Quad(p(ri, u0, s.bottom), p(ri, u1, s.bottom), p(ri, u1, s.top), p(ri, u0, s.top), inside);
+        b.Quad(top(ri + w, u0), top(ro - w, u0), top(ro - w, u1), top(ri + w, u1), inside);
+        b.Quad(low(ri, u0, s.bottom), low(ro, u0, s.bottom), low(ro, u1, s.bottom), low(ri, u1, s.bottom), inside);
+        b.Quad(low(ro, u0, s.bottom), low(ro, u1, s.bottom), low(ro, u1, rim), low(ro, u0, rim), inside);
+        b.Quad(low(ri, u0, s.bottom), low(ri, u1, s.bottom), low(ri, u1, rim), low(ri, u0, rim), inside);
+        b.Quad(low(ro, u0, rim), low(ro, u1, rim), top(ro - w, u1), top(ro - w, u0), inside);
+        b.Quad(low(ri, u0, rim), low(ri, u1, rim), top(ri + w, u1), top(ri + w, u0), inside);
     }
     for (float u : {0.0f, 1.0f}) {
-        b.Quad(SectorPoint(s, s.innerRadius, u, s.bottom), SectorPoint(s, s.outerRadius, u, s.bottom),
-               SectorPoint(s, s.outerRadius, u, s.top), SectorPoint(s, s.innerRadius, u, s.top), inside);
+        b.Quad(low(ri, u, s.bottom), low(ro, u, s.bottom), low(ro, u, rim), low(ri, u, rim), inside);
+        b.Quad(low(ri, u, rim), low(ro, u, rim), top(ro - w, u), top(ri + w, u), inside);
     }
 }
 

@@ -18,7 +18,9 @@
 namespace content {
 
 // An annular sector slab: `sweepDegrees` wide around +X, between the radii,
-// from `bottom` to `top` (flat heights). `segments` subdivide the arc.
+// from `bottom` to `top` (flat heights). `segments` subdivide the arc. Its
+// top edges are chamfered `bevel` wide at 45 degrees (0: sharp), so a rim
+// catches the light apart from the top and the sides.
 struct SectorShape {
     float innerRadius = 1.0f;
     float outerRadius = 2.4f;
@@ -26,6 +28,7 @@ struct SectorShape {
     float bottom = -0.35f;
     float top = 0.0f;
     int segments = 6;
+    float bevel = 0;
 };
 
 // The slab of a piece, in piece space.

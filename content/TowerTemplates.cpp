@@ -27,6 +27,7 @@ SectorShape PieceShape() {
     s.outerRadius = kPieceOuterRadius;
     s.top = kPieceTop;
     s.bottom = kPieceBottom;
+    s.bevel = 0.06f;
     return s;
 }
 

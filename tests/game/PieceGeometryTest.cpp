@@ -1,6 +1,11 @@
 // The piece templates are modelled so that the builder's rotation lays them
 // where the rules expect them.
+#include <array>
+#include <map>
+#include <utility>
+
 #include "content/Meshes.h"
+#include "content/TowerTemplates.h"
 #include "content/TowerScene.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/game/GameFixture.h"
@@ -77,10 +82,12 @@ TEST_F(PieceGeometryTest, MeshFacesPointOutward) {
         kel::MeshRef mesh;
         glm::vec3 inside;
     };
-    content::SectorShape sector;
+    content::SectorShape sector, bevelled;
+    bevelled.bevel = 0.06f;
     glm::vec3 sectorInside{1.7f, 0, 0.175f};  // piece space: mid radius, mid height
     const Case cases[] = {
         {"sector", content::SectorMesh(sector), sectorInside},
+        {"bevelled sector", content::SectorMesh(bevelled), sectorInside},
         {"sphere", content::SphereMesh(0.3f, 24, 16), glm::vec3(0)},
         {"gem", content::SphereMesh(0.3f, 6, 3), glm::vec3(0)},
         {"cylinder", content::CylinderMesh(1, -5, 5, 24), glm::vec3(0)},
@@ -100,6 +107,57 @@ TEST_F(PieceGeometryTest, MeshFacesPointOutward) {
         }
         EXPECT_EQ(inward, 0) << c.name;
     }
+}
+
+// Each directed edge of a closed, consistently wound mesh is met once, and
+// once the other way round: a gap at a bevel's corner leaves edges unpaired.
+TEST_F(PieceGeometryTest, SectorSlabsAreClosedSolids) {
+    for (float bevel : {0.0f, 0.06f, 0.2f}) {
+        SCOPED_TRACE("bevel " + std::to_string(bevel));
+        content::SectorShape shape;
+        shape.bevel = bevel;
+        kel::MeshRef mesh = content::SectorMesh(shape);
+        const kel::Mesh& m = *mesh;
+        auto key = [](glm::vec3 p) { return glm::ivec3(glm::round(p * 1e4f)); };
+        std::map<std::pair<std::array<int, 3>, std::array<int, 3>>, int> edges;
+        for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3)
+            for (int e = 0; e < 3; ++e) {
+                glm::ivec3 a = key(m.positions[m.indices[t + e]]), b = key(m.positions[m.indices[t + (e + 1) % 3]]);
+                ++edges[{{a.x, a.y, a.z}, {b.x, b.y, b.z}}];
+            }
+        int unpaired = 0;
+        for (const auto& [edge, count] : edges) {
+            auto back = edges.find({edge.second, edge.first});
+            unpaired += count != 1 || back == edges.end() || back->second != 1;
+        }
+        EXPECT_EQ(unpaired, 0);
+    }
+}
+
+// The top face keeps the bevel's width inside the outline on every side, and
+// the outline itself (the sides) is where an unbevelled slab has it.
+TEST_F(PieceGeometryTest, PiecesWearABevelOnTheirTopEdges) {
+    kel::SceneObject* piece = kel::Instantiate(kel::resources::Load("plant/00"), nullptr);
+    kel::MeshRef kept = piece->GetComponent<kel::MeshRenderer>()->mesh;
+    const kel::Mesh& mesh = *kept;
+    kel::Destroy(piece);
+    const float bevel = 0.06f, half = glm::radians(15.0f);
+    int onTop = 0;
+    float nearR = 1e9f, farR = 0;
+    for (glm::vec3 p : mesh.positions) {
+        // Piece space (x, z, -height) back to flat (x, height, z).
+        float height = -p.z, r = std::hypot(p.x, p.y), angle = std::atan2(p.y, p.x);
+        nearR = std::min(nearR, r);
+        farR = std::max(farR, r);
+        if (std::abs(height - content::kPieceTop) > 1e-4f) continue;
+        ++onTop;
+        EXPECT_GE(r, content::kPieceInnerRadius + bevel - 1e-4f);
+        EXPECT_LE(r, content::kPieceOuterRadius - bevel + 1e-4f);
+        EXPECT_GE(r * std::sin(half - std::abs(angle)), bevel - 1e-4f) << "too near an end face";
+    }
+    EXPECT_GT(onTop, 0);
+    EXPECT_NEAR(nearR, content::kPieceInnerRadius, 1e-4f);
+    EXPECT_NEAR(farR, content::kPieceOuterRadius, 1e-4f);
 }
 
 }  // namespace
