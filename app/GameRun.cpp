@@ -5,7 +5,7 @@
 
 #include "app/Autoplay.h"
 #include "app/StopSignals.h"
-#include "app/desktop_sdk/DesktopSdk.h"
+#include "engine/platform/sdk/desktop/DesktopSdk.h"
 #include "content/Content.h"
 #include "content/Presentation.h"
 #include "content/SdkOverlay.h"
@@ -15,7 +15,7 @@
 #include "engine/audio/sdl/SdlMixerBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/NativeBridge.h"
+#include "engine/platform/sdk/NativeBridge.h"
 #include "engine/platform/PrefsRetry.h"
 #include "engine/ui/UiSystem.h"
 

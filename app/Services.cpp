@@ -9,16 +9,16 @@
 #include <mutex>
 #include <string_view>
 
-#include "app/desktop_sdk/DesktopSdk.h"
+#include "engine/platform/sdk/desktop/DesktopSdk.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/core/LogText.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/NativeBridge.h"
-#include "engine/platform/NoneSdk.h"
+#include "engine/platform/sdk/NativeBridge.h"
+#include "engine/platform/sdk/none/NoneSdk.h"
 #include "engine/platform/PrefStore.h"
-#include "engine/platform/jni/JniBridge.h"
+#include "engine/platform/sdk/jni/JniBridge.h"
 #include "src/push/XPush.h"
 #include "src/sdk/SdkHelper.h"
 

@@ -8,7 +8,7 @@
 #include "src/game/GameData.h"
 #include "src/localization/TiaoLocalizationManager.h"
 #include "src/sdk/SdkHelper.h"
-#include "src/ui/TADManager.h"
+#include "src/sdk/TADManager.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
-#include "tests/sdk/RecordingBridge.h"
+#include "tests/support/SdkDouble.h"
 #include "tests/sdk/SdkScene.h"
 
 namespace {
@@ -52,8 +52,8 @@ BENCHMARK(BM_SdkCallAppDirect);
 // One analytics event out: log line, packing and the native call.
 void BM_SdkEventStatic(benchmark::State& state) {
     Bench b;
-    auto recording = std::make_unique<sdktest::RecordingBridge>();
-    sdktest::RecordingBridge* bridge = recording.get();
+    auto recording = std::make_unique<gametest::SdkDouble>();
+    gametest::SdkDouble* bridge = recording.get();
     kel::InstallNativeBridge(std::move(recording));
     for (auto _ : state) {
         b.scene.sdk->EventStatic("good", "点赞", "");

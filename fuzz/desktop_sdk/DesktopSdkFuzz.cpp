@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/desktop_sdk/DesktopSdk.h"
+#include "engine/platform/sdk/desktop/DesktopSdk.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/platform/DataFolder.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/platform/NoneSdk.h"
+#include "engine/platform/sdk/none/NoneSdk.h"
 #include "tests/sdk/SdkScene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

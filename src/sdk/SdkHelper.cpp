@@ -2,9 +2,9 @@
 
 #include <cxxabi.h>
 
-#include <array>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <typeinfo>
@@ -13,9 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/LogText.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/NoneSdk.h"
+#include "engine/platform/sdk/none/NoneSdk.h"
 #include "src/game/GameData.h"
-#include "src/ui/TADManager.h"
+#include "src/sdk/TADManager.h"
 
 SdkHelper* SdkHelper::Instance = nullptr;
 kel::NativeClassHandle SdkHelper::AppPlugin;
@@ -24,41 +24,7 @@ namespace {
 
 using Func = SdkHelper::Func;
 
-constexpr std::array<std::pair<std::string_view, Func>, 24> kFuncNames{{
-    {"adsBanner", Func::adsBanner},
-    {"adsBannerHide", Func::adsBannerHide},
-    {"adsInterstitialAd", Func::adsInterstitialAd},
-    {"adsVideoAdFetch", Func::adsVideoAdFetch},
-    {"adsVideoAdReady", Func::adsVideoAdReady},
-    {"adsVideoAd", Func::adsVideoAd},
-    {"adsIncentivizedAdFetch", Func::adsIncentivizedAdFetch},
-    {"adsIncentivizedAdReady", Func::adsIncentivizedAdReady},
-    {"adsIncentivizedAd", Func::adsIncentivizedAd},
-    {"adsNative", Func::adsNative},
-    {"adsNativeHide", Func::adsNativeHide},
-    {"GameCenter", Func::GameCenter},
-    {"Leaderboards", Func::Leaderboards},
-    {"LeaderboardsScore", Func::LeaderboardsScore},
-    {"Achievements", Func::Achievements},
-    {"AchievementsScore", Func::AchievementsScore},
-    {"ShowPush", Func::ShowPush},
-    {"EventStatic", Func::EventStatic},
-    {"Share", Func::Share},
-    {"Good", Func::Good},
-    {"Guide", Func::Guide},
-    {"init", Func::init},
-    {"Chanel", Func::Chanel},
-    {"initAD", Func::initAD},
-}};
-
-constexpr const char* kNull = "strNull";
-
-// The name as it travels to the SDK (and back as the first part of a message).
-std::string NameOf(Func f) {
-    for (const auto& [name, func] : kFuncNames)
-        if (func == f) return std::string(name);
-    return {};
-}
+std::string WireName(Func f) { return std::string(kel::sdkwire::NameOf(f)); }
 
 // Blanks around the name are ignored; letter case must match.
 Func ParseFunc(std::string_view text) {
@@ -67,8 +33,7 @@ Func ParseFunc(std::string_view text) {
     std::string_view name = first == std::string_view::npos
                                 ? std::string_view{}
                                 : text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-    for (const auto& [candidate, func] : kFuncNames)
-        if (candidate == name) return func;
+    if (std::optional<Func> func = kel::sdkwire::FuncNamed(name)) return *func;
     throw std::invalid_argument("Requested value '" + kel::OneLineForLog(text) + "' was not found.");
 }
 
@@ -83,7 +48,7 @@ std::vector<std::string_view> SplitAtBars(std::string_view s) {
 
 // The SDK always receives three strings: only one or two values are passed on.
 std::vector<std::string> Pack(const std::string& funcName, const std::vector<std::string>& obj) {
-    std::string arg1 = kNull, arg2 = kNull;
+    std::string arg1 = kel::sdkwire::kNoValue, arg2 = kel::sdkwire::kNoValue;
     if (obj.size() == 2) {
         arg1 = obj[0];
         arg2 = obj[1];
@@ -115,7 +80,7 @@ std::string Describe(const std::exception& e) {
     return std::string(status == 0 && kind ? kind.get() : typeid(e).name()) + ": " + e.what();
 }
 
-void Call(Func f) { SdkHelper::AppCallSDK(NameOf(f), {}); }
+void Call(Func f) { SdkHelper::AppCallSDK(WireName(f), {}); }
 
 bool IsYes(const std::string& answer) { return answer == "1"; }
 
@@ -130,7 +95,7 @@ void SdkHelper::AppCallSDK(const std::string& funcName, const std::vector<std::s
         std::string line = funcName + ":";
         for (const std::string& value : obj) line += value + ",";
         kel::log::Info(line);
-        Bridge().CallStaticVoid(Plugin(), "AppCallIOS", Pack(funcName, obj));
+        Bridge().CallStaticVoid(Plugin(), kel::sdkwire::kCallVoid, Pack(funcName, obj));
     } catch (const std::exception& e) {
         kel::log::Info("not find func" + Describe(e));
     }
@@ -138,7 +103,7 @@ void SdkHelper::AppCallSDK(const std::string& funcName, const std::vector<std::s
 
 std::string SdkHelper::AppCallSDKReturnString(const std::string& funcName, const std::vector<std::string>& obj) {
     try {
-        return Bridge().CallStaticString(Plugin(), "AppCallIOSBackString", Pack(funcName, obj));
+        return Bridge().CallStaticString(Plugin(), kel::sdkwire::kCallString, Pack(funcName, obj));
     } catch (const std::exception&) {
         kel::log::Info("not find func");
         return "";
@@ -163,8 +128,8 @@ void SdkHelper::SDKCallApp(const std::string& s) {
 void SdkHelper::OnCreate() {
     Instance = this;
     // The SDK addresses its messages by this name.
-    Object().name = "SdkHelper";
-    RegisterMessage("SDKCallApp", [this](const std::string& s) { SDKCallApp(s); });
+    Object().name = kel::sdkwire::kReceiver;
+    RegisterMessage(kel::sdkwire::kReceiverMethod, [this](const std::string& s) { SDKCallApp(s); });
     StartRoutine(InitSDK());
     StartBanner(5);
 }
@@ -214,7 +179,7 @@ void SdkHelper::adsInterstitialAdCallBack(const std::string&) {}
 
 void SdkHelper::adsVideoAdFetch() { Call(Func::adsVideoAdFetch); }
 
-bool SdkHelper::adsVideoAdReady() { return IsYes(AppCallSDKReturnString(NameOf(Func::adsVideoAdReady), {})); }
+bool SdkHelper::adsVideoAdReady() { return IsYes(AppCallSDKReturnString(WireName(Func::adsVideoAdReady), {})); }
 
 void SdkHelper::adsVideoAd() {
     if (!adsVideoAdReady()) SDKCallApp("adsVideoAd|0");
@@ -226,7 +191,7 @@ void SdkHelper::adsIncentivizedAdFetch() { Call(Func::adsIncentivizedAdFetch); }
 
 // The SDK is asked even when Debug already decides the answer.
 bool SdkHelper::adsIncentivizedAdReady() {
-    bool ready = IsYes(AppCallSDKReturnString(NameOf(Func::adsIncentivizedAdReady), {}));
+    bool ready = IsYes(AppCallSDKReturnString(WireName(Func::adsIncentivizedAdReady), {}));
     return ready || DebugOn();
 }
 
@@ -258,11 +223,11 @@ void SdkHelper::adsNativeHide() { Call(Func::adsNativeHide); }
 void SdkHelper::EventStatic(const std::string& mesgid, const std::string& msg, const std::string& msgname) {
     const std::string& name = msgname.empty() ? mesgid : msgname;
     const std::string& text = msg.empty() ? mesgid : msg;
-    AppCallSDK(NameOf(Func::EventStatic), {"ID_" + mesgid, name + ";" + text});
+    AppCallSDK(WireName(Func::EventStatic), {"ID_" + mesgid, name + ";" + text});
 }
 
 void SdkHelper::ReportScore(const std::string& id, const std::string& score) {
-    AppCallSDK(NameOf(Func::LeaderboardsScore), {id, score});
+    AppCallSDK(WireName(Func::LeaderboardsScore), {id, score});
 }
 
 // The SDK always sees the event before the request.
@@ -287,7 +252,7 @@ void SdkHelper::Achievements() {
 }
 
 void SdkHelper::AchievementsScore(const std::string& id, const std::string& score) {
-    AppCallSDK(NameOf(Func::AchievementsScore), {id, score});
+    AppCallSDK(WireName(Func::AchievementsScore), {id, score});
 }
 
 void SdkHelper::ShowPush() { Call(Func::ShowPush); }

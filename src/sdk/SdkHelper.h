@@ -17,43 +17,19 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
-#include "engine/platform/NativeBridge.h"
+#include "engine/platform/sdk/NativeBridge.h"
+#include "engine/platform/sdk/SdkWire.h"
 
 class SdkHelper final : public kel::Behaviour {
 public:
-    // Only the names travel; the numbers never leave the app.
-    enum class Func : int {
-        adsBanner = 0,
-        adsBannerHide = 1,
-        adsInterstitialAd = 2,
-        adsVideoAdFetch = 3,
-        adsVideoAdReady = 4,
-        adsVideoAd = 5,
-        adsIncentivizedAdFetch = 6,
-        adsIncentivizedAdReady = 7,
-        adsIncentivizedAd = 8,
-        adsNative = 10,
-        adsNativeHide = 11,
-        GameCenter = 12,
-        Leaderboards = 13,
-        LeaderboardsScore = 14,
-        Achievements = 15,
-        AchievementsScore = 16,
-        ShowPush = 17,
-        EventStatic = 18,
-        Share = 19,
-        Good = 20,
-        Guide = 23,
-        init = 24,
-        Chanel = 25,
-        initAD = 26
-    };
+    // The functions as the SDK names them (engine/platform/sdk/SdkWire.h).
+    using Func = kel::sdkwire::Func;
 
     static SdkHelper* Instance;
     // The SDK's class, found on the first outbound call that succeeds in
     // finding it, then kept for the life of the process.
     static kel::NativeClassHandle AppPlugin;
-    static constexpr const char* SDK_JAVA_CLASS = "com.plovex.sdk.AppPlugin";
+    static constexpr const char* SDK_JAVA_CLASS = kel::sdkwire::kPluginClass;
 
     static void AppCallSDK(const std::string& funcName, const std::vector<std::string>& obj);
     static std::string AppCallSDKReturnString(const std::string& funcName, const std::vector<std::string>& obj);

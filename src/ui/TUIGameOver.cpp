@@ -12,7 +12,7 @@
 #include "src/game/TiaoTiaoGameManager.h"
 #include "src/localization/TiaoLocalizationManager.h"
 #include "src/sdk/SdkHelper.h"
-#include "src/ui/TADManager.h"
+#include "src/sdk/TADManager.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "src/game/TiaoTiaoColorManager.h"
 #include "src/localization/TiaoLocalizationManager.h"
 #include "src/sdk/SdkHelper.h"
-#include "src/ui/TADManager.h"
+#include "src/sdk/TADManager.h"
 
 namespace {
 

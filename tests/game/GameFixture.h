@@ -159,7 +159,7 @@ protected:
     FreshStart fresh_;  // made before the world, gone after it
     kel::RecordingAudioBackend* audio = nullptr;
     std::unique_ptr<GameWorld> world_;  // prefs on a scratch folder, fake SDK, fixed clock, engine
-    FakeSdk* sdk = nullptr;
+    SdkDouble* sdk = nullptr;
     kel::UiSystem* ui = nullptr;
     kel::HeadlessRunner* runner = nullptr;
     std::optional<glm::vec2> press_;  // where drags start (PrepareDrag)

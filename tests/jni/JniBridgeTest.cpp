@@ -1,4 +1,4 @@
-#include "engine/platform/jni/JniBridge.h"
+#include "engine/platform/sdk/jni/JniBridge.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop_sdk/DesktopSdk.h"
+#include "engine/platform/sdk/desktop/DesktopSdk.h"
 #include "content/SdkOverlay.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Scene.h"

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/desktop_sdk/AnalyticsLog.h"
-#include "app/desktop_sdk/DesktopSdk.h"
-#include "app/desktop_sdk/DesktopSdkTicker.h"
+#include "engine/platform/sdk/desktop/AnalyticsLog.h"
+#include "engine/platform/sdk/desktop/DesktopSdk.h"
+#include "engine/platform/sdk/desktop/DesktopSdkTicker.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"

@@ -12,9 +12,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-const NativeCall kReadyQuestion = Ask("adsIncentivizedAdReady");
-const NativeCall kShowVideo = Void("adsIncentivizedAd");
-const NativeCall kVideoEvent = Void("EventStatic", "ID_adshipin", "adshipin;ad\uFF1A奖励视屏");
+const SdkCall kReadyQuestion = Ask("adsIncentivizedAdReady");
+const SdkCall kShowVideo = Void("adsIncentivizedAd");
+const SdkCall kVideoEvent = Void("EventStatic", "ID_adshipin", "adshipin;ad\uFF1A奖励视屏");
 
 TEST_F(SdkTest, AnyAnswerButOneMeansNoRewardedVideoAndFailsTheRequestAtOnce) {
     Requester* panel = scene.AddRequester(AdType::relife);
@@ -126,7 +126,7 @@ TEST_F(SdkTest, APlainVideoThatIsNotReadyEndsInItsOwnResultWithNoEffect) {
 TEST_F(SdkTest, EachRequestSendsItsOwnNameAndTheInterstitialAlsoItsEvent) {
     struct Case {
         std::function<void(SdkHelper&)> request;
-        std::vector<NativeCall> sent;
+        std::vector<SdkCall> sent;
     };
     const std::vector<Case> cases = {
         {[](SdkHelper& s) { s.adsInterstitialAd(); },

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "engine/platform/NoneSdk.h"
+#include "engine/platform/sdk/none/NoneSdk.h"
 #include "tests/sdk/SdkTest.h"
 
 namespace sdktest {
@@ -18,7 +18,7 @@ TEST_F(SdkTest, PacksZeroToThreeValuesIntoExactlyTwoArgumentsAndLogsThemAll) {
         std::string func;
         std::vector<std::string> obj;
         std::string line;
-        NativeCall sent;
+        SdkCall sent;
     };
     const std::vector<Case> cases = {
         {"Good", {}, "Good:", Void("Good")},
@@ -83,14 +83,14 @@ TEST(SdkChannelFailure, FailuresNeverReachTheCallerAndLeaveTheirLines) {
         {"no bridge installed", [] { kel::InstallNativeBridge(nullptr); }, missing},
         {"the Java code fails",
          [&] {
-             auto b = std::make_unique<RecordingBridge>();
+             auto b = std::make_unique<SdkDouble>();
              b->failCall = [&] { throw kel::NativeError(javaTrace); };
              kel::InstallNativeBridge(std::move(b));
          },
          javaTrace},
         {"a C++ error",
          [] {
-             auto b = std::make_unique<RecordingBridge>();
+             auto b = std::make_unique<SdkDouble>();
              b->failCall = [] { throw std::length_error("too long"); };
              kel::InstallNativeBridge(std::move(b));
          },

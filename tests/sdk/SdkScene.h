@@ -11,7 +11,7 @@
 #include "engine/platform/PrefStore.h"
 #include "src/game/GameData.h"
 #include "src/sdk/SdkHelper.h"
-#include "src/ui/TADManager.h"
+#include "src/sdk/TADManager.h"
 
 namespace sdktest {
 

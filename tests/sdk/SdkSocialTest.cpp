@@ -35,7 +35,7 @@ TEST_F(SdkTest, EachSocialOperationSendsItsCallsInOrderEventFirst) {
     struct Case {
         const char* name;
         std::function<void(SdkHelper&)> operation;
-        std::vector<NativeCall> sent;
+        std::vector<SdkCall> sent;
     };
     const std::vector<Case> cases = {
         {"Good", [](SdkHelper& s) { s.Good(); }, {Void("EventStatic", "ID_good", "good;点赞"), Void("Good")}},

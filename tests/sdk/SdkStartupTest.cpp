@@ -11,7 +11,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const NativeCall kBannerEventCall = Void("EventStatic", "ID_banner", "banner;Banner关闭");
+const SdkCall kBannerEventCall = Void("EventStatic", "ID_banner", "banner;Banner关闭");
 
 TEST_F(SdkTest, StartsTheSdkAfterOneSecondAndAsksForTheBannerAfterFive) {
     scene.runner.RunFor(0.9);
@@ -68,7 +68,7 @@ TEST_F(SdkTest, AFloodOfBannerClosesKeepsOnlyTheLatestCountdowns) {
     scene.Receive("adsBannerHide|1");
     bridge->Take();
     scene.runner.RunFor(200.5);
-    std::vector<NativeCall> calls = bridge->Take();
+    std::vector<SdkCall> calls = bridge->Take();
     EXPECT_EQ(calls.size(), SdkHelper::kMaxPendingBanners - 1);
     EXPECT_THAT(calls, ::testing::Each(Void("adsBanner")));
     scene.runner.RunFor(100);

@@ -1,26 +1,31 @@
 #pragma once
-// Fixture: the bridge scene with a recording SDK installed and the log captured.
+// Fixture: the bridge scene with the SDK double installed and the log captured.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "tests/sdk/RecordingBridge.h"
+#include "tests/support/SdkDouble.h"
 #include "tests/sdk/SdkScene.h"
 
 namespace sdktest {
 
+using gametest::Ask;
+using gametest::SdkCall;
+using gametest::SdkDouble;
+using gametest::Void;
+
 class SdkTest : public ::testing::Test {
 protected:
     SdkTest() {
-        auto recording = std::make_unique<RecordingBridge>();
+        auto recording = std::make_unique<SdkDouble>();
         bridge = recording.get();
         kel::InstallNativeBridge(std::move(recording));
     }
     ~SdkTest() override { kel::InstallNativeBridge(nullptr); }
 
     kel::LogCapture log;
-    RecordingBridge* bridge = nullptr;
+    SdkDouble* bridge = nullptr;
     SdkScene scene;
 };
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/platform/jni/JniBridge.h"
+#include "engine/platform/sdk/jni/JniBridge.h"
 #include "tests/sdk/SdkScene.h"
 
 namespace sdktest {

@@ -19,7 +19,7 @@
 #include "src/game/TMap.h"
 #include "src/game/TiaoTiaoGameManager.h"
 #include "src/sdk/SdkHelper.h"
-#include "src/ui/TADManager.h"
+#include "src/sdk/TADManager.h"
 #include "src/ui/TUIShop.h"
 #include "src/ui/UIManager.h"
 #include "tests/support/FreshStart.h"
@@ -82,7 +82,7 @@ protected:
     }
 
     std::unique_ptr<gametest::GameWorld> world;
-    gametest::FakeSdk* sdk = nullptr;
+    gametest::SdkDouble* sdk = nullptr;
 };
 
 }  // namespace shoptest

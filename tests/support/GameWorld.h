@@ -32,7 +32,7 @@
 #include "src/sdk/SdkHelper.h"
 #include "src/ui/UIManager.h"
 #include "tests/platform/TempDir.h"
-#include "tests/support/FakeSdk.h"
+#include "tests/support/SdkDouble.h"
 #include "tests/support/FreshStart.h"
 
 namespace gametest {
@@ -92,7 +92,7 @@ public:
         dataFolder_ = setup.dataFolder;
         kel::Prefs::Install(kel::PrefStore::Open(folder.Path()));
         if (!setup.bridge) {
-            auto fake = std::make_unique<FakeSdk>();
+            auto fake = std::make_unique<SdkDouble>();
             sdk = fake.get();
             setup.bridge = std::move(fake);
         }
@@ -150,7 +150,7 @@ public:
     std::optional<FreshStart> fresh;  // made before the engine, gone after it
     ScratchFolder folder;
     kel::LogCapture log;
-    FakeSdk* sdk = nullptr;  // the fake SDK, unless the set-up brought a bridge
+    SdkDouble* sdk = nullptr;  // the fake SDK, unless the set-up brought a bridge
     std::unique_ptr<kel::Engine> engine;
     std::unique_ptr<kel::HeadlessRunner> runner;
 

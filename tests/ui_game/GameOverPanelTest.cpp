@@ -10,7 +10,7 @@
 #include "src/game/TLevelManager.h"
 #include "src/game/TiaoTiaoGameManager.h"
 #include "src/localization/TiaoLocalizationManager.h"
-#include "src/ui/TADManager.h"
+#include "src/sdk/TADManager.h"
 #include "src/ui/TUIGameOver.h"
 #include "tests/ui_game/UiGameWorld.h"
 

@@ -9,15 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/desktop_sdk/DesktopSdk.h"
+#include "engine/platform/sdk/desktop/DesktopSdk.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/platform/NativeBridge.h"
-#include "engine/platform/NoneSdk.h"
+#include "engine/platform/sdk/NativeBridge.h"
+#include "engine/platform/sdk/none/NoneSdk.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -31,6 +31,7 @@
 #include "src/ui/TUIGameOver.h"
 #include "src/ui/UIManager.h"
 #include "tests/support/GameWorld.h"
+#include "tests/support/SdkDouble.h"
 
 namespace uitest {
 
@@ -43,46 +44,6 @@ inline const char* SdkName(Sdk sdk) {
         default: return "None";
     }
 }
-
-// Passes every call on to the real bridge, noting the function name first.
-// A class the real bridge cannot find still gets a handle here, so every call
-// is noted before the real bridge fails it.
-class SpyBridge final : public kel::NativeBridge {
-public:
-    explicit SpyBridge(std::unique_ptr<kel::NativeBridge> inner) : inner_(std::move(inner)) {}
-
-    std::vector<std::string> calls;
-
-    int Count(const std::string& func) const {
-        int n = 0;
-        for (const std::string& c : calls) n += c == func;
-        return n;
-    }
-    kel::NativeBridge& Inner() { return *inner_; }
-
-    kel::NativeClassHandle FindClass(const std::string& name) override {
-        try {
-            return inner_->FindClass(name);
-        } catch (const kel::NativeError&) {
-            return std::make_shared<Unfound>();
-        }
-    }
-    void CallStaticVoid(const kel::NativeClassHandle& cls, const std::string& method,
-                        const std::vector<std::string>& args) override {
-        Note(args);
-        inner_->CallStaticVoid(cls, method, args);
-    }
-    std::string CallStaticString(const kel::NativeClassHandle& cls, const std::string& method,
-                                 const std::vector<std::string>& args) override {
-        Note(args);
-        return inner_->CallStaticString(cls, method, args);
-    }
-
-private:
-    struct Unfound final : kel::NativeClass {};
-    void Note(const std::vector<std::string>& args) { calls.push_back(args.empty() ? "" : args[0]); }
-    std::unique_ptr<kel::NativeBridge> inner_;
-};
 
 // Runs the desktop SDK's views on unscaled time, as the app's ticker does.
 class DesktopClock final : public kel::EngineSystem {
@@ -99,7 +60,7 @@ private:
 class UiGameWorld : public gametest::GameWorld {
 public:
     explicit UiGameWorld(Sdk kind) : GameWorld(Screens(MakeBridge(kind))) {
-        spy = dynamic_cast<SpyBridge*>(kel::GetNativeBridge());
+        spy = dynamic_cast<gametest::SdkDouble*>(kel::GetNativeBridge());
         desktop = dynamic_cast<kel::DesktopSdk*>(&spy->Inner());
         if (desktop) engine->AddSystem(std::make_unique<DesktopClock>(*desktop));
     }
@@ -156,7 +117,7 @@ public:
     int ReadinessAsks() const { return spy->Count("adsIncentivizedAdReady"); }
     int VideosShown() const { return spy->Count("adsIncentivizedAd"); }
 
-    SpyBridge* spy = nullptr;           // every call's function name
+    gametest::SdkDouble* spy = nullptr;  // every call, passed on to the real bridge
     kel::DesktopSdk* desktop = nullptr;  // null with the none SDK
 
 private:
@@ -164,7 +125,7 @@ private:
         std::unique_ptr<kel::NativeBridge> inner;
         if (kind == Sdk::None) inner = std::make_unique<kel::NoneSdk>();
         else inner = std::make_unique<kel::DesktopSdk>(kel::DesktopSdk::Settings{kind == Sdk::Desktop});
-        return std::make_unique<SpyBridge>(std::move(inner));
+        return std::make_unique<gametest::SdkDouble>(std::move(inner));
     }
 };
 

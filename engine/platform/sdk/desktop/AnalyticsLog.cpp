@@ -1,4 +1,4 @@
-#include "app/desktop_sdk/AnalyticsLog.h"
+#include "engine/platform/sdk/desktop/AnalyticsLog.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "app/desktop_sdk/DesktopSdkTicker.h"
+#include "engine/platform/sdk/desktop/DesktopSdkTicker.h"
 
-#include "app/desktop_sdk/DesktopSdk.h"
+#include "engine/platform/sdk/desktop/DesktopSdk.h"
 #include "engine/core/Time.h"
 
 namespace kel {

@@ -1,7 +1,7 @@
 #pragma once
 // A NativeBridge for a device without the SDK: every look-up fails as the Java
 // side reports a missing class, and no call can ever reach a method.
-#include "engine/platform/NativeBridge.h"
+#include "engine/platform/sdk/NativeBridge.h"
 
 namespace kel {
 

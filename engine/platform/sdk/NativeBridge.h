@@ -6,8 +6,9 @@
 // (InstallNativeBridge); game code reaches it through GetNativeBridge(), finds a
 // class once with FindClass and keeps the handle for every later call. Every
 // failure (no such class or method, the native code failing) is thrown as
-// NativeError; nothing else escapes. Implementations: JNI (engine/platform/jni),
-// a desktop stand-in SDK, and one that fails every call.
+// NativeError; nothing else escapes. The implementations sit beside this
+// header: none/ (fails every call), jni/ (a real Java VM) and desktop/ (our
+// stand-in for the maker's SDK); README.md says how to write the next one.
 //
 // This header is free of any platform header on purpose: game code includes it.
 #include <memory>

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/NativeBridge.h"
+#include "engine/platform/sdk/NativeBridge.h"
 
 namespace kel {
 

@@ -1,4 +1,4 @@
-#include "src/ui/TADManager.h"
+#include "src/sdk/TADManager.h"
 
 TADManager* TADManager::Instance = nullptr;
 

@@ -1,13 +1,13 @@
-#include "engine/platform/jni/MessageBridgeNatives.h"
+#include "engine/platform/sdk/jni/MessageBridgeNatives.h"
 
 #include <exception>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
-#include "engine/platform/NativeBridge.h"
-#include "engine/platform/jni/JavaErrors.h"
-#include "engine/platform/jni/JavaStrings.h"
+#include "engine/platform/sdk/NativeBridge.h"
+#include "engine/platform/sdk/jni/JavaErrors.h"
+#include "engine/platform/sdk/jni/JavaStrings.h"
 
 namespace kel::jni {
 namespace {

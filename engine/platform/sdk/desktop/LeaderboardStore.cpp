@@ -1,4 +1,4 @@
-#include "app/desktop_sdk/LeaderboardStore.h"
+#include "engine/platform/sdk/desktop/LeaderboardStore.h"
 
 #include <sqlite3.h>
 

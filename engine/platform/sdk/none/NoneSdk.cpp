@@ -1,4 +1,4 @@
-#include "engine/platform/NoneSdk.h"
+#include "engine/platform/sdk/none/NoneSdk.h"
 
 namespace kel {
 namespace {

@@ -24,8 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop_sdk/DesktopSdkTicker.h"  // its frame adapter
-#include "engine/platform/NativeBridge.h"
+#include "engine/platform/sdk/desktop/DesktopSdkTicker.h"  // its frame adapter
+#include "engine/platform/sdk/NativeBridge.h"
+#include "engine/platform/sdk/SdkWire.h"
 
 namespace kel {
 
@@ -71,9 +72,9 @@ public:
     std::optional<long long> BestScore(const std::string& board);
 
 private:
-    void Run(const std::string& func, const std::string& arg1, const std::string& arg2);
-    std::string Answer(const std::string& func) const;
-    void Show(AdView::Kind kind, const std::string& func);
+    void Run(const std::string& funcName, const std::string& arg1, const std::string& arg2);
+    std::string Answer(const std::string& funcName) const;
+    void Show(AdView::Kind kind, sdkwire::Func func);
     void EndView(const std::string& result);
 
     Settings settings_;

@@ -1,9 +1,9 @@
-#include "engine/platform/jni/JavaStrings.h"
+#include "engine/platform/sdk/jni/JavaStrings.h"
 
 #include <mutex>
 
-#include "engine/platform/NativeBridge.h"
-#include "engine/platform/jni/JavaErrors.h"
+#include "engine/platform/sdk/NativeBridge.h"
+#include "engine/platform/sdk/jni/JavaErrors.h"
 
 namespace kel::jni {
 namespace {

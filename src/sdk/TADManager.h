@@ -9,7 +9,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Behaviour.h"
-#include "src/ui/AdType.h"
+#include "src/sdk/AdType.h"
 
 class TADManager final : public kel::Behaviour {
 public:

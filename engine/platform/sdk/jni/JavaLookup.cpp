@@ -1,6 +1,6 @@
-#include "engine/platform/jni/JavaLookup.h"
+#include "engine/platform/sdk/jni/JavaLookup.h"
 
-#include "engine/platform/jni/JavaErrors.h"
+#include "engine/platform/sdk/jni/JavaErrors.h"
 
 namespace kel::jni {
 

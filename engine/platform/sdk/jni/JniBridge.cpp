@@ -1,4 +1,4 @@
-#include "engine/platform/jni/JniBridge.h"
+#include "engine/platform/sdk/jni/JniBridge.h"
 
 #include <jni.h>
 
@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/platform/jni/JavaErrors.h"
-#include "engine/platform/jni/JavaLookup.h"
-#include "engine/platform/jni/JavaStrings.h"
-#include "engine/platform/jni/JavaVm.h"
-#include "engine/platform/jni/MessageBridgeNatives.h"
+#include "engine/platform/sdk/jni/JavaErrors.h"
+#include "engine/platform/sdk/jni/JavaLookup.h"
+#include "engine/platform/sdk/jni/JavaStrings.h"
+#include "engine/platform/sdk/jni/JavaVm.h"
+#include "engine/platform/sdk/jni/MessageBridgeNatives.h"
 
 namespace kel {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/jni/JavaVm.h"
+#include "engine/platform/sdk/jni/JavaVm.h"
 
 #include <dlfcn.h>
 #include <sys/syscall.h>
@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "engine/platform/NativeBridge.h"
-#include "engine/platform/jni/JavaErrors.h"
+#include "engine/platform/sdk/NativeBridge.h"
+#include "engine/platform/sdk/jni/JavaErrors.h"
 
 namespace kel::jni {
 namespace {
