@@ -6,6 +6,7 @@
 
 #include "app/AutoplayTower.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -33,13 +34,18 @@ constexpr double kEmptyTowerSeconds = 2;
 glm::vec2 ScreenSize() { return {static_cast<float>(kel::Screen::Width()), static_cast<float>(kel::Screen::Height())}; }
 
 // Degrees the tower turns per pixel of sideways drag.
-float TurnPerPixel() { return TiaoTiaoGameManager::Instance->MoveSpeed * kel::Input::AxisPerPixel(); }
+float TurnPerPixel() { return kel::InstanceOf<TiaoTiaoGameManager>()->MoveSpeed * kel::Input::AxisPerPixel(); }
 
 bool Shown(const char* name) { return kel::FindObject(name) != nullptr; }
 
+// Asked every frame while the game boots: a wait, so nothing missing is logged.
+// What runs after it reads the singletons it vouched for.
 bool TowerReady() {
-    return TGameData::Instance && TLevelManager::Instance && TiaoTiaoGameManager::Instance && TMap::Instance &&
-           TMap::Instance->ball && TMap::Instance->MapRoot();
+    if (!kel::IsLoaded<TGameData>() || !kel::IsLoaded<TLevelManager>() || !kel::IsLoaded<TiaoTiaoGameManager>() ||
+        !kel::IsLoaded<TMap>())
+        return false;
+    TMap* map = kel::InstanceOf<TMap>();
+    return map->ball && map->MapRoot();
 }
 
 }  // namespace
@@ -113,7 +119,7 @@ void Autoplay::BeforeFrame() {
 // ------------------------------------------------------------------ what happened
 
 void Autoplay::Observe() {
-    TGameData& data = *TGameData::Instance;
+    TGameData& data = *kel::InstanceOf<TGameData>();
     Scene& s = *scene_;
     if (!seenData_) {  // counts from before this run are not ours
         seenData_ = true;
@@ -123,11 +129,11 @@ void Autoplay::Observe() {
 
     if (data.TStartCount() > lastStartCount_) {
         stats_.gamesStarted += data.TStartCount() - lastStartCount_;
-        Report("game start, level " + std::to_string(TLevelManager::Instance->TCurrentLevel));
+        Report("game start, level " + std::to_string(kel::InstanceOf<TLevelManager>()->TCurrentLevel));
     }
     lastStartCount_ = data.TStartCount();
 
-    int stage = TLevelManager::Instance->TCurrentStage;
+    int stage = kel::InstanceOf<TLevelManager>()->TCurrentStage;
     for (int passed = s.stage + 1; passed <= stage; ++passed) {
         ++stats_.ringsPassed;
         Report("ring passed, score " + std::to_string(data.TScore() - (stage - passed) * data.TLevel()));
@@ -136,7 +142,7 @@ void Autoplay::Observe() {
     stats_.maxScore = std::max(stats_.maxScore, data.TScore());
 
     bool levelUp = data.TLevel() > lastLevel_;
-    int throwCount = TMap::Instance->ball->ThrowCount;
+    int throwCount = kel::InstanceOf<TMap>()->ball->ThrowCount;
     // Three rings in one fall: the next contact smashed a ring (the End ring levels up instead).
     if (s.throwCount >= 3 && throwCount < s.throwCount && !levelUp) {
         ++stats_.smashes;
@@ -154,7 +160,7 @@ void Autoplay::Observe() {
         Report("revive");
     }
     s.gameOver = over;
-    s.started = TiaoTiaoGameManager::Instance->IsStarted();
+    s.started = kel::InstanceOf<TiaoTiaoGameManager>()->IsStarted();
 
     if (levelUp) {
         stats_.levelUps += data.TLevel() - lastLevel_;
@@ -209,7 +215,7 @@ void Autoplay::PressButton(const char* name) {
 
 void Autoplay::Steer() {
     Scene& s = *scene_;
-    autoplay::BallView ball = autoplay::Read(*TMap::Instance->ball);
+    autoplay::BallView ball = autoplay::Read(*kel::InstanceOf<TMap>()->ball);
     std::vector<TiaoRoad*> rings = autoplay::StandingRings();
     TiaoRoad* ahead = autoplay::RingAhead(rings, ball);
     float perPixel = TurnPerPixel();
@@ -227,7 +233,7 @@ void Autoplay::Steer() {
     if (s.planRing != ahead) PlanFlight(*ahead);
 
     float error = autoplay::WrapDegrees(s.targetAngle - autoplay::Read(*ahead).frameAngle);
-    bool mustStart = !TiaoTiaoGameManager::Instance->IsStarted();
+    bool mustStart = !kel::InstanceOf<TiaoTiaoGameManager>()->IsStarted();
     if (std::fabs(error) <= kCloseEnough && !(mustStart && !dragging_)) {
         Release();
         return;
@@ -256,7 +262,7 @@ void Autoplay::Steer() {
 void Autoplay::PlanFlight(TiaoRoad& ring) {
     Scene& s = *scene_;
     autoplay::RingView view = autoplay::Read(ring);
-    autoplay::BallView ball = autoplay::Read(*TMap::Instance->ball);
+    autoplay::BallView ball = autoplay::Read(*kel::InstanceOf<TMap>()->ball);
     float gravity = -kel::Physics::World().Gravity().y;
     float frames = autoplay::SecondsUntilBand(ring, ball, gravity) * 60.0f;
     float maxTurn = std::max(0.0f, (frames - kSetupFrames) * kMaxStepPixels * TurnPerPixel());

@@ -9,6 +9,7 @@
 
 #include "content/TowerScene.h"
 #include "content/TowerTemplates.h"
+#include "engine/core/Instance.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "src/game/TBall.h"
@@ -71,8 +72,9 @@ RingView Read(TiaoRoad& ring) {
 
 std::vector<TiaoRoad*> StandingRings() {
     std::vector<TiaoRoad*> rings;
-    if (!TMap::Instance || !TMap::Instance->MapRoot()) return rings;
-    for (auto& child : TMap::Instance->MapRoot()->Object().Children())
+    TMap* map = kel::InstanceOf<TMap>();
+    if (!map || !map->MapRoot()) return rings;
+    for (auto& child : map->MapRoot()->Object().Children())
         if (auto* ring = child->GetComponent<TiaoRoad>(); ring && !child->IsDestroyed()) rings.push_back(ring);
     std::sort(rings.begin(), rings.end(), [](TiaoRoad* a, TiaoRoad* b) {
         return a->GetTransform().Position().y > b->GetTransform().Position().y;

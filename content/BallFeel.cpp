@@ -9,6 +9,7 @@
 #include "content/TowerTemplates.h"
 #include "engine/core/Color.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Instance.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
@@ -70,13 +71,14 @@ void ArmedBall::LateUpdate() {
 }
 
 void BlobShadow::LateUpdate() {
-    if (!ball || !shadow || !TMap::Instance || !TMap::Instance->MapRoot()) return;
+    TMap* map = kel::InstanceOf<TMap>();
+    if (!ball || !shadow || !map || !map->MapRoot()) return;
     const glm::vec3 at = ball->GetTransform().Position();
     float surface = 0;
     onSurface_ = false;
     surface_ = 0;
     // Rings stand from the top down: the first one under the ball with a piece there.
-    for (auto& child : TMap::Instance->MapRoot()->Object().Children()) {
+    for (auto& child : map->MapRoot()->Object().Children()) {
         auto* ring = child->GetComponent<TiaoRoad>();
         if (!ring || child->IsDestroyed()) continue;
         float top = ring->GetTransform().Position().y + kPieceTop;

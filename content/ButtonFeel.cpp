@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Instance.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "src/game/TiaoSoundManager.h"
@@ -20,7 +21,7 @@ void AddButtonFeel(kel::Button* button) {
     auto* feel = button->Object().AddComponent<ButtonFeel>();
     feel->button = button;
     button->onClick.Add(feel, [] {
-        if (TiaoSoundManager::Instance) TiaoSoundManager::Instance->PlayBtn();
+        if (TiaoSoundManager* sound = kel::InstanceOf<TiaoSoundManager>()) sound->PlayBtn();
     });
 }
 

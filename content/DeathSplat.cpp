@@ -2,6 +2,7 @@
 
 #include "content/CameraShake.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Instance.h"
 #include "engine/core/SceneObject.h"
 #include "src/game/PlayEvents.h"
 #include "src/game/TBall.h"
@@ -11,9 +12,10 @@ namespace content {
 
 void DeathSplat::OnEnable() {
     PlayEvents::Died.Add(this, [this](kel::SceneObject& piece) {
-        if (CameraShake::Instance) CameraShake::Instance->Shake(0.18f, 0.35f);
-        if (!splash || !TMap::Instance || !TMap::Instance->ball) return;
-        glm::vec3 ball = TMap::Instance->ball->GetTransform().Position();
+        if (CameraShake* shake = kel::InstanceOf<CameraShake>()) shake->Shake(0.18f, 0.35f);
+        TMap* map = kel::InstanceOf<TMap>();
+        if (!splash || !map || !map->ball) return;
+        glm::vec3 ball = map->ball->GetTransform().Position();
         kel::SceneObject* splat = kel::Instantiate(splash, &piece);
         // Just under the ball's lowest point, where it hit.
         splat->transform.SetPosition({ball.x, ball.y - 0.28f, ball.z});

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Instance.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "src/data/TGameData.h"
@@ -11,18 +12,18 @@ namespace content {
 namespace {
 
 std::string Localized(const char* key) {
-    auto* table = TiaoLocalizationManager::Instance;
+    auto* table = kel::InstanceOf<TiaoLocalizationManager>();
     return table ? table->GetTiaoValue(key) : std::string(key);
 }
 
 }  // namespace
 
 void GameOverScores::OnCreate() {
-    if (TGameData::Instance) bestAtLoad_ = TGameData::Instance->TScoreBest();
+    if (TGameData* data = kel::InstanceOf<TGameData>()) bestAtLoad_ = data->TScoreBest();
 }
 
 void GameOverScores::OnEnable() {
-    TGameData* data = TGameData::Instance;
+    TGameData* data = kel::InstanceOf<TGameData>();
     if (!data) return;
     if (line)
         line->text = Localized("score") + " " + std::to_string(data->TScore()) + "   " + Localized("best") + " " +

@@ -4,6 +4,7 @@
 
 #include "content/CameraShake.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Instance.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
@@ -66,7 +67,7 @@ void Shatter::Break(TiaoRoad& ring) {
         flash->color.a = kFlashAlpha;
         flash->Object().SetActive(true);
     }
-    if (CameraShake::Instance) CameraShake::Instance->Shake(0.12f, 0.25f);
+    if (CameraShake* shake = kel::InstanceOf<CameraShake>()) shake->Shake(0.12f, 0.25f);
 }
 
 void Shatter::Update() {

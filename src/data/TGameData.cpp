@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
@@ -17,8 +18,9 @@ namespace {
 // The setters that talk to the SDK need the bridge; without one (a test, a
 // broken scene) the value is still stored and only the call is dropped.
 SdkHelper* Bridge(const char* call) {
-    if (!SdkHelper::Instance) kel::log::Info(std::string("TGameData: no SdkHelper, ") + call + " not sent");
-    return SdkHelper::Instance;
+    SdkHelper* sdk = kel::InstanceOf<SdkHelper>();
+    if (!sdk) kel::log::Info(std::string("TGameData: no SdkHelper, ") + call + " not sent");
+    return sdk;
 }
 
 // One "playeritem" piece as a decimal 32-bit integer: blanks around it and a

@@ -1,6 +1,7 @@
 #include "src/game/GameData.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Time.h"
 #include "engine/platform/PrefStore.h"
 #include "src/sdk/SdkHelper.h"
@@ -42,5 +43,5 @@ void GameData::Sound(bool value) {
 void GameData::ShowVedio() {
     ++count;
     if (count < 3) return;
-    if (SdkHelper::Instance && SdkHelper::Instance->adsVideoAdReady()) count = 0;
+    if (SdkHelper* sdk = kel::InstanceOf<SdkHelper>(); sdk && sdk->adsVideoAdReady()) count = 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -50,7 +51,7 @@ void TBall::Relife() { _setUpvelocity = true; }
 
 void TBall::LateUpdate() {
     if (!_setUpvelocity) return;
-    if (TiaoSoundManager::Instance) TiaoSoundManager::Instance->PlayBot();
+    if (TiaoSoundManager* sound = kel::InstanceOf<TiaoSoundManager>()) sound->PlayBot();
     if (BallAnim) BallAnim->SetTrigger("Jump");
     if (BallRB) BallRB->SetVelocity({0, kThrowSpeed, 0});
     IsFly = false;
@@ -113,7 +114,7 @@ void TBall::Touch(kel::SceneObject& piece) {
     if (GameHasStarted() && TiaoTiaoGameManager::IsGameOver) return;
 
     if (levelUp && ring->roadType == RoadType::End) {
-        if (TiaoTiaoGameManager::Instance) TiaoTiaoGameManager::Instance->LevelUp();
+        if (TiaoTiaoGameManager* game = kel::InstanceOf<TiaoTiaoGameManager>()) game->LevelUp();
         levelUp = false;
     }
     if (ring->roadType != RoadType::End && ThrowCount >= 3) {
@@ -121,9 +122,9 @@ void TBall::Touch(kel::SceneObject& piece) {
         ring->DestoryItem();
         // A smashed ring is never passed, so it would never build the floor
         // after it: without this, three smashes leave nothing under the ball.
-        if (TMap::Instance) TMap::Instance->TiaoCreateMapNext();
+        if (TMap* map = kel::InstanceOf<TMap>()) map->TiaoCreateMapNext();
     } else if (hit->tag == "Fail" && GameHasStarted()) {
-        if (TiaoTiaoGameManager::Instance) TiaoTiaoGameManager::Instance->GameOver(ring);
+        if (TiaoTiaoGameManager* game = kel::InstanceOf<TiaoTiaoGameManager>()) game->GameOver(ring);
         kel::log::Info("Fail" + std::to_string(ThrowCount));
         PlayEvents::Died.Invoke(*hit);
     } else {
@@ -135,7 +136,8 @@ void TBall::Touch(kel::SceneObject& piece) {
 // Before the first drag the player has not touched anything yet: the spin of
 // the top ring alone must not end the game, so a deadly piece is bounced on.
 bool TBall::GameHasStarted() const {
-    return !TiaoTiaoGameManager::Instance || TiaoTiaoGameManager::Instance->IsStarted();
+    TiaoTiaoGameManager* game = kel::InstanceOf<TiaoTiaoGameManager>();
+    return !game || game->IsStarted();
 }
 
 void TBall::Bounce(kel::SceneObject& piece) {
@@ -158,11 +160,11 @@ void TBall::OnTriggerEnter(kel::Collider& other) {
     if (passedAny_ && std::abs(height - lastPassed_) < kSameRing) return;
     passedAny_ = true;
     lastPassed_ = height;
-    if (TGameData* data = TGameData::Instance) data->TScore(SaturatingAdd(data->TScore(), data->TLevel()));
-    if (TiaoTiaoScoreManager::Instance) TiaoTiaoScoreManager::Instance->TiaoAddScore();
-    if (TGameData* data = TGameData::Instance) PlayEvents::RingPassed.Invoke(data->TLevel());
+    if (TGameData* data = kel::InstanceOf<TGameData>()) data->TScore(SaturatingAdd(data->TScore(), data->TLevel()));
+    if (TiaoTiaoScoreManager* score = kel::InstanceOf<TiaoTiaoScoreManager>()) score->TiaoAddScore();
+    if (TGameData* data = kel::InstanceOf<TGameData>()) PlayEvents::RingPassed.Invoke(data->TLevel());
     ++ThrowCount;
-    if (TMap::Instance) TMap::Instance->TiaoCreateMapNext();
-    if (TiaoSoundManager::Instance) TiaoSoundManager::Instance->PlayBreak(ThrowCount - 1);
+    if (TMap* map = kel::InstanceOf<TMap>()) map->TiaoCreateMapNext();
+    if (TiaoSoundManager* sound = kel::InstanceOf<TiaoSoundManager>()) sound->PlayBreak(ThrowCount - 1);
     IsFly = true;
 }

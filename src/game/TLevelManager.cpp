@@ -1,5 +1,6 @@
 #include "src/game/TLevelManager.h"
 
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "src/data/TGameData.h"
 
@@ -7,12 +8,13 @@ TLevelManager* TLevelManager::Instance = nullptr;
 
 void TLevelManager::OnCreate() {
     Instance = this;
-    if (!TGameData::Instance) {
+    TGameData* data = kel::InstanceOf<TGameData>();
+    if (!data) {
         // A tower scene built without the boot scene: play level 1.
         kel::log::Error("TLevelManager: no TGameData, playing level 1");
         return;
     }
-    TCurrentLevel = TGameData::Instance->TLevel();
+    TCurrentLevel = data->TLevel();
 }
 
 void TLevelManager::OnDestroy() {

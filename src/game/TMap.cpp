@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "src/data/TGameData.h"
@@ -54,7 +55,8 @@ void TMap::OnDestroy() {
 }
 
 void TMap::LoadBall() {
-    int id = TGameData::Instance ? TGameData::Instance->TSelectBall() : 0;
+    TGameData* data = kel::InstanceOf<TGameData>();
+    int id = data ? data->TSelectBall() : 0;
     if (id < 0 || id >= static_cast<int>(balls.size())) {
         // A stored id the build has no model for: show the first one.
         kel::log::Error("TMap: no ball model " + std::to_string(id));
@@ -69,7 +71,7 @@ void TMap::TiaoCreateMap() {
     kel::SceneObject* root = kel::CreateObject("mapRoot");
     root->SetParent(&Object(), true);
     mapRoot = &root->transform;
-    if (TLevelManager::Instance) TLevelManager::Instance->TCreateStage = 0;
+    if (TLevelManager* levels = kel::InstanceOf<TLevelManager>()) levels->TCreateStage = 0;
     yPos = 0;
     for (int i = 0; i < 3; ++i) TiaoCreateMapNext();
     TurnSafePieceUnderBall();
@@ -99,7 +101,7 @@ void TMap::TurnSafePieceUnderBall() {
 }
 
 void TMap::TiaoCreateMapNext() {
-    TLevelManager* levels = TLevelManager::Instance;
+    TLevelManager* levels = kel::InstanceOf<TLevelManager>();
     if (!levels || !RoadTemplate) return;
     int ringCount = levels->TStageCount();
     if (levels->TCreateStage >= ringCount) return;

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Instance.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Input.h"
@@ -56,8 +57,8 @@ void TiaoRoad::OnDisable() { TiaoTiaoMoveController::Move.Remove(this); }
 void TiaoRoad::OnDestroy() {
     if (Instance == this) Instance = nullptr;
     // The revive must never reach a ring that is gone.
-    if (TiaoTiaoGameManager::Instance && TiaoTiaoGameManager::Instance->fill == this)
-        TiaoTiaoGameManager::Instance->fill = nullptr;
+    if (TiaoTiaoGameManager* game = kel::InstanceOf<TiaoTiaoGameManager>(); game && game->fill == this)
+        game->fill = nullptr;
 }
 
 void TiaoRoad::LoadGame(RoadType type, kel::TemplateRef mRoad, kel::TemplateRef mDeathRoad,
@@ -162,14 +163,15 @@ void TiaoRoad::TiaoDestroyAllPieces() {
 
 void TiaoRoad::TiaoResetNewPiece() {
     TiaoDestroyAllPieces();
-    if (TMap::Instance) TMap::Instance->TiaoCreateMapNext();
+    if (TMap* map = kel::InstanceOf<TMap>()) map->TiaoCreateMapNext();
 }
 
 void TiaoRoad::MoveTo() {
     // A ring on its way out (smashed, reset, unloaded) no longer turns.
     if (TiaoTiaoGameManager::IsGameOver || Object().IsDestroyed()) return;
     float h = kel::Input::GetAxis("Mouse X");
-    float speed = TiaoTiaoGameManager::Instance ? TiaoTiaoGameManager::Instance->MoveSpeed : 5.0f;
+    TiaoTiaoGameManager* game = kel::InstanceOf<TiaoTiaoGameManager>();
+    float speed = game ? game->MoveSpeed : 5.0f;
     kel::Transform& t = GetTransform();
     t.RotateAround(t.Position(), {0, 1, 0}, -(h * speed));
 }

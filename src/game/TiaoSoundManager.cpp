@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Instance.h"
 #include "src/game/GameData.h"
 
 TiaoSoundManager* TiaoSoundManager::Instance = nullptr;
@@ -27,6 +28,7 @@ void TiaoSoundManager::PlayBreak(int i) {
 
 void TiaoSoundManager::PlayIfSoundOn(const std::shared_ptr<kel::AudioClip>& clip) {
     // Without the boot scene's flag there is no sound.
-    if (!GameData::Instance || !GameData::Instance->Sound()) return;
+    GameData* data = kel::InstanceOf<GameData>();
+    if (!data || !data->Sound()) return;
     if (Audio) Audio->PlayOneShot(clip);
 }

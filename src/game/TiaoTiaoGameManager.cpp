@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Instance.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "src/data/Saturating.h"
@@ -43,27 +44,27 @@ void TiaoTiaoGameManager::Start() {
     kel::Time::SetTimeScale(1);
     _isStarted = false;
     // Every load of the tower scene is a new game: it starts at 0 points.
-    if (TGameData::Instance) TGameData::Instance->TScore(0);
+    if (TGameData* data = kel::InstanceOf<TGameData>()) data->TScore(0);
     LoadGame();
 }
 
 void TiaoTiaoGameManager::TiaoStartGame() {
     if (_isStarted) return;
     int started = 0;
-    if (TGameData* data = TGameData::Instance) {
+    if (TGameData* data = kel::InstanceOf<TGameData>()) {
         data->TStartCount(SaturatingAdd(data->TStartCount(), 1));
         started = data->TStartCount();
     }
-    if (SdkHelper::Instance) SdkHelper::Instance->EventStatic("stargame", "开始游戏:" + std::to_string(started), "");
+    if (SdkHelper* sdk = kel::InstanceOf<SdkHelper>()) sdk->EventStatic("stargame", "开始游戏:" + std::to_string(started), "");
     _isStarted = true;
-    if (UIManager::Instance) UIManager::Instance->StarGame();
+    if (UIManager* ui = kel::InstanceOf<UIManager>()) ui->StarGame();
     IsGameOver = false;
 }
 
 void TiaoTiaoGameManager::GameOver(TiaoRoad* go) {
     fill = go;
     IsGameOver = true;
-    if (UIManager::Instance) UIManager::Instance->GameOver();
+    if (UIManager* ui = kel::InstanceOf<UIManager>()) ui->GameOver();
     kel::Time::SetTimeScale(0);
 }
 
@@ -72,7 +73,7 @@ void TiaoTiaoGameManager::ReLife() {
     kel::Time::SetTimeScale(1);
     IsGameOver = false;
     if (tball) tball->_setUpvelocity = true;
-    if (UIManager* ui = UIManager::Instance) {
+    if (UIManager* ui = kel::InstanceOf<UIManager>()) {
         if (ui->GameOverPanel) {
             ui->GameOverPanel->Close();  // the revive offer is over
             Hide(&ui->GameOverPanel->Object());
@@ -82,20 +83,20 @@ void TiaoTiaoGameManager::ReLife() {
 }
 
 void TiaoTiaoGameManager::Home() {
-    if (UIManager::Instance && UIManager::Instance->InGamePanel) UIManager::Instance->InGamePanel->SetBestScore();
+    if (UIManager* ui = kel::InstanceOf<UIManager>(); ui && ui->InGamePanel) ui->InGamePanel->SetBestScore();
     ReStartGame();
 }
 
 void TiaoTiaoGameManager::ReStartGame() { kel::LoadScene("drovak"); }
 
 void TiaoTiaoGameManager::LevelUp() {
-    if (TGameData* data = TGameData::Instance) {
+    if (TGameData* data = kel::InstanceOf<TGameData>()) {
         data->TLevel(SaturatingAdd(data->TLevel(), 1));
         data->TScore(0);
     }
-    if (UIManager::Instance && UIManager::Instance->LevelUpPanel) UIManager::Instance->LevelUpPanel->SetActive(true);
+    if (UIManager* ui = kel::InstanceOf<UIManager>(); ui && ui->LevelUpPanel) ui->LevelUpPanel->SetActive(true);
 }
 
 void TiaoTiaoGameManager::LoadGame() {
-    if (TMap::Instance) TMap::Instance->TiaoCreateMap();
+    if (TMap* map = kel::InstanceOf<TMap>()) map->TiaoCreateMap();
 }

@@ -1,5 +1,6 @@
 #include "src/game/TiaoTiaoScoreManager.h"
 
+#include "engine/core/Instance.h"
 #include "src/game/TLevelManager.h"
 #include "src/ui/TUIGameIn.h"
 #include "src/ui/UIManager.h"
@@ -15,8 +16,8 @@ void TiaoTiaoScoreManager::OnDestroy() {
 void TiaoTiaoScoreManager::Start() { _scoreValue = 0; }
 
 void TiaoTiaoScoreManager::TiaoAddScore() {
-    if (TLevelManager::Instance) ++TLevelManager::Instance->TCurrentStage;
-    if (UIManager::Instance && UIManager::Instance->InGamePanel) UIManager::Instance->InGamePanel->UpdateScore();
+    if (TLevelManager* levels = kel::InstanceOf<TLevelManager>()) ++levels->TCurrentStage;
+    if (UIManager* ui = kel::InstanceOf<UIManager>(); ui && ui->InGamePanel) ui->InGamePanel->UpdateScore();
 }
 
 void TiaoTiaoScoreManager::TiaoSetBestScore() {

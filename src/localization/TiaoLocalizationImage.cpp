@@ -1,5 +1,6 @@
 #include "src/localization/TiaoLocalizationImage.h"
 
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
@@ -20,13 +21,14 @@ void TiaoLocalizationImage::Localize() {
     if (ResetSize)
         if (kel::RectTransform* rect = kel::RectOf(Object()))
             rect->sizeDelta = {localized->Width(), localized->Height()};
-    kel::log::Info(LanguageName(TiaoLocalizationManager::Instance->languageType));
+    if (TiaoLocalizationManager* table = kel::InstanceOf<TiaoLocalizationManager>())
+        kel::log::Info(LanguageName(table->languageType));
 }
 
 std::shared_ptr<kel::Sprite> TiaoLocalizationImage::loadTSprite(const std::string& spriteName) {
-    if (!TiaoLocalizationManager::Instance) return nullptr;
-    std::string path =
-        std::string("Localization/") + LanguageName(TiaoLocalizationManager::Instance->languageType) + "/" + spriteName;
+    TiaoLocalizationManager* table = kel::InstanceOf<TiaoLocalizationManager>();
+    if (!table) return nullptr;
+    std::string path = std::string("Localization/") + LanguageName(table->languageType) + "/" + spriteName;
     kel::TemplateRef stored = kel::resources::Load(path);
     if (!stored) return nullptr;
     // Built off the scene graph only to read its picture: no behaviour of it wakes.

@@ -1,5 +1,6 @@
 #include "src/localization/TiaoLocalizationText.h"
 
+#include "engine/core/Instance.h"
 #include "engine/ui/Text.h"
 #include "src/localization/TiaoLocalizationManager.h"
 
@@ -13,6 +14,7 @@ void TiaoLocalizationText::Start() {
 void TiaoLocalizationText::OnEnable() { Localize(); }
 
 void TiaoLocalizationText::Localize() {
-    if (!text || !TiaoLocalizationManager::Instance) return;
-    text->text = key.empty() ? std::string() : TiaoLocalizationManager::Instance->GetTiaoValue(key);
+    TiaoLocalizationManager* table = kel::InstanceOf<TiaoLocalizationManager>();
+    if (!text || !table) return;
+    text->text = key.empty() ? std::string() : table->GetTiaoValue(key);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/BackgroundJob.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DataFolder.h"
@@ -181,8 +182,8 @@ void XPush::OnClose() {
 void XPush::OnClick() { kel::Device::OpenURL(urlios); }
 
 std::string XPush::CurrentImageName() const {
-    bool chinese = TiaoLocalizationManager::Instance &&
-                   TiaoLocalizationManager::Instance->languageType == LanguageType::chinese;
+    TiaoLocalizationManager* table = kel::InstanceOf<TiaoLocalizationManager>();
+    bool chinese = table && table->languageType == LanguageType::chinese;
     return chinese ? urlimgcn : urlimgen;
 }
 

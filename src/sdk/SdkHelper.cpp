@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogText.h"
 #include "engine/core/SceneObject.h"
@@ -84,7 +85,10 @@ void Call(Func f) { SdkHelper::AppCallSDK(WireName(f), {}); }
 
 bool IsYes(const std::string& answer) { return answer == "1"; }
 
-bool DebugOn() { return GameData::Instance && GameData::Instance->Debug; }
+bool DebugOn() {
+    GameData* data = kel::InstanceOf<GameData>();
+    return data && data->Debug;
+}
 
 }  // namespace
 
@@ -208,7 +212,7 @@ void SdkHelper::adsIncentivizedAd() {
 }
 
 void SdkHelper::adsIncentivizedAdCallBack(const std::string& resoult) {
-    TADManager* ads = TADManager::Instance;
+    TADManager* ads = kel::InstanceOf<TADManager>();
     if (!ads) {
         kel::log::Error("adsIncentivizedAdCallBack: no TADManager, result '" + resoult + "' dropped");
         return;

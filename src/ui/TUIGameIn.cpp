@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Instance.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -10,7 +11,10 @@
 
 namespace {
 
-int LevelModFive() { return TLevelManager::Instance->TCurrentLevel % 5; }
+int LevelModFive() {
+    TLevelManager* levels = kel::InstanceOf<TLevelManager>();
+    return levels ? levels->TCurrentLevel % 5 : 0;
+}
 
 }  // namespace
 
@@ -18,20 +22,21 @@ void TUIGameIn::Start() { SetBestScore(); }
 
 // The stage label reads two less than the level's ring count.
 void TUIGameIn::ShowLevelAndStage() {
-    txtLevel->text = std::to_string(TGameData::Instance->TLevel());
+    if (TGameData* data = kel::InstanceOf<TGameData>()) txtLevel->text = std::to_string(data->TLevel());
     txtStage->text = std::to_string(LevelModFive() + 13);
 }
 
 void TUIGameIn::UpdateScore() {
-    txtScore->text = std::to_string(TGameData::Instance->TScore());
+    if (TGameData* data = kel::InstanceOf<TGameData>()) txtScore->text = std::to_string(data->TScore());
     ShowLevelAndStage();
-    float stage = static_cast<float>(TLevelManager::Instance->TCurrentStage);
+    TLevelManager* levels = kel::InstanceOf<TLevelManager>();
+    float stage = levels ? static_cast<float>(levels->TCurrentStage) : 0.0f;
     slider->SetValue((stage + 1) / static_cast<float>(LevelModFive() + 15));
     end->SetActive(slider->Value() >= 1);
 }
 
 void TUIGameIn::SetBestScore() {
-    txtScore->text = std::to_string(TGameData::Instance->TScoreBest());
+    if (TGameData* data = kel::InstanceOf<TGameData>()) txtScore->text = std::to_string(data->TScoreBest());
     ShowLevelAndStage();
     slider->SetValue(0);
     end->SetActive(false);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Instance.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr float kRingSeconds = 5;
 
 std::string Localized(const char* key) {
-    auto* table = TiaoLocalizationManager::Instance;
+    auto* table = kel::InstanceOf<TiaoLocalizationManager>();
     return table ? table->GetTiaoValue(key) : std::string();
 }
 
@@ -34,8 +35,10 @@ void TUIGameOver::Start() {
 void TUIGameOver::Show() {
     ShowInsert = true;
     revivePressed_ = false;
+    TGameData* data = kel::InstanceOf<TGameData>();
+    SdkHelper* sdk = kel::InstanceOf<SdkHelper>();
     // Readiness is asked only of a player who has not revived yet.
-    if (TGameData::Instance->RelifeCount == 0 && SdkHelper::Instance->adsIncentivizedAdReady()) {
+    if (data && sdk && data->RelifeCount == 0 && sdk->adsIncentivizedAdReady()) {
         relife->Object().SetActive(true);
         cust = 0;
         home->Object().SetActive(false);
@@ -49,11 +52,12 @@ void TUIGameOver::Show() {
 void TUIGameOver::ShowHome() {
     home->Object().SetActive(true);
     relife->Object().SetActive(false);
-    SdkHelper::Instance->adsInterstitialAd();
+    if (SdkHelper* sdk = kel::InstanceOf<SdkHelper>()) sdk->adsInterstitialAd();
 }
 
 void TUIGameOver::WriteDone() {
-    auto* levels = TLevelManager::Instance;
+    auto* levels = kel::InstanceOf<TLevelManager>();
+    if (!levels) return;
     float stage = static_cast<float>(levels->TCurrentStage);
     float share = (stage + 1) / static_cast<float>(levels->TCurrentLevel % 5 + 15) * 100;
     dones->text = std::to_string(static_cast<int>(share)) + "%" + Localized("done");
@@ -71,36 +75,41 @@ void TUIGameOver::Update() {
     cutdown = false;
     if (ShowInsert) {
         home->Object().SetActive(true);
-        SdkHelper::Instance->adsInterstitialAd();
+        if (SdkHelper* sdk = kel::InstanceOf<SdkHelper>()) sdk->adsInterstitialAd();
     }
 }
 
 void TUIGameOver::OnClickRelife() {
     if (revivePressed_) return;  // one video, one revive
+    TGameData* data = kel::InstanceOf<TGameData>();
+    TADManager* ads = kel::InstanceOf<TADManager>();
+    SdkHelper* sdk = kel::InstanceOf<SdkHelper>();
+    if (!data || !ads || !sdk) return;
     revivePressed_ = true;
     ShowInsert = false;
-    TGameData::Instance->RelifeCount += 1;
+    data->RelifeCount += 1;
     // Subscribe first: a video that is not ready answers inside the request.
-    TADManager::Instance->adsIncentCallBack.Add(this, [this](const std::string& r) { CallBack(r); });
-    TADManager::Instance->adType = AdType::relife;
-    SdkHelper::Instance->adsIncentivizedAd();
+    ads->adsIncentCallBack.Add(this, [this](const std::string& r) { CallBack(r); });
+    ads->adType = AdType::relife;
+    sdk->adsIncentivizedAd();
 }
 
 void TUIGameOver::CallBack(const std::string& result) {
-    if (TADManager::Instance->adType != AdType::relife) return;
+    TADManager* ads = kel::InstanceOf<TADManager>();
+    if (!ads || ads->adType != AdType::relife) return;
     if (result == "1") {
         cutdown = false;
-        TiaoTiaoGameManager::Instance->ReLife();
+        if (TiaoTiaoGameManager* game = kel::InstanceOf<TiaoTiaoGameManager>()) game->ReLife();
     } else {
         // The video did not pay: the offer is over, no button that ignores presses.
         cutdown = false;
         ShowHome();
     }
-    TADManager::Instance->adsIncentCallBack.Remove(this);
+    ads->adsIncentCallBack.Remove(this);
 }
 
 void TUIGameOver::OnClick() {
-    TGameData::Instance->RelifeCount = 0;
+    if (TGameData* data = kel::InstanceOf<TGameData>()) data->RelifeCount = 0;
     cutdown = false;
-    TiaoTiaoGameManager::Instance->Home();
+    if (TiaoTiaoGameManager* game = kel::InstanceOf<TiaoTiaoGameManager>()) game->Home();
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Instance.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
@@ -21,8 +22,13 @@ namespace {
 constexpr int kLastDayBall = 7;  // login days unlock balls up to this id
 
 std::string Localized(const char* key) {
-    auto* table = TiaoLocalizationManager::Instance;
+    auto* table = kel::InstanceOf<TiaoLocalizationManager>();
     return table ? table->GetTiaoValue(key) : std::string();
+}
+
+void SelectBall(int id) {
+    if (TGameData* data = kel::InstanceOf<TGameData>()) data->TSelectBall(id);
+    if (TMap* map = kel::InstanceOf<TMap>()) map->LoadBall();
 }
 
 void SetMaterial(kel::SceneObject& root, const std::shared_ptr<kel::Material>& material) {
@@ -38,7 +44,9 @@ float TUIShop::ModelScale(int id) {
 }
 
 bool TUIShop::Owns(int id) {
-    const std::vector<int>& owned = TGameData::Instance->playeritem;
+    TGameData* data = kel::InstanceOf<TGameData>();
+    if (!data) return false;
+    const std::vector<int>& owned = data->playeritem;
     return std::find(owned.begin(), owned.end(), id) != owned.end();
 }
 
@@ -54,13 +62,16 @@ void TUIShop::LoadItem() {
         for (kel::SceneObject* item : lst) kel::Destroy(item);
         lst.clear();
     }
-    if (!TMap::Instance || !shoupitem) return;
-    for (int id = 0; id < static_cast<int>(TMap::Instance->balls.size()); ++id) BuildItem(id);
+    TMap* map = kel::InstanceOf<TMap>();
+    if (!map || !shoupitem) return;
+    for (int id = 0; id < static_cast<int>(map->balls.size()); ++id) BuildItem(id);
     ReFreshItem();
 }
 
 void TUIShop::BuildItem(int id) {
-    kel::SceneObject* ballCopy = kel::Instantiate(TMap::Instance->balls[static_cast<std::size_t>(id)]);
+    TMap* map = kel::InstanceOf<TMap>();
+    if (!map) return;
+    kel::SceneObject* ballCopy = kel::Instantiate(map->balls[static_cast<std::size_t>(id)]);
     kel::SceneObject* item = kel::Instantiate(shoupitem);
     item->name = std::to_string(id);
 
@@ -86,8 +97,9 @@ void TUIShop::BuildItem(int id) {
 }
 
 void TUIShop::ReFreshItem() {
-    auto* colors = TiaoTiaoColorManager::Instance;
-    int selected = TGameData::Instance->TSelectBall();
+    auto* colors = kel::InstanceOf<TiaoTiaoColorManager>();
+    TGameData* data = kel::InstanceOf<TGameData>();
+    int selected = data ? data->TSelectBall() : 0;
     for (std::size_t i = 0; i < lst.size(); ++i) {
         int id = static_cast<int>(i);
         kel::SceneObject& item = *lst[i];
@@ -115,32 +127,35 @@ void TUIShop::OnClick(kel::SceneObject* obj) {
     if (ec != std::errc() || end != name.data() + name.size()) return;  // not one of our items
     itemUnlock = id;
     if (Owns(id)) {
-        TGameData::Instance->TSelectBall(id);
-        TMap::Instance->LoadBall();
+        SelectBall(id);
         ReFreshItem();
         return;
     }
     if (id < kFirstVideoBall) return;  // these come by days in a row only
+    TADManager* ads = kel::InstanceOf<TADManager>();
+    SdkHelper* sdk = kel::InstanceOf<SdkHelper>();
+    if (!ads || !sdk) return;
     // Subscribe first: a video that is not ready answers inside the request.
-    TADManager::Instance->adsIncentCallBack.Add(this, [this](const std::string& r) { CallBack(r); });
-    TADManager::Instance->adType = AdType::Unlock;
-    SdkHelper::Instance->adsIncentivizedAd();
+    ads->adsIncentCallBack.Add(this, [this](const std::string& r) { CallBack(r); });
+    ads->adType = AdType::Unlock;
+    sdk->adsIncentivizedAd();
 }
 
 void TUIShop::CallBack(const std::string& result) {
-    if (TADManager::Instance->adType != AdType::Unlock) return;  // someone else's video: stay subscribed
+    TADManager* ads = kel::InstanceOf<TADManager>();
+    if (!ads || ads->adType != AdType::Unlock) return;  // someone else's video: stay subscribed
     if (result == "1") UnLockItem();
-    TADManager::Instance->adsIncentCallBack.Remove(this);
+    ads->adsIncentCallBack.Remove(this);
 }
 
 void TUIShop::UnLockItem() {
-    if (Owns(itemUnlock)) return;
-    TGameData::Instance->playeritem.push_back(itemUnlock);
-    TGameData::Instance->Save();
-    TGameData::Instance->TSelectBall(itemUnlock);
-    TMap::Instance->LoadBall();
+    TGameData* data = kel::InstanceOf<TGameData>();
+    if (!data || Owns(itemUnlock)) return;
+    data->playeritem.push_back(itemUnlock);
+    data->Save();
+    SelectBall(itemUnlock);
     ReFreshItem();
-    if (TiaoSoundManager::Instance) TiaoSoundManager::Instance->PlayCoin();  // the new ball is yours
+    if (TiaoSoundManager* sound = kel::InstanceOf<TiaoSoundManager>()) sound->PlayCoin();  // the new ball is yours
 }
 
 void TUIShop::UnloadItem() {

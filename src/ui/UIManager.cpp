@@ -1,5 +1,6 @@
 #include "src/ui/UIManager.h"
 
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "src/game/GameData.h"
@@ -19,8 +20,10 @@ void UIManager::OnDestroy() {
 
 void UIManager::Start() { ShowSoundIcons(); }
 
+// Without the boot scene's GameData there is no stored flag: sound is on.
 void UIManager::ShowSoundIcons() {
-    bool on = GameData::Instance->Sound();
+    GameData* data = kel::InstanceOf<GameData>();
+    bool on = !data || data->Sound();
     soundOn->SetActive(on);
     soundOff->SetActive(!on);
 }
@@ -38,18 +41,22 @@ void UIManager::GameOver() {
 }
 
 void UIManager::OnClickSound() {
-    GameData::Instance->Sound(!GameData::Instance->Sound());
+    if (GameData* data = kel::InstanceOf<GameData>()) data->Sound(!data->Sound());
     ShowSoundIcons();
 }
 
-void UIManager::OnClickGood() { SdkHelper::Instance->Good(); }
+void UIManager::OnClickGood() {
+    if (SdkHelper* sdk = kel::InstanceOf<SdkHelper>()) sdk->Good();
+}
 
-void UIManager::OnClickGameCenter() { SdkHelper::Instance->GameCenter(); }
+void UIManager::OnClickGameCenter() {
+    if (SdkHelper* sdk = kel::InstanceOf<SdkHelper>()) sdk->GameCenter();
+}
 
 // Home reloads the scene at the end of the frame; until then this scene's
 // panels show the best score and the buttons.
 void UIManager::OnClickHome() {
-    TiaoTiaoGameManager::Instance->Home();
+    if (TiaoTiaoGameManager* game = kel::InstanceOf<TiaoTiaoGameManager>()) game->Home();
     InGamePanel->SetBestScore();
     ButtonsPanel->SetActive(true);
 }
@@ -65,5 +72,5 @@ void UIManager::OnClickShop() {
 
 void UIManager::OnClickLevelUp() {
     LevelUpPanel->SetActive(false);
-    TiaoTiaoGameManager::Instance->ReStartGame();
+    if (TiaoTiaoGameManager* game = kel::InstanceOf<TiaoTiaoGameManager>()) game->ReStartGame();
 }
