@@ -61,7 +61,7 @@ void LayTheSplashFlat() {
         flat->source = root.GetComponent<kel::SpriteRenderer>();
         flat->paint = paint;
         root.AddComponent<SplashLife>();
-    }));
+    }, [] { return SplashLife::TakeSetAside(); }));
 }
 
 // After the splash's own first run, which tints the sprite.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -16,11 +15,31 @@ std::vector<SplashLife*>& Splashes() {
     return splashes;
 }
 
+// Faded out and inactive, still under the piece they lay on (and destroyed
+// with its ring), waiting for a bounce.
+std::vector<SplashLife*>& SetAsides() {
+    static std::vector<SplashLife*> setAside;
+    return setAside;
+}
+
 }  // namespace
 
 std::size_t SplashLife::Live() { return Splashes().size(); }
 
-void SplashLife::OnCreate() {
+kel::SceneObject* SplashLife::TakeSetAside() {
+    auto& waiting = SetAsides();
+    if (waiting.empty()) return nullptr;
+    SplashLife* splash = waiting.back();
+    waiting.pop_back();
+    splash->Arrive();
+    return &splash->Object();
+}
+
+void SplashLife::OnCreate() { Arrive(); }
+
+void SplashLife::Arrive() {
+    fading_ = false;
+    faded_ = 0;
     auto& all = Splashes();
     all.push_back(this);
     std::size_t standing = std::count_if(all.begin(), all.end(), [](SplashLife* s) { return !s->fading_; });
@@ -33,14 +52,24 @@ void SplashLife::OnCreate() {
     }
 }
 
-void SplashLife::OnDestroy() { std::erase(Splashes(), this); }
+void SplashLife::OnDestroy() {
+    std::erase(Splashes(), this);
+    std::erase(SetAsides(), this);
+}
+
+void SplashLife::SetAside() {
+    GetTransform().SetLocalScale(size_);
+    std::erase(Splashes(), this);
+    SetAsides().push_back(this);
+    Object().SetActive(false);
+}
 
 void SplashLife::Update() {
     if (!fading_) return;
     faded_ += kel::Time::DeltaTime();
     float left = 1 - faded_ / kFadeSeconds;
     if (left <= 0) {
-        kel::Destroy(&Object());
+        SetAside();
         return;
     }
     GetTransform().SetLocalScale(size_ * left);

@@ -1,12 +1,17 @@
 #pragma once
 // How long a bounce splash stays: only the newest few are kept; when another
-// lands, the oldest shrinks away and goes, so an hour of bouncing costs what
-// a minute does. Put on every splash copy (LayTheSplashFlat does).
+// lands, the oldest shrinks away and is set aside, inactive, for the next
+// bounce to use again, so an hour of bouncing costs what a minute does and a
+// bounce makes nothing new. Put on every splash copy (LayTheSplashFlat does).
 #include <cstddef>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
+
+namespace kel {
+class SceneObject;
+}
 
 namespace content {
 
@@ -15,13 +20,18 @@ public:
     static constexpr std::size_t kKept = 6;   // splashes that stay at full size
     static constexpr float kFadeSeconds = 0.4f;
 
-    static std::size_t Live();  // splashes alive, fading ones included
+    static std::size_t Live();  // splashes alive, fading ones included, set-aside ones not
+    // A splash set aside, back at full size and counted as the newest; nullptr
+    // when none waits. For the splash template's reuse.
+    static kel::SceneObject* TakeSetAside();
     bool Fading() const { return fading_; }
 
 private:
     void OnCreate() override;
     void OnDestroy() override;
     void Update() override;
+    void Arrive();   // joins the live ones as the newest; the oldest past kKept starts fading
+    void SetAside();
 
     bool fading_ = false;
     float faded_ = 0;  // seconds of the fade done

@@ -162,6 +162,12 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject* Engine::Instantiate(const Template& templ, SceneObject* parent) {
+    if (templ.reuse)
+        if (SceneObject* again = templ.reuse()) {
+            PlaceAgain(again, parent);
+            again->SetActive(true);
+            return again;
+        }
     auto root = std::make_unique<SceneObject>(templ.name);
     if (templ.build) templ.build(*root);
     SceneObject* raw = root.get();
@@ -177,6 +183,19 @@ SceneObject* Engine::Instantiate(const Template& templ, SceneObject* parent) {
     }
     if (live) Awaken(raw);
     return raw;
+}
+
+// A copy used again joins its parent as a new one would: as the last child.
+void Engine::PlaceAgain(SceneObject* obj, SceneObject* parent) {
+    if (!parent || obj->parent_ != parent) {
+        obj->SetParent(parent, false);
+        return;
+    }
+    auto& siblings = parent->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [obj](auto& c) { return c.get() == obj; });
+    std::rotate(it, it + 1, siblings.end());
+    parent->StructureChanged();
+    HierarchyChanged();
 }
 
 void Engine::Destroy(SceneObject* obj) {
@@ -238,18 +257,18 @@ SceneObject* Engine::Find(std::string_view name) const {
 
 // ---------------------------------------------------------------- lifecycle
 
-void Engine::Awaken(SceneObject* root) { Awaken(std::vector<SceneObject*>{root}); }
+void Engine::Awaken(SceneObject* root) { Awaken(std::span<SceneObject* const>(&root, 1)); }
 
-void Engine::Awaken(const std::vector<SceneObject*>& roots) {
-    std::vector<SceneObject*> objects;
-    for (SceneObject* root : roots) CollectPreOrder(root, objects);
-    std::vector<Behaviour*> created;
-    for (SceneObject* o : objects) {
+void Engine::Awaken(std::span<SceneObject* const> roots) {
+    auto objects = objectLists_.Take();
+    for (SceneObject* root : roots) CollectPreOrder(root, *objects);
+    auto created = behaviourLists_.Take();
+    for (SceneObject* o : *objects) {
         o->live_ = true;
-        for (auto& b : o->behaviours_) created.push_back(b.get());
+        for (auto& b : o->behaviours_) created->push_back(b.get());
     }
-    for (Behaviour* b : created) Create(b);
-    for (Behaviour* b : created) EnableIfActive(b);
+    for (Behaviour* b : *created) Create(b);
+    for (Behaviour* b : *created) EnableIfActive(b);
 }
 
 void Engine::AwakenBehaviour(Behaviour* b) {
@@ -290,9 +309,9 @@ void Engine::SetEnabled(Behaviour* b, bool enabled) {
 }
 
 void Engine::ActiveChanged(SceneObject* obj) {
-    std::vector<SceneObject*> objects;
-    CollectPreOrder(obj, objects);
-    for (SceneObject* o : objects) {
+    auto objects = objectLists_.Take();
+    CollectPreOrder(obj, *objects);
+    for (SceneObject* o : *objects) {
         bool active = o->ActiveInHierarchy() && !o->IsDestroyed();
         for (std::size_t i = 0; i < o->behaviours_.size(); ++i) {
             Behaviour* b = o->behaviours_[i].get();
@@ -304,20 +323,21 @@ void Engine::ActiveChanged(SceneObject* obj) {
 void Engine::DestroyNow(SceneObject* obj) {
     // The hooks below may add children or behaviours to the dying tree; go
     // round until none is left alive, so nothing outlives its object.
-    std::vector<SceneObject*> objects;
+    auto objects = objectLists_.Take();
+    auto all = behaviourLists_.Take();
     for (;;) {
-        objects.clear();
-        CollectPreOrder(obj, objects);
-        std::vector<Behaviour*> all;
-        for (SceneObject* o : objects) {
+        objects->clear();
+        CollectPreOrder(obj, *objects);
+        all->clear();
+        for (SceneObject* o : *objects) {
             o->destroyRequested_ = true;
             for (auto& b : o->behaviours_)
-                if (b->created_ && !b->destroyed_) all.push_back(b.get());
+                if (b->created_ && !b->destroyed_) all->push_back(b.get());
         }
-        if (all.empty()) break;
-        for (Behaviour* b : all)
+        if (all->empty()) break;
+        for (Behaviour* b : *all)
             if (b->enabled_) SetEnabled(b, false);
-        for (Behaviour* b : all) {
+        for (Behaviour* b : *all) {
             if (b->destroyed_) continue;
             b->destroyed_ = true;
             Guarded(b, "OnDestroy", [&] { b->OnDestroy(); });
@@ -340,25 +360,25 @@ void Engine::DestroyNow(SceneObject* obj) {
     // A hook may have asked to destroy an object of this tree that had not
     // been reached yet; that request would outlive the object.
     std::erase_if(pendingDestroy_,
-                  [&](SceneObject* o) { return std::find(objects.begin(), objects.end(), o) != objects.end(); });
+                  [&](SceneObject* o) { return std::find(objects->begin(), objects->end(), o) != objects->end(); });
     std::unique_ptr<SceneObject> owned = obj->Detach();
     owned.reset();
 }
 
 void Engine::RunDestroys() {
     while (!pendingDestroy_.empty()) {
-        auto batch = std::move(pendingDestroy_);
-        pendingDestroy_.clear();
+        auto batch = objectLists_.Take();
+        batch->swap(pendingDestroy_);
         // Every pointer of the batch is alive here; keep only the topmost ones,
         // since destroying a parent takes its children with it.
-        std::vector<SceneObject*> tops;
-        for (SceneObject* o : batch) {
+        auto tops = objectLists_.Take();
+        for (SceneObject* o : *batch) {
             bool underAnother = false;
             for (SceneObject* p = o->Parent(); p && !underAnother; p = p->Parent())
-                underAnother = std::find(batch.begin(), batch.end(), p) != batch.end();
-            if (!underAnother && std::find(tops.begin(), tops.end(), o) == tops.end()) tops.push_back(o);
+                underAnother = std::find(batch->begin(), batch->end(), p) != batch->end();
+            if (!underAnother && std::find(tops->begin(), tops->end(), o) == tops->end()) tops->push_back(o);
         }
-        for (SceneObject* o : tops) DestroyNow(o);
+        for (SceneObject* o : *tops) DestroyNow(o);
     }
 }
 
@@ -521,16 +541,17 @@ void Engine::RunStarts() {
                      [](const Behaviour* b) { return b && b->enabled_ && !b->started_ && !b->destroyed_; }))
         return;
     for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
-        auto batch = std::move(pendingStart_);
-        pendingStart_.clear();
-        std::vector<Behaviour*> waiting;
+        auto held = behaviourLists_.Take();
+        std::vector<Behaviour*>& batch = *held;
+        batch.swap(pendingStart_);
+        auto waiting = behaviourLists_.Take();
         bool ranAny = false;
         for (std::size_t i = 0; i < batch.size(); ++i) {
             Behaviour* b = batch[i];
             if (!b) continue;
             if (b->destroyed_ || b->started_) continue;
             if (!b->enabled_) {
-                waiting.push_back(b);
+                waiting->push_back(b);
                 continue;
             }
             b->started_ = true;
@@ -541,10 +562,11 @@ void Engine::RunStarts() {
             for (std::size_t j = i + 1; j < batch.size(); ++j)
                 if (batch[j] && batch[j]->destroyed_) batch[j] = nullptr;
         }
-        auto added = std::move(pendingStart_);
-        pendingStart_ = std::move(waiting);
-        pendingStart_.insert(pendingStart_.end(), added.begin(), added.end());
-        if (!ranAny || added.empty()) break;
+        // Those still waiting, then the ones these Starts made.
+        bool addedAny = !pendingStart_.empty();
+        waiting->insert(waiting->end(), pendingStart_.begin(), pendingStart_.end());
+        pendingStart_.swap(*waiting);
+        if (!ranAny || !addedAny) break;
     }
 }
 

@@ -19,6 +19,7 @@
 // free functions below act on it.
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -29,6 +30,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/ScratchLists.h"
 
 namespace kel {
 
@@ -171,12 +173,13 @@ private:
     bool WaitIsOver(const WaitState& w, Phase phase) const;
     void RunDestroys();
     void DestroyNow(SceneObject* obj);
-    void Awaken(const std::vector<SceneObject*>& roots);  // one batch: all OnCreates, then OnEnables
+    void Awaken(std::span<SceneObject* const> roots);  // one batch: all OnCreates, then OnEnables
     void SwitchScenes();
     void UnloadAll();
     void DestroyAllRoots(Scene& scene);
     Scene* BuildScene(const std::string& name);
     void SetEnabled(Behaviour* b, bool enabled);
+    void PlaceAgain(SceneObject* obj, SceneObject* parent);
     void Create(Behaviour* b);
     void EnableIfActive(Behaviour* b);
     void Stop(RoutineEntry& r);
@@ -213,6 +216,8 @@ private:
     int building_ = 0;  // > 0 while a scene builder runs: its objects wake after it
     std::vector<SceneObject*> keepAliveAfterBuild_;  // kept alive by a builder, moved once awake
     std::vector<std::unique_ptr<TrackedBase>> tracked_;  // by the TypeId of T
+    ScratchLists<SceneObject*> objectLists_;  // working lists of the calls above
+    ScratchLists<Behaviour*> behaviourLists_;
     Engine* previous_ = nullptr;
 };
 

@@ -4,8 +4,9 @@
 
 namespace kel {
 
-TemplateRef MakeTemplate(std::string name, std::function<void(SceneObject&)> build) {
-    return std::make_shared<const Template>(Template{std::move(name), std::move(build)});
+TemplateRef MakeTemplate(std::string name, std::function<void(SceneObject&)> build,
+                         std::function<SceneObject*()> reuse) {
+    return std::make_shared<const Template>(Template{std::move(name), std::move(build), std::move(reuse)});
 }
 
 namespace resources {

@@ -19,10 +19,17 @@ class SceneObject;
 struct Template {
     std::string name;                            // the copy's object name
     std::function<void(SceneObject& root)> build;  // fills the new root: children, behaviours, settings
+    // Optional: a copy made earlier and set aside, inactive, to serve again
+    // instead of a new one (nullptr when there is none). Instantiate moves it
+    // under the parent with its local placement and activates it; its
+    // behaviours have run before and see OnEnable only, so the effect that
+    // recycles its copies puts them back to their first state itself.
+    std::function<SceneObject*()> reuse = nullptr;
 };
 using TemplateRef = std::shared_ptr<const Template>;
 
-TemplateRef MakeTemplate(std::string name, std::function<void(SceneObject&)> build);
+TemplateRef MakeTemplate(std::string name, std::function<void(SceneObject&)> build,
+                         std::function<SceneObject*()> reuse = nullptr);
 
 namespace resources {
 void Register(const std::string& path, TemplateRef templ);

@@ -1,4 +1,6 @@
 // Scene registry and loads, keep-alive objects, templates and resources.
+#include <utility>
+
 #include "tests/core/CoreFixture.h"
 
 namespace kel::testing {
@@ -166,6 +168,44 @@ TEST_F(SceneTest, InstantiateUnderAnInactiveParentOnlyCreates) {
     EXPECT_THAT(journal.lines, ElementsAre("Effect:OnCreate"));
     EXPECT_EQ(Instantiate(nullptr), nullptr);
     EXPECT_TRUE(log.Contains("Instantiate: the template is missing"));
+}
+
+// A template that recycles: a copy set aside comes back under the new parent
+// as its last child, active, its behaviours only enabled again; with none
+// set aside a new copy is built.
+TEST_F(SceneTest, InstantiateUsesACopySetAsideAgain) {
+    SceneObject* setAside = nullptr;
+    auto effect = MakeTemplate(
+        "Effect", [this](SceneObject& root) { root.AddComponent<Probe>(journal); },
+        [&setAside] { return std::exchange(setAside, nullptr); });
+    SceneObject* piece = CreateObject("Piece");
+    SceneObject* other = CreateObject("Other");
+    SceneObject* first = Instantiate(effect, piece);
+    runner.Step();
+    first->transform.SetLocalPosition({1, 0, 0});
+    first->SetActive(false);
+    CreateObject("Later", piece);
+    journal.lines.clear();
+
+    for (SceneObject* parent : {piece, other}) {
+        setAside = first;
+        SceneObject* again = Instantiate(effect, parent);
+        EXPECT_EQ(again, first);
+        EXPECT_EQ(again->Parent(), parent);
+        EXPECT_EQ(parent->Child(parent->ChildCount() - 1), first) << "the newest child, as a new copy would be";
+        EXPECT_TRUE(again->ActiveInHierarchy());
+        EXPECT_EQ(again->transform.LocalPosition(), glm::vec3(1, 0, 0));
+        runner.Step();
+        EXPECT_THAT(journal.lines, ElementsAre("Effect:OnEnable", "Effect:Update", "Effect:LateUpdate"))
+            << "no second OnCreate or Start";
+        first->SetActive(false);
+        journal.lines.clear();
+    }
+    EXPECT_EQ(piece->ChildCount(), 1u);
+
+    SceneObject* built = Instantiate(effect, piece);
+    EXPECT_NE(built, first);
+    EXPECT_THAT(journal.lines, ElementsAre("Effect:OnCreate", "Effect:OnEnable"));
 }
 
 TEST_F(SceneTest, InstantiateFromASceneBuilderWakesWithTheScene) {

@@ -132,6 +132,38 @@ TEST_F(PlayFeelTest, SplashesDoNotPileUp) {
     EXPECT_FALSE(splashes.back()->GetComponent<content::SplashLife>()->Fading());
 }
 
+// A splash that has faded out lies under its piece, inactive, and the next
+// bounce uses it again at full size as the newest; none is destroyed, so a
+// bounce builds nothing new.
+TEST_F(PlayFeelTest, AFadedSplashServesTheNextBounceAgain) {
+    struct DestroyWatch final : kel::Behaviour {
+        bool* destroyed = nullptr;
+        void OnDestroy() override { *destroyed = true; }
+    };
+    Boot();
+    plan = {{1, Under::Safe}};
+    TiaoRoad& ring = *RingNumber(1);
+    ASSERT_TRUE(runner->StepUntil([&] { return !Splashes(ring).empty(); }, 300));
+    kel::SceneObject* first = Splashes(ring).front();
+    const glm::vec3 size = first->transform.LocalScale();
+    bool destroyed = false;
+    first->AddComponent<DestroyWatch>()->destroyed = &destroyed;
+
+    ASSERT_TRUE(runner->StepUntil([&] { return destroyed || !first->ActiveSelf(); }, 1200))
+        << "the first splash never faded";
+    ASSERT_FALSE(destroyed) << "a faded splash is kept for the next bounce";
+    int bounces = Count("bounce");
+    ASSERT_TRUE(runner->StepUntil([&] { return Count("bounce") > bounces; }, 300));
+    EXPECT_TRUE(first->ActiveSelf()) << "the next bounce takes the splash set aside";
+    EXPECT_EQ(Splashes(ring).back(), first) << "as the newest";
+    EXPECT_FALSE(first->GetComponent<content::SplashLife>()->Fading());
+    EXPECT_EQ(first->transform.LocalScale(), size);
+
+    runner->RunFor(20);
+    EXPECT_FALSE(destroyed);
+    EXPECT_LE(Splashes(ring).size(), content::SplashLife::kKept + 1) << "every bounce used one of the same few";
+}
+
 // A smash shatters the ring: its pieces fly off and are gone in half a
 // second, with a flash and a short shake; the ring itself goes at once.
 TEST_F(PlayFeelTest, ASmashShattersTheRingWithAFlashAndAShake) {
