@@ -104,9 +104,10 @@ int RunWindowed(const Options& options) {
     if (options.benchFrames) {
         glm::ivec2 size = runner.DrawableSize();
         const auto& drawn = runner.Renderer().LastFrame();  // the last frame: a play frame under autoplay
-        std::printf("%s, %d draw calls (%d meshes, %d quad batches)\n",
-                    runner.Report().Line("kelvorin", size.x, size.y).c_str(), drawn.meshDraws + drawn.quadDrawCalls,
-                    drawn.meshDraws, drawn.quadDrawCalls);
+        std::printf("%s, %d draw calls (%d meshes, %d quad batches, %d background shade)\n",
+                    runner.Report().Line("kelvorin", size.x, size.y).c_str(),
+                    drawn.meshDraws + drawn.quadDrawCalls + drawn.shadeDraws, drawn.meshDraws, drawn.quadDrawCalls,
+                    drawn.shadeDraws);
     }
     kel::audio::Install(nullptr);
     return code;

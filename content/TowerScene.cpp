@@ -82,6 +82,8 @@ kel::Camera* BuildCamera(kel::Scene& scene) {
     camera->orthographic = true;
     camera->orthographicSize = 9;
     camera->background = kColorSets.front().background;
+    camera->backgroundShade = {kBackgroundShade, kBackgroundShade, kBackgroundShade, 1};
+    camera->shadeFrom = kBackgroundShadeFrom;
     camera->cullingMask &= ~(1u << kInterfaceLayer);
     obj->AddComponent<TiaoCameraScale>();
     return camera;

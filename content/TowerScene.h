@@ -34,5 +34,9 @@ const std::vector<ColorSet>& TowerColorSets();
 inline constexpr float kBallRadius = 0.3f;
 inline constexpr float kBallDistance = 1.5f;  // from the axis, toward the camera (z = -1.5)
 inline constexpr float kCameraFollowY = 1.0f;
+// The background deepens over the lower part of the view: from the middle of
+// it down to this share of the set's colour at the bottom edge.
+inline constexpr float kBackgroundShade = 0.8f;
+inline constexpr float kBackgroundShadeFrom = 0.5f;
 
 }  // namespace content

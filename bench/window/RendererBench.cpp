@@ -74,6 +74,21 @@ void BM_UiPanels(benchmark::State& state) {
 }
 BENCHMARK(BM_UiPanels)->Arg(0)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The background shaded over the lower half of the view (arg 1) or one flat
+// colour (arg 0), behind a column of meshes as wide as the tower.
+void BM_BackgroundShade(benchmark::State& state) {
+    Window w;
+    if (!w.runner->Ok()) return state.SkipWithError(w.runner->Error().c_str());
+    Camera* camera = MakeCamera("Cam", {0.66f, 0.9f, 0.8f, 1});
+    if (state.range(0)) camera->backgroundShade = {0.8f, 0.8f, 0.8f, 1};
+    auto material = MakeMaterial("m", {0.3f, 0.8f, 0.4f, 1});
+    MeshRef quad = QuadMesh(1.5f);
+    for (int i = 0; i < 8; ++i) MakeQuad("Piece" + std::to_string(i), material, {0, i * 1.2f - 4.5f, 0}, 1.5f, 0, quad);
+    w.runner->Step();
+    for (auto _ : state) w.runner->Step();
+}
+BENCHMARK(BM_BackgroundShade)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_Labels)->Arg(0)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

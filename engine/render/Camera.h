@@ -1,7 +1,10 @@
 #pragma once
 // A view of the world. The renderer draws every enabled camera by ascending
 // `depth`: clear to `background` (as `clearFlags` says), then the objects
-// whose layer is in `cullingMask`. A DepthOnly camera draws its layers over
+// whose layer is in `cullingMask`. A SolidColor camera may shade its
+// background: from `shadeFrom` of the way down the view it runs to
+// background × `backgroundShade` at the bottom edge, drawn opaque where no
+// mesh covers it (white leaves one flat colour, and costs nothing). A DepthOnly camera draws its layers over
 // what the cameras before it drew (models shown over a camera's canvas).
 //
 // The camera looks along its transform's Forward() (+Z), with its Up() (+Y)
@@ -22,6 +25,8 @@ public:
     enum class ClearFlags { SolidColor, DepthOnly, Nothing };
 
     Color background{0, 0, 0, 1};
+    Color backgroundShade{1, 1, 1, 1};
+    float shadeFrom = 0.5f;  // 0 = the top of the view, 1 = its bottom
     ClearFlags clearFlags = ClearFlags::SolidColor;
     bool orthographic = false;
     float orthographicSize = 5;  // half the view's height in world units

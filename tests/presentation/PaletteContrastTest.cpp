@@ -39,6 +39,9 @@ TEST(PaletteContrast, DeadlyPiecesStandOutFromPiecesAndBackgroundInEverySet) {
         SCOPED_TRACE(i);
         EXPECT_GE(Contrast(sets[i].failPiece, sets[i].piece), 3.0);
         EXPECT_GE(Contrast(sets[i].failPiece, sets[i].background), 3.0);
+        const kel::Color& b = sets[i].background;
+        const float s = content::kBackgroundShade;
+        EXPECT_GE(Contrast(sets[i].failPiece, {b.r * s, b.g * s, b.b * s, 1}), 3.0) << "the shaded bottom of the view";
     }
     kel::resources::Clear();
 }

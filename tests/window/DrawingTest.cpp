@@ -58,6 +58,20 @@ TEST_F(DrawingTest, ClearsToTheCameraColourAndDrawsAMeshInItsSharedMaterial) {
     EXPECT_EQ(runner->Renderer().Meshes().Uploads(), 1u);  // shared mesh, three frames: one upload
 }
 
+TEST_F(DrawingTest, BackgroundShadeDeepensTheLowerViewAndLeavesMeshesInFront) {
+    Camera* camera = MakeCamera("Cam", kSky);
+    camera->backgroundShade = {0.5f, 0.5f, 0.5f, 1};
+    camera->shadeFrom = 0.5f;
+    MakeQuad("Low", Unlit(kRed), {0, -3, 0}, 2);
+    Texture frame = Draw();
+    auto times = [](Color c, float f) { return Color{c.r * f, c.g * f, c.b * f, 1}; };
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.1f, 0.25f)), kSky)) << "above the shade";
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.1f, 0.75f)), times(kSky, 0.75f), 0.03f)) << "halfway down the shade";
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.1f, 0.998f)), times(kSky, 0.5f), 0.03f)) << "at the bottom edge";
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.8f)), kRed)) << "the mesh is drawn over";
+    EXPECT_EQ(runner->Renderer().LastFrame().shadeDraws, 1);
+}
+
 TEST_F(DrawingTest, LitMeshIsShadedBetweenAmbientAndFullColour) {
     MakeCamera("Cam", kBlack);
     MakeQuad("Lit", MakeMaterial("lit", {0, 1, 0, 1}), {0, 0, 0}, 4);

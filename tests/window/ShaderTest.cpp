@@ -49,7 +49,10 @@ TEST(Shaders, EveryProgramBuildsAsGlsl330CoreAndAsGlslEs300) {
             SCOPED_TRACE(ShaderProgramName(program));
             GlProgram built(program, c.es);
             EXPECT_TRUE(built.Ok()) << built.Error();
-            EXPECT_NE(built.Uniform(program == ShaderProgram::Quad ? "uTransform" : "uModelViewProjection"), -1);
+            const char* placement = program == ShaderProgram::Quad    ? "uTransform"
+                                    : program == ShaderProgram::Shade ? "uFrom"
+                                                                      : "uModelViewProjection";
+            EXPECT_NE(built.Uniform(placement), -1);
         }
     }
 }

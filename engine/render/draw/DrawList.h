@@ -3,7 +3,8 @@
 // CollectFrame (FrameCollector.h) without any graphics API, then executed by a
 // backend (the GL renderer) in exactly this order:
 //   for each camera pass (ascending depth):
-//     clear as the camera says -> opaque meshes (front to back) -> the canvases that sit in
+//     clear as the camera says -> opaque meshes (front to back) -> the background's shade
+//     where no mesh is -> the canvases that sit in
 //     that camera's view -> blended billboards (sprites, particles)
 //   then the overlay canvases (ascending sortingOrder), then overlay labels.
 #include <memory>
@@ -78,6 +79,8 @@ struct CanvasDraw {
 
 struct CameraPass {
     Color background{0, 0, 0, 1};
+    Color backgroundShade{1, 1, 1, 1};  // as Camera says
+    float shadeFrom = 0.5f;
     Camera::ClearFlags clearFlags = Camera::ClearFlags::SolidColor;
     glm::mat4 view{1};
     glm::mat4 projection{1};

@@ -102,6 +102,8 @@ struct SceneDrawables {
 CameraPass PassFor(const Camera& camera, const SceneDrawables& scene, glm::vec2 screenSize) {
     CameraPass pass;
     pass.background = camera.background;
+    pass.backgroundShade = camera.backgroundShade;
+    pass.shadeFrom = camera.shadeFrom;
     pass.clearFlags = camera.clearFlags;
     pass.view = camera.ViewMatrix();
     pass.projection = camera.ProjectionMatrix(Aspect(screenSize));

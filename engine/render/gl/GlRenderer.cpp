@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -48,14 +49,16 @@ GlRenderer::GlRenderer(RendererSettings s)
       plainMesh_(std::make_unique<MeshProgram>(ShaderProgram::LitMesh)),
       texturedMesh_(std::make_unique<MeshProgram>(ShaderProgram::LitTexturedMesh)),
       quad_(ShaderProgram::Quad, IsEsContext()),
+      shade_(ShaderProgram::Shade, IsEsContext()),
       rasterizer_(settings.fontPaths),
       texts_(rasterizer_),
       batch_(quad_) {
-    for (const GlProgram* p : {&plainMesh_->program, &texturedMesh_->program, &quad_})
+    for (const GlProgram* p : {&plainMesh_->program, &texturedMesh_->program, &quad_, &shade_})
         if (!p->Ok()) error_ += (error_.empty() ? "shader: " : "; ") + p->Error();
+    glGenVertexArrays(1, &shadeVertexArray_);
 }
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() { glDeleteVertexArrays(1, &shadeVertexArray_); }
 
 void GlRenderer::BeginFrame(const FrameDrawList& frame) {
     current_ = {};
@@ -86,6 +89,7 @@ void GlRenderer::DrawPass(const CameraPass& pass) {
     glEnable(GL_CULL_FACE);
     DrawMeshes(pass);
     glDisable(GL_CULL_FACE);
+    DrawBackgroundShade(pass);
     SetState(Blending::Blended);
     for (const CanvasDraw& canvas : pass.canvases) DrawCanvas(canvas);
     DrawBillboards(pass);
@@ -133,6 +137,27 @@ void GlRenderer::DrawMeshes(const CameraPass& pass) {
         ++current_.meshDraws;
     }
     glBindVertexArray(0);
+}
+
+// One opaque quad at the far plane under the depth test: a fragment is shaded
+// only where no mesh lies, the clear having filled the rest at no cost. (A
+// blended full-screen layer cost a software rasterizer a third of a frame.)
+void GlRenderer::DrawBackgroundShade(const CameraPass& pass) {
+    const Color shade = pass.backgroundShade;
+    if (pass.clearFlags != Camera::ClearFlags::SolidColor || (shade.r == 1 && shade.g == 1 && shade.b == 1)) return;
+    const float from = std::clamp(pass.shadeFrom, 0.0f, 1.0f);
+    if (from >= 1) return;
+    SetState(Blending::Opaque);
+    glDepthMask(GL_FALSE);
+    const Color top = pass.background;
+    shade_.Use();
+    glUniform1f(shade_.Uniform("uFrom"), 1 - 2 * from);  // clip space, +1 at the top
+    glUniform4f(shade_.Uniform("uTop"), top.r, top.g, top.b, top.a);
+    glUniform4f(shade_.Uniform("uBottom"), top.r * shade.r, top.g * shade.g, top.b * shade.b, top.a);
+    glBindVertexArray(shadeVertexArray_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    ++current_.shadeDraws;
 }
 
 void GlRenderer::DrawBillboards(const CameraPass& pass) {

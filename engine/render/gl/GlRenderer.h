@@ -58,6 +58,7 @@ public:
     struct Stats {
         int meshDraws = 0;
         int quadDrawCalls = 0;
+        int shadeDraws = 0;  // the background's shade
     };
     const Stats& LastFrame() const { return last_; }
     const GlMeshCache& Meshes() const { return meshes_; }
@@ -70,6 +71,7 @@ private:
     void Clear(const CameraPass& pass);
     struct MeshProgram;
     void DrawMeshes(const CameraPass& pass);
+    void DrawBackgroundShade(const CameraPass& pass);
     void UseMeshProgram(MeshProgram& program);
     void DrawBillboards(const CameraPass& pass);
     void DrawCanvas(const CanvasDraw& canvas);
@@ -77,7 +79,8 @@ private:
 
     std::string error_;
     std::unique_ptr<MeshProgram> plainMesh_, texturedMesh_;
-    GlProgram quad_;
+    GlProgram quad_, shade_;
+    GLuint shadeVertexArray_ = 0;  // binds nothing: the shade's corners come from the vertex id
     GlMeshCache meshes_;
     GlTextureCache textures_;
     TextRasterizer rasterizer_;

@@ -79,12 +79,36 @@ void main() {
 }
 )";
 
+// A strip of four corners at the far plane: (-1, uFrom), (1, uFrom) in uTop,
+// (-1, -1), (1, -1) in uBottom. No buffer and no texture: the cheapest
+// fragment a software rasterizer can shade.
+constexpr const char* kShadeVertex = R"(
+uniform float uFrom;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 vColor;
+void main() {
+    bool low = gl_VertexID >= 2;
+    vColor = low ? uBottom : uTop;
+    gl_Position = vec4((gl_VertexID & 1) == 0 ? -1.0 : 1.0, low ? -1.0 : uFrom, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kShadeFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 const char* Body(ShaderProgram program, ShaderStage stage) {
     bool vertex = stage == ShaderStage::Vertex;
     switch (program) {
         case ShaderProgram::LitMesh: return vertex ? kLitMeshVertex : kLitMeshFragment;
         case ShaderProgram::LitTexturedMesh: return vertex ? kLitMeshVertex : kLitTexturedMeshFragment;
         case ShaderProgram::Quad: return vertex ? kQuadVertex : kQuadFragment;
+        case ShaderProgram::Shade: return vertex ? kShadeVertex : kShadeFragment;
     }
     return "";
 }
@@ -96,6 +120,7 @@ const char* ShaderProgramName(ShaderProgram program) {
         case ShaderProgram::LitMesh: return "lit_mesh";
         case ShaderProgram::LitTexturedMesh: return "lit_textured_mesh";
         case ShaderProgram::Quad: return "quad";
+        case ShaderProgram::Shade: return "shade";
     }
     return "";
 }
