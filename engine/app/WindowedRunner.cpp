@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/app/Multisample.h"
 #include "engine/app/PngFile.h"
 #include "engine/app/WindowFit.h"
 #include "engine/core/Log.h"
@@ -86,6 +87,7 @@ WindowedRunner::WindowedRunner(Engine& engine, WindowSettings settings)
         error_ = "window: " + renderer_->Error();
         return;
     }
+    ChooseSamples();
     drawSystem_ = engine_.GetSystem<DrawSystem>();
     if (!drawSystem_) drawSystem_ = engine_.AddSystem(std::make_unique<DrawSystem>());
     drawSystem_->runner = this;
@@ -149,11 +151,10 @@ WindowedRunner::~WindowedRunner() {
     if (context_) {
         SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
         renderer_.reset();
-        if (offscreen_) {
-            glDeleteFramebuffers(1, &offscreen_);
-            glDeleteRenderbuffers(1, &offscreenColor_);
-            glDeleteRenderbuffers(1, &offscreenDepth_);
-        }
+        for (unsigned* buffer : {&offscreen_, &multisampled_})
+            if (*buffer) glDeleteFramebuffers(1, buffer);
+        for (unsigned* image : {&offscreenColor_, &offscreenDepth_, &multisampledColor_, &multisampledDepth_})
+            if (*image) glDeleteRenderbuffers(1, image);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     }
     if (window_) SDL_DestroyWindow(window_);
@@ -187,21 +188,48 @@ void WindowedRunner::FitToDisplay() {
     if (size != WindowSize()) SDL_SetWindowSize(window_, size.x, size.y);
 }
 
+namespace {
+
+// A framebuffer of one colour and one depth image `samples` deep (0: plain),
+// made on first use and sized anew; false when the driver refuses it.
+bool SizeFramebuffer(unsigned& framebuffer, unsigned& color, unsigned& depth, glm::ivec2 size, int samples) {
+    if (!framebuffer) {
+        glGenFramebuffers(1, &framebuffer);
+        glGenRenderbuffers(1, &color);
+        glGenRenderbuffers(1, &depth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+}  // namespace
+
+void WindowedRunner::ChooseSamples() {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const GLubyte* name = glGetString(GL_RENDERER);
+    std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+    samples_ = MultisampleSamples(renderer, settings_.multisample, most, settings_.multisampleInSoftware);
+    if (samples_)
+        log::Info("multisample: " + std::to_string(samples_) + "x");
+    else if (settings_.multisample > 1 && IsSoftwareRasterizer(renderer))
+        log::Info("multisample: off, as " + renderer + " rasterizes in software");
+}
+
 void WindowedRunner::EnsureOffscreen() {
     if (offscreen_ && offscreenSize_ == drawable_) return;
-    if (!offscreen_) {
-        glGenFramebuffers(1, &offscreen_);
-        glGenRenderbuffers(1, &offscreenColor_);
-        glGenRenderbuffers(1, &offscreenDepth_);
-    }
     offscreenSize_ = drawable_;
-    glBindRenderbuffer(GL_RENDERBUFFER, offscreenColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, drawable_.x, drawable_.y);
-    glBindRenderbuffer(GL_RENDERBUFFER, offscreenDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, drawable_.x, drawable_.y);
-    glBindFramebuffer(GL_FRAMEBUFFER, offscreen_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, offscreenColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, offscreenDepth_);
+    SizeFramebuffer(offscreen_, offscreenColor_, offscreenDepth_, drawable_, 0);
+    if (samples_ && !SizeFramebuffer(multisampled_, multisampledColor_, multisampledDepth_, drawable_, samples_)) {
+        log::Info("multisample: the driver refused " + std::to_string(samples_) + "x; drawing without");
+        samples_ = 0;
+    }
 }
 
 void WindowedRunner::DrawScene() {
@@ -223,14 +251,22 @@ bool WindowedRunner::Step() {
     if (events.resized) UpdateDrawableSize();
     if (beforeFrame) beforeFrame();
 
-    if (settings_.keepLastFrame) EnsureOffscreen();
-    glBindFramebuffer(GL_FRAMEBUFFER, settings_.keepLastFrame ? offscreen_ : 0);
+    if (ThroughOffscreen()) EnsureOffscreen();
+    glBindFramebuffer(GL_FRAMEBUFFER, samples_ ? multisampled_ : ThroughOffscreen() ? offscreen_ : 0);
     std::uint64_t now = SDL_GetPerformanceCounter();
     double delta = static_cast<double>(now - lastFrameTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastFrameTicks_ = now;
     engine_.Frame(framesShown_ == 0 ? 1.0f / 60.0f : static_cast<float>(delta));
 
-    if (settings_.keepLastFrame) {
+    // The samples resolved into a plain buffer of the same format (as OpenGL
+    // ES wants), which is then copied to the window.
+    if (samples_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, offscreen_);
+        glBlitFramebuffer(0, 0, drawable_.x, drawable_.y, 0, 0, drawable_.x, drawable_.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    if (ThroughOffscreen()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, drawable_.x, drawable_.y, 0, 0, drawable_.x, drawable_.y, GL_COLOR_BUFFER_BIT,

@@ -43,6 +43,12 @@ struct WindowSettings {
     // Draws through an offscreen buffer so LastFrame/SaveScreenshot can read
     // the frame after it was shown (costs one copy per frame).
     bool keepLastFrame = false;
+    // Samples a pixel for smooth edges, where the GPU draws in hardware
+    // (Multisample.h); a software rasterizer draws single-sampled unless
+    // `multisampleInSoftware`. The frame is drawn into a multisampled buffer
+    // and resolved into the offscreen one before it is shown.
+    int multisample = 4;
+    bool multisampleInSoftware = false;
 };
 
 class WindowedRunner {
@@ -74,6 +80,7 @@ public:
     bool SaveScreenshot(const std::string& path);
 
     glm::ivec2 DrawableSize() const { return drawable_; }
+    int Samples() const { return samples_; }  // a pixel; 0 when not multisampled
     glm::ivec2 WindowSize() const;
     bool VsyncOn() const { return vsync_; }
     gl::GlRenderer& Renderer() { return *renderer_; }
@@ -89,6 +96,8 @@ private:
     void UpdateDrawableSize();
     void FollowResolutionRequests();
     void FitToDisplay();
+    void ChooseSamples();
+    bool ThroughOffscreen() const { return settings_.keepLastFrame || samples_ > 0; }
     void EnsureOffscreen();
     void DrawScene();
     void DrawLabels();
@@ -111,9 +120,11 @@ private:
     FrameReport report_;
     long long framesShown_ = 0;
     std::uint64_t lastFrameTicks_ = 0;
-    // The offscreen buffer of keepLastFrame.
+    // The offscreen buffer of keepLastFrame, and the multisampled one resolved into it.
     unsigned offscreen_ = 0, offscreenColor_ = 0, offscreenDepth_ = 0;
+    unsigned multisampled_ = 0, multisampledColor_ = 0, multisampledDepth_ = 0;
     glm::ivec2 offscreenSize_{0, 0};
+    int samples_ = 0;
 };
 
 }  // namespace kel

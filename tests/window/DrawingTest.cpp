@@ -8,6 +8,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <epoxy/gl.h>
+
+#include "engine/app/Multisample.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -70,6 +73,47 @@ TEST_F(DrawingTest, BackgroundShadeDeepensTheLowerViewAndLeavesMeshesInFront) {
     EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.1f, 0.998f)), times(kSky, 0.5f), 0.03f)) << "at the bottom edge";
     EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.8f)), kRed)) << "the mesh is drawn over";
     EXPECT_EQ(runner->Renderer().LastFrame().shadeDraws, 1);
+}
+
+// A turned square's edges: stair steps single-sampled, blended pixels along
+// them once multisampled (asked for here on the software rasterizer, which
+// otherwise draws single-sampled).
+TEST_F(DrawingTest, MultisampledEdgesAreSmoothAndSoftwareDrawsSingleSampled) {
+    auto blendedEdge = [](const Texture& frame) {
+        int n = 0;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                float r = frame.GetPixel(x, y).r;
+                n += r > 0.15f && r < 0.85f;
+            }
+        return n;
+    };
+    auto scene = [] {
+        MakeCamera("Cam", kBlack);
+        MakeQuad("Turned", Unlit(kRed), {0, 0, 0}, 4)->Object().transform.SetLocalEulerAngles({0, 0, 30});
+    };
+    scene();
+    const GLubyte* name = glGetString(GL_RENDERER);
+    if (IsSoftwareRasterizer(name ? reinterpret_cast<const char*>(name) : "")) {
+        EXPECT_EQ(runner->Samples(), 0);
+    }
+    if (runner->Samples() == 0) {
+        EXPECT_EQ(blendedEdge(Draw()), 0);
+    }
+
+    runner.reset();
+    WindowSettings settings;
+    settings.keepLastFrame = true;
+    settings.unthrottled = true;
+    settings.gl = GlApiFromEnvironment().api;
+    settings.multisampleInSoftware = true;
+    runner = std::make_unique<WindowedRunner>(engine, settings);
+    ASSERT_TRUE(runner->Ok()) << runner->Error();
+    ASSERT_EQ(runner->Samples(), 4);
+    Texture frame = Draw();
+    EXPECT_GT(blendedEdge(frame), 100);
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.5f)), kRed));
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.05f, 0.05f)), kBlack));
 }
 
 TEST_F(DrawingTest, LitMeshIsShadedBetweenAmbientAndFullColour) {
