@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConvexHullCollider.h"
+#include "engine/physics/StaticBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -82,6 +83,8 @@ void RegisterPieces(const TowerMaterials& m) {
 void RegisterRing() {
     kel::resources::Register("TiaoRoad", kel::MakeTemplate("TiaoRoad", [](kel::SceneObject& root) {
         root.AddComponent<TiaoRoad>()->roadType = RoadType::Normal;
+        // One collision object for the whole ring, so a drag moves one per ring.
+        root.AddComponent<kel::StaticBody>();
         // Low enough under the pieces that a ball bouncing on the ring below
         // (apex about 2.2 above its floor) never reaches it.
         kel::SceneObject* platform = root.CreateChild("TowerPlatform");

@@ -10,9 +10,23 @@ ChainChange ChainStamp::Update(const SceneObject& object) {
     std::uint32_t worldVersion = object.transform.WorldVersion();
     if (!links_.empty() && worldVersion == worldVersion_) return ChainChange::None;
     worldVersion_ = worldVersion;
+    return Walk(object, nullptr);
+}
+
+ChainChange ChainStamp::Update(const SceneObject& object, const SceneObject& top) {
+    // The world version moves with `top` too: only the links below it tell.
+    // Most often the object sits right under `top` and has not moved.
+    if (links_.size() == 1 && belowTop_ && links_[0].object == &object && object.Parent() == &top &&
+        links_[0].version == object.transform.Version())
+        return ChainChange::None;
+    return Walk(object, &top);
+}
+
+ChainChange ChainStamp::Walk(const SceneObject& object, const SceneObject* top) {
     ChainChange change = links_.empty() ? ChainChange::Reparented : ChainChange::None;
     std::size_t depth = 0;
-    for (const SceneObject* o = &object; o; o = o->Parent(), ++depth) {
+    const SceneObject* o = &object;
+    for (; o && o != top; o = o->Parent(), ++depth) {
         Link now{o, o->transform.Version()};
         if (depth == links_.size()) {
             links_.push_back(now);
@@ -29,6 +43,9 @@ ChainChange ChainStamp::Update(const SceneObject& object) {
         links_.resize(depth);
         change = ChainChange::Reparented;
     }
+    bool belowTop = o && o == top;
+    if (top && belowTop != belowTop_) change = ChainChange::Reparented;
+    belowTop_ = belowTop;
     return change;
 }
 

@@ -17,15 +17,22 @@ public:
     // What changed from `object` up to its root since the last call
     // (Reparented on the first); records what it saw.
     ChainChange Update(const SceneObject& object);
+    // The same from `object` up to `top`, which is left out: how `object`
+    // lies within `top`. No longer below `top` counts as Reparented (and the
+    // chain is then followed to the root).
+    ChainChange Update(const SceneObject& object, const SceneObject& top);
     void Forget() { links_.clear(); }
 
 private:
+    ChainChange Walk(const SceneObject& object, const SceneObject* top);
+
     struct Link {
         const SceneObject* object;
         std::uint32_t version;
     };
     std::vector<Link> links_;
     std::uint32_t worldVersion_ = 0;  // the object's, at the last call
+    bool belowTop_ = false;           // the last walk met its top
 };
 
 }  // namespace kel

@@ -6,6 +6,8 @@
 //   - under an enabled Rigidbody (on its object or an ancestor) a solid
 //     collider becomes part of that body's shape; a trigger rides along as a
 //     volume of its own, moved with its transform;
+//   - under an enabled StaticBody (the nearer of the two counts) a solid
+//     collider becomes part of that static body's one object;
 //   - otherwise it is a kinematic object that follows its transform (and its
 //     lossy scale) every step, so turning a ring turns its pieces' colliders.
 // Static colliders never collide with each other, only with bodies.
@@ -28,6 +30,7 @@ namespace kel {
 
 class PhysicsWorld;
 class Rigidbody;
+class StaticBody;
 
 class Collider : public Behaviour {
 public:
@@ -36,7 +39,7 @@ public:
     // A trigger reports OnTriggerEnter and never pushes anything.
     bool isTrigger = false;
     // Surface settings of a static collider or a trigger; the solid colliders
-    // of a body take the body's own.
+    // of a body or a static body take that body's own.
     float friction = 0.5f;
     float restitution = 0.0f;
 
@@ -52,6 +55,7 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class Rigidbody;
+    friend class StaticBody;
 
     // The shape in the object's local space, before scaling; nullptr (with an
     // error line) if the settings describe no shape.
@@ -68,9 +72,11 @@ private:
     void OnDisable() override;
     void OnDestroy() override;
 
-    enum class Placement { None, Own, InBody };
+    enum class Placement { None, Own, InBody, InStatic };
     PhysicsWorld* world_ = nullptr;  // set while enabled
     Rigidbody* body_ = nullptr;
+    StaticBody* static_ = nullptr;  // the static body it was placed under (a trigger too)
+    std::size_t part_ = 0;          // InStatic: its child index in the static body
     Placement placement_ = Placement::None;
     bool pending_ = false;  // waiting to be placed at the next step
     bool dropped_ = false;  // its object was destroyed: out for good

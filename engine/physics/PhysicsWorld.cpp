@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/StaticBody.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/ColliderLookup.h"
 #include "engine/physics/internal/ContactPairs.h"
@@ -41,6 +42,18 @@ void CallHandler(const Behaviour& b, const char* hook, F&& f) {
     }
 }
 
+// Destroyed, looking no higher than `top`.
+bool DestroyedBelow(const SceneObject& object, const SceneObject& top) {
+    for (const SceneObject* o = &object; o && o != &top; o = o->Parent())
+        if (o->IsDestroyedSelf()) return true;
+    return false;
+}
+
+// Equal but for rounding: turning an object rounds its scale a little.
+bool SameScale(glm::vec3 a, glm::vec3 b) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), 1e-5f * glm::max(glm::abs(a), glm::vec3(1))));
+}
+
 // The nearest hit, skipping triggers unless asked, and which compound child it was.
 struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     ClosestRay(const btVector3& from, const btVector3& to, bool triggers)
@@ -60,6 +73,18 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     int childIndex = -1;
 };
 
+// The part of a compound a sweep meets first.
+struct FirstPart final : btCollisionWorld::ConvexResultCallback {
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        if (r.m_hitFraction < m_closestHitFraction && r.m_localShapeInfo) {
+            m_closestHitFraction = r.m_hitFraction;
+            part = r.m_localShapeInfo->m_triangleIndex;
+        }
+        return m_closestHitFraction;
+    }
+    int part = -1;
+};
+
 // Bullet keeps the last step's predictive contacts until the next step, and
 // they point at bodies directly: an object leaving the world must not leave
 // them behind, or the next look at the contacts reads a freed body.
@@ -67,6 +92,32 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void ForgetPredictiveContacts() { releasePredictiveContacts(); }
+
+protected:
+    // A fast body's predictive contact names no part of the compound it is
+    // about to meet; without one it would read as the compound's first part
+    // (a deadly piece across the ring, say). The same sweep, against that
+    // object alone, finds the part.
+    void createPredictiveContacts(btScalar timeStep) override {
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i) NamePart(*m_predictiveManifolds[i], timeStep);
+    }
+
+private:
+    void NamePart(btPersistentManifold& manifold, btScalar timeStep) {
+        auto* body = btRigidBody::upcast(const_cast<btCollisionObject*>(manifold.getBody0()));
+        const btCollisionObject* hit = manifold.getBody1();
+        if (!body || !hit->getCollisionShape()->isCompound()) return;
+        btTransform from = body->getWorldTransform(), to;
+        body->predictIntegratedTransform(timeStep, to);
+        to.setBasis(from.getBasis());
+        btSphereShape sphere(body->getCcdSweptSphereRadius());
+        FirstPart first;
+        objectQuerySingle(&sphere, from, to, const_cast<btCollisionObject*>(hit), hit->getCollisionShape(),
+                          hit->getWorldTransform(), first, getDispatchInfo().m_allowedCcdPenetration);
+        if (first.part < 0) return;
+        for (int j = 0; j < manifold.getNumContacts(); ++j) manifold.getContactPoint(j).m_index1 = first.part;
+    }
 };
 
 }  // namespace
@@ -81,7 +132,8 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> colliders;  // enabled, in this world
     std::vector<Collider*> pending;    // enabled, waiting for a placement
     std::vector<Rigidbody*> bodies;    // enabled, in this world
-    std::vector<Collider*> moved;      // static colliders kept awake for the coming step
+    std::vector<StaticBody*> statics;  // enabled, in this world
+    std::vector<btCollisionObject*> moved;  // static objects kept awake for the coming step
     std::vector<btVector3> starts;     // bodies' positions before the step
     std::vector<TouchingPair> swept;   // the step's trigger sweeps
     ContactPairs pairs;
@@ -97,6 +149,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 PhysicsWorld::~PhysicsWorld() {
     while (!impl_->colliders.empty()) RemoveCollider(*impl_->colliders.back());
     while (!impl_->bodies.empty()) RemoveBody(*impl_->bodies.back());
+    while (!impl_->statics.empty()) RemoveStatic(*impl_->statics.back());
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return impl_->world; }
@@ -109,14 +162,29 @@ std::size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size()
 
 std::size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
 
+std::size_t PhysicsWorld::StaticBodyCount() const { return impl_->statics.size(); }
+
 // ---------------------------------------------------------------- membership
+
+// Members of the world's lists know their slot, so they leave at once.
+template <class T>
+void PhysicsWorld::Join(std::vector<T*>& list, T& member) {
+    member.slot_ = list.size();
+    list.push_back(&member);
+}
+
+template <class T>
+void PhysicsWorld::Leave(std::vector<T*>& list, T& member) {
+    list[member.slot_] = list.back();
+    list[member.slot_]->slot_ = member.slot_;
+    list.pop_back();
+}
 
 void PhysicsWorld::AddCollider(Collider& c) {
     if (c.world_) return;
     c.world_ = this;
     c.dropped_ = false;
-    c.slot_ = impl_->colliders.size();
-    impl_->colliders.push_back(&c);
+    Join(impl_->colliders, c);
     MarkPending(c);
 }
 
@@ -128,10 +196,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
         if (e.self == &c || e.other == &c) e.self = e.other = nullptr;
     if (c.pending_) std::erase(impl_->pending, &c);
     c.pending_ = false;
-    auto& list = impl_->colliders;
-    list[c.slot_] = list.back();
-    list[c.slot_]->slot_ = c.slot_;
-    list.pop_back();
+    Leave(impl_->colliders, c);
     c.world_ = nullptr;
 }
 
@@ -141,44 +206,61 @@ void PhysicsWorld::MarkPending(Collider& c) {
     impl_->pending.push_back(&c);
 }
 
+// Colliders below a new carrier may belong to it from the next step.
+void PhysicsWorld::MarkBelowPending(SceneObject& root) {
+    for (Collider* c : root.GetComponentsInChildren<Collider>(true))
+        if (c->world_ == this) MarkPending(*c);
+}
+
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb.world_) return;
     rb.world_ = this;
     rb.dropped_ = false;
-    rb.slot_ = impl_->bodies.size();
-    impl_->bodies.push_back(&rb);
+    Join(impl_->bodies, rb);
     rb.stamp_.Forget();
     rb.ApplySettings(Gravity());
     rb.PlaceAtTransform(true);
     impl_->world.addRigidBody(rb.body_.get());
     rb.inWorld_ = true;
-    // Colliders below it, static until now, become part of it at the next step.
-    for (Collider* c : rb.Object().GetComponentsInChildren<Collider>(true))
-        if (c->world_ == this) MarkPending(*c);
+    MarkBelowPending(rb.Object());
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (rb.world_ != this) return;
     Drop(rb);
-    auto& list = impl_->bodies;
-    list[rb.slot_] = list.back();
-    list[rb.slot_]->slot_ = rb.slot_;
-    list.pop_back();
+    Leave(impl_->bodies, rb);
     rb.world_ = nullptr;
+}
+
+void PhysicsWorld::AddStatic(StaticBody& s) {
+    if (s.world_) return;
+    s.world_ = this;
+    s.dropped_ = false;
+    Join(impl_->statics, s);
+    MarkBelowPending(s.Object());
+}
+
+void PhysicsWorld::RemoveStatic(StaticBody& s) {
+    if (s.world_ != this) return;
+    Drop(s);
+    Leave(impl_->statics, s);
+    s.world_ = nullptr;
 }
 
 // ---------------------------------------------------------------- placement
 
-Rigidbody* PhysicsWorld::CarrierOf(const Collider& c) const {
-    for (const SceneObject* o = &c.Object(); o; o = o->Parent())
-        if (auto* rb = o->GetComponent<Rigidbody>(); rb && rb->world_ == this && !rb->dropped_) return rb;
-    return nullptr;
+PhysicsWorld::Carrier PhysicsWorld::CarrierOf(const Collider& c) const {
+    for (const SceneObject* o = &c.Object(); o; o = o->Parent()) {
+        if (auto* rb = o->GetComponent<Rigidbody>(); rb && rb->world_ == this && !rb->dropped_) return {rb, nullptr};
+        if (auto* s = o->GetComponent<StaticBody>(); s && s->world_ == this && !s->dropped_) return {nullptr, s};
+    }
+    return {};
 }
 
 void PhysicsWorld::Place(Collider& c) {
     if (c.Object().IsDestroyed()) return Drop(c);
-    Rigidbody* carrier = CarrierOf(c);
-    if (c.placement_ != Collider::Placement::None && c.body_ == carrier) return;
+    Carrier carrier = CarrierOf(c);
+    if (c.placement_ != Collider::Placement::None && Carrier{c.body_, c.static_} == carrier) return;
     Unplace(c);
     if (!c.shape_) {
         c.shape_ = c.CreateShape();
@@ -186,13 +268,40 @@ void PhysicsWorld::Place(Collider& c) {
         c.shape_->setUserPointer(&c);
         c.appliedScale_ = glm::vec3(0);
     }
-    c.body_ = carrier;
-    if (carrier && !c.isTrigger) {
+    c.body_ = carrier.body;
+    c.static_ = carrier.group;
+    if (carrier.body && !c.isTrigger) {
         c.placement_ = Collider::Placement::InBody;
-        carrier->AttachSolid(c);
+        carrier.body->AttachSolid(c);
+    } else if (carrier.group && !c.isTrigger) {
+        PlaceInStatic(c, *carrier.group);
     } else {
-        PlaceOwn(c, carrier);
+        PlaceOwn(c, carrier.body);
     }
+}
+
+void PhysicsWorld::PlaceInStatic(Collider& c, StaticBody& s) {
+    c.placement_ = Collider::Placement::InStatic;
+    btCollisionObject& object = *s.object_;
+    if (!s.inWorld_) {
+        // Its first solid: the object joins where the static body stands.
+        s.stamp_.Forget();
+        s.stamp_.Update(s.Object());
+        WorldPose pose = PoseOf(s.Object(), glm::vec3(0));
+        s.appliedScale_ = pose.scale;
+        object.setWorldTransform(ToBt(pose.point, pose.rotation));
+    }
+    s.AttachSolid(c);
+    if (s.inWorld_) {
+        if (!object.isActive()) impl_->world.updateSingleAabb(&object);
+        return;
+    }
+    object.setFriction(s.friction);
+    object.setRestitution(s.restitution);
+    object.forceActivationState(ISLAND_SLEEPING);
+    impl_->world.addCollisionObject(&object, btBroadphaseProxy::StaticFilter,
+                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    s.inWorld_ = true;
 }
 
 void PhysicsWorld::PlaceOwn(Collider& c, Rigidbody* carrier) {
@@ -222,18 +331,33 @@ void PhysicsWorld::PlaceOwn(Collider& c, Rigidbody* carrier) {
     }
 }
 
+// Takes an object out of Bullet's world, waking what rested on it.
+void PhysicsWorld::RemoveObject(btCollisionObject& object) {
+    std::erase(impl_->moved, &object);
+    WakeTouching(object);
+    impl_->world.ForgetPredictiveContacts();
+    impl_->world.removeCollisionObject(&object);
+}
+
 void PhysicsWorld::Unplace(Collider& c) {
     if (c.placement_ == Collider::Placement::Own) {
-        if (c.object_->getActivationState() == ACTIVE_TAG && !c.body_) std::erase(impl_->moved, &c);
-        WakeTouching(*c.object_);
-        impl_->world.ForgetPredictiveContacts();
-        impl_->world.removeCollisionObject(c.object_.get());
+        RemoveObject(*c.object_);
         c.object_.reset();
     } else if (c.placement_ == Collider::Placement::InBody) {
         c.body_->DetachSolid(c);
+    } else if (c.placement_ == Collider::Placement::InStatic) {
+        StaticBody& s = *c.static_;
+        s.DetachSolid(c);
+        if (s.solids_.empty()) {
+            RemoveObject(*s.object_);
+            s.inWorld_ = false;
+        } else {
+            Moved(*s.object_, true);
+        }
     }
     c.placement_ = Collider::Placement::None;
     c.body_ = nullptr;
+    c.static_ = nullptr;
 }
 
 void PhysicsWorld::Drop(Collider& c) {
@@ -257,6 +381,26 @@ void PhysicsWorld::Drop(Rigidbody& rb) {
     }
 }
 
+void PhysicsWorld::Drop(StaticBody& s) {
+    s.dropped_ = true;
+    // Its colliders find their new place next step. The solids go in one go
+    // rather than a part at a time.
+    if (s.inWorld_) RemoveObject(*s.object_);
+    s.inWorld_ = false;
+    for (Collider* c : s.solids_) {
+        c->placement_ = Collider::Placement::None;
+        c->static_ = nullptr;
+        if (!c->dropped_) MarkPending(*c);
+    }
+    s.solids_.clear();
+    while (s.compound_->getNumChildShapes() > 0) s.compound_->removeChildShapeByIndex(s.compound_->getNumChildShapes() - 1);
+    for (Collider* c : impl_->colliders) {
+        if (c->static_ != &s) continue;  // its triggers
+        Unplace(*c);
+        if (!c->dropped_) MarkPending(*c);
+    }
+}
+
 // A body resting on something that moves or goes must not sleep on in the air.
 void PhysicsWorld::WakeTouching(btCollisionObject& object) {
     for (int i = 0; i < impl_->dispatcher.getNumManifolds(); ++i) {
@@ -269,31 +413,73 @@ void PhysicsWorld::WakeTouching(btCollisionObject& object) {
 void PhysicsWorld::SyncOwn(Collider& c) {
     ChainChange change = c.stamp_.Update(c.Object());
     if (change == ChainChange::None) return;
-    if (change == ChainChange::Reparented && CarrierOf(c) != c.body_) MarkPending(c);  // joins or leaves a body next step
+    if (change == ChainChange::Reparented && CarrierOf(c) != Carrier{c.body_, c.static_})
+        MarkPending(c);  // joins or leaves a body next step
     WorldPose pose = PoseOf(c.Object(), c.LocalCenter());
     c.ApplyScale(pose.scale);
     c.object_->setWorldTransform(ToBt(pose.point, pose.rotation));
     if (!c.object_->getBroadphaseHandle()) return;  // not added yet
-    // Wake the bodies it leaves now; it stays awake for one step, so Bullet
-    // wakes the bodies it moves against.
-    WakeTouching(*c.object_);
-    if (!c.body_ && c.object_->getActivationState() == ISLAND_SLEEPING) {
-        c.object_->forceActivationState(ACTIVE_TAG);
-        impl_->moved.push_back(&c);
+    Moved(*c.object_, !c.body_);
+}
+
+void PhysicsWorld::SyncStatic(StaticBody& s) {
+    bool moved = false, reshaped = false;
+    if (s.stamp_.Update(s.Object()) != ChainChange::None) {
+        WorldPose pose = PoseOf(s.Object(), glm::vec3(0));
+        s.object_->setWorldTransform(ToBt(pose.point, pose.rotation));
+        moved = true;
+        // Parts lie in the body's unscaled frame: a new scale moves them all,
+        // and under a scale unequal across axes every turn reshapes them.
+        if (!SameScale(pose.scale, s.appliedScale_) || !SameScale(pose.scale, glm::vec3(pose.scale.x))) {
+            s.appliedScale_ = pose.scale;
+            for (std::size_t i = 0; i < s.solids_.size(); ++i) s.PoseChild(i);
+            reshaped = true;
+        }
+    }
+    for (std::size_t i = 0; i < s.solids_.size();) {
+        Collider& c = *s.solids_[i];
+        // Whatever is above the static body is its own check, in Prepare.
+        if (DestroyedBelow(c.Object(), s.Object())) {
+            Drop(c);  // the last part now sits at i
+            continue;
+        }
+        ChainChange change = c.stamp_.Update(c.Object(), s.Object());
+        if (change != ChainChange::None) {
+            if (change == ChainChange::Reparented && CarrierOf(c) != Carrier{nullptr, &s})
+                MarkPending(c);  // leaves it next step; until then it is where it is now
+            s.PoseChild(i);
+            reshaped = true;
+        }
+        ++i;
+    }
+    if (!s.inWorld_) return;  // its last part went
+    if (reshaped) s.compound_->recalculateLocalAabb();
+    if (moved || reshaped) Moved(*s.object_, true);
+}
+
+// A static object that moved wakes the bodies it leaves now and stays awake
+// for one step, so Bullet wakes the bodies it moves against.
+void PhysicsWorld::Moved(btCollisionObject& object, bool isStatic) {
+    WakeTouching(object);
+    if (isStatic && object.getActivationState() == ISLAND_SLEEPING) {
+        object.forceActivationState(ACTIVE_TAG);
+        impl_->moved.push_back(&object);
     }
     // An awake object's box is refreshed by Bullet before the step (and by
     // Raycast) anyway; only one that stays asleep needs it now.
-    if (!c.object_->isActive()) impl_->world.updateSingleAabb(c.object_.get());
+    if (!object.isActive()) impl_->world.updateSingleAabb(&object);
 }
 
 void PhysicsWorld::PutMovedToSleep() {
-    for (Collider* c : impl_->moved) c->object_->forceActivationState(ISLAND_SLEEPING);
+    for (btCollisionObject* object : impl_->moved) object->forceActivationState(ISLAND_SLEEPING);
     impl_->moved.clear();
 }
 
 void PhysicsWorld::Prepare() {
     for (std::size_t i = 0; i < impl_->bodies.size(); ++i)  // Drop keeps the list as it is
         if (Rigidbody* rb = impl_->bodies[i]; rb->inWorld_ && rb->Object().IsDestroyed()) Drop(*rb);
+    for (StaticBody* s : impl_->statics)
+        if (!s->dropped_ && s->Object().IsDestroyed()) Drop(*s);
 
     std::vector<Collider*> pending = std::move(impl_->pending);
     impl_->pending.clear();
@@ -309,16 +495,24 @@ void PhysicsWorld::Prepare() {
         rb->PlaceAtTransform(false);
     }
     for (Collider* c : impl_->colliders) {
-        if (c->placement_ == Collider::Placement::None) continue;
+        // A static body looks after its own parts.
+        if (c->placement_ == Collider::Placement::None || c->placement_ == Collider::Placement::InStatic) continue;
         if (c->Object().IsDestroyed())
             Drop(*c);
         else if (c->placement_ == Collider::Placement::Own)
             SyncOwn(*c);
     }
+    for (StaticBody* s : impl_->statics) {
+        if (!s->inWorld_) continue;
+        s->object_->setFriction(s->friction);
+        s->object_->setRestitution(s->restitution);
+        SyncStatic(*s);
+    }
     for (Rigidbody* rb : impl_->bodies) {
         if (!rb->inWorld_) continue;
         for (Collider* c : rb->solids_)
-            if (c->stamp_.Update(c->Object()) == ChainChange::Reparented && CarrierOf(*c) != rb) MarkPending(*c);
+            if (c->stamp_.Update(c->Object()) == ChainChange::Reparented && CarrierOf(*c) != Carrier{rb, nullptr})
+                MarkPending(*c);
         rb->SyncChildColliders();
     }
 }

@@ -40,6 +40,7 @@ struct TouchingPair;
 
 class Collider;
 class Rigidbody;
+class StaticBody;
 
 class PhysicsWorld final : public EngineSystem {
 public:
@@ -60,6 +61,7 @@ public:
     // Colliders and bodies currently enabled in this world (tests, benchmarks).
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;
+    std::size_t StaticBodyCount() const;
 
     // Two colliders count as touching when their surfaces are this close.
     static constexpr float kTouchDistance = 0.01f;
@@ -71,23 +73,44 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+    friend class StaticBody;
     struct Impl;
+
+    // What a collider belongs to: the nearest enabled Rigidbody or StaticBody
+    // on its object or an ancestor, or neither.
+    struct Carrier {
+        Rigidbody* body = nullptr;
+        StaticBody* group = nullptr;
+        bool operator==(const Carrier&) const = default;
+    };
 
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
+    void AddStatic(StaticBody& s);
+    void RemoveStatic(StaticBody& s);
     void MarkPending(Collider& c);
+    void MarkBelowPending(SceneObject& root);
+    template <class T>
+    static void Join(std::vector<T*>& list, T& member);
+    template <class T>
+    static void Leave(std::vector<T*>& list, T& member);
 
     void Prepare();  // steps 1 and 2
     void Place(Collider& c);
     void PlaceOwn(Collider& c, Rigidbody* carrier);
+    void PlaceInStatic(Collider& c, StaticBody& s);
     void Unplace(Collider& c);
     void SyncOwn(Collider& c);
+    void SyncStatic(StaticBody& s);
+    void Moved(btCollisionObject& object, bool isStatic);
+    void RemoveObject(btCollisionObject& object);
     void PutMovedToSleep();
     void Drop(Collider& c);
     void Drop(Rigidbody& rb);
-    Rigidbody* CarrierOf(const Collider& c) const;
+    void Drop(StaticBody& s);
+    Carrier CarrierOf(const Collider& c) const;
     void WakeTouching(btCollisionObject& object);
     void DeliverNewPairs(const std::vector<physics_internal::TouchingPair>& swept);
     void Deliver(std::size_t event, SceneObject* target);

@@ -14,7 +14,6 @@ namespace {
 
 using namespace physics_internal;
 
-
 }  // namespace
 
 Rigidbody::Rigidbody() : compound_(std::make_unique<btCompoundShape>()) {
@@ -68,9 +67,8 @@ namespace {
 
 // Where a collider's shape sits in its body's frame.
 btTransform PoseInBody(const SceneObject& body, const Collider& c, glm::vec3 center) {
-    WorldPose b = PoseOf(body, glm::vec3(0)), shape = PoseOf(c.Object(), center);
-    glm::quat toBody = glm::inverse(b.rotation);
-    return ToBt(toBody * (shape.point - b.point), toBody * shape.rotation);
+    FramePose pose = PoseIn(body, c.Object(), center);
+    return ToBt(pose.point, pose.rotation);
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ struct DestroyCase {
     bool selfDestruct;
     int ballEvents;
     int floorEvents;  // -1: depends on which side Bullet lists first
+    bool staticRing = false;  // the ring a static body of its floor
 };
 
 class DestroyedEarlierInFrame : public PhysicsTest, public ::testing::WithParamInterface<DestroyCase> {};
@@ -143,6 +144,7 @@ class DestroyedEarlierInFrame : public PhysicsTest, public ::testing::WithParamI
 TEST_P(DestroyedEarlierInFrame, GetsNoEvents) {
     const DestroyCase& c = GetParam();
     SceneObject* ring = engine.CreateObject("Ring");
+    if (c.staticRing) ring->AddComponent<StaticBody>();
     SceneObject* floor = Box({0, 0, 0}, {10, 1, 10}, false, ring);
     SceneObject* ball = engine.CreateObject("Ball");
     ball->transform.SetPosition({0, 0.99f, 0});  // already touching: the first step begins the contact
@@ -185,22 +187,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, DestroyedEarlierInFrame,
                                            DestroyCase{"BallDestroyed", "Ball", false, 0, 0},
                                            DestroyCase{"FloorDestroyed", "Box", false, 0, 0},
                                            DestroyCase{"FloorsParentDestroyed", "Ring", false, 0, 0},
+                                           DestroyCase{"NothingDestroyedInAStaticBody", "", false, 1, 1, true},
+                                           DestroyCase{"FloorDestroyedInAStaticBody", "Box", false, 0, 0, true},
+                                           DestroyCase{"StaticBodyDestroyed", "Ring", false, 0, 0, true},
                                            DestroyCase{"BallDestroysItselfInAnEarlierHandler", "", true, 0, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PhysicsTest, ObjectDestroyedDuringTheFrameStopsCollidingAtOnce) {
-    SceneObject* floor = Box({0, 0, 0}, {10, 1, 10});
+struct DuringFrameCase {
+    const char* name;
+    bool staticRing;       // the floor a part of its ring's static body
+    bool destroyTheRing;   // rather than the floor
+};
+
+class ObjectDestroyedDuringTheFrame : public PhysicsTest, public ::testing::WithParamInterface<DuringFrameCase> {};
+
+TEST_P(ObjectDestroyedDuringTheFrame, StopsCollidingAtOnce) {
+    SceneObject* ring = engine.CreateObject("Ring");
+    if (GetParam().staticRing) ring->AddComponent<StaticBody>();
+    SceneObject* floor = Box({0, 0, 0}, {10, 1, 10}, false, ring);
     SceneObject* ball = Ball({0, 1.0f, 0}, 0.5f);
     runner.RunFor(1);
     float resting = Y(ball);
 
-    Destroy(floor);             // takes effect at the end of the next frame...
+    Destroy(GetParam().destroyTheRing ? ring : floor);  // takes effect at the end of the next frame...
     HeadlessRunner slow(engine, 0.1f);
-    slow.Step();                // ...but its six fixed steps already let the ball fall
+    slow.Step();  // ...but its six fixed steps already let the ball fall
 
     EXPECT_LT(Y(ball), resting - 0.05f);
     EXPECT_EQ(Events(ball).contacts.size(), 1u);  // only the first landing
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ObjectDestroyedDuringTheFrame,
+                         ::testing::Values(DuringFrameCase{"Floor", false, false},
+                                           DuringFrameCase{"FloorsParent", false, true},
+                                           DuringFrameCase{"FloorInAStaticBody", true, false},
+                                           DuringFrameCase{"StaticBody", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ActiveCase {
     const char* name;

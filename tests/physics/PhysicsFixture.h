@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/StaticBody.h"
 
 namespace kel::testing {
 namespace {

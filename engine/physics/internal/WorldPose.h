@@ -20,4 +20,17 @@ inline WorldPose PoseOf(const SceneObject& object, glm::vec3 localPoint) {
     return {point, t.Rotation(), t.LossyScale()};
 }
 
+struct FramePose {
+    glm::vec3 point;
+    glm::quat rotation;
+};
+
+// Where `object`'s local point lies in `frame`'s space (world units, no scale):
+// a collider's part within the body or static body carrying it.
+inline FramePose PoseIn(const SceneObject& frame, const SceneObject& object, glm::vec3 localPoint) {
+    WorldPose f = PoseOf(frame, glm::vec3(0)), o = PoseOf(object, localPoint);
+    glm::quat toFrame = glm::inverse(f.rotation);
+    return {toFrame * (o.point - f.point), toFrame * o.rotation};
+}
+
 }  // namespace kel::physics_internal

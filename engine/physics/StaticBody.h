@@ -1,0 +1,62 @@
+#pragma once
+// StaticBody: gathers the solid colliders on its object and on descendants
+// (down to a Rigidbody or another StaticBody) into one static collision
+// object that follows this object's transform, as a ring gathers its pieces.
+//
+// Turning the object moves that one object, not one per collider; a collider
+// that moves within it (a piece swinging inside its ring) updates its own part
+// only. Contacts and rays still name the collider touched. Triggers below it
+// stay volumes of their own, placed as any static trigger. The solid colliders
+// take the static body's friction and restitution instead of their own.
+//
+// Like any static collider, it meets bodies only, never other statics.
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/physics/ChainStamp.h"
+
+class btCollisionObject;
+class btCompoundShape;
+
+namespace kel {
+
+class Collider;
+class PhysicsWorld;
+
+class StaticBody final : public Behaviour {
+public:
+    StaticBody();
+    ~StaticBody() override;
+
+    float friction = 0.5f;
+    float restitution = 0.0f;
+
+    // The colliders making it up now (tests, benchmarks).
+    std::size_t ColliderCount() const { return solids_.size(); }
+
+private:
+    friend class PhysicsWorld;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void AttachSolid(Collider& c);
+    void DetachSolid(Collider& c);
+    // Places the child shape of solids_[i] where its collider is now.
+    void PoseChild(std::size_t i);
+
+    PhysicsWorld* world_ = nullptr;  // set while enabled
+    bool dropped_ = false;           // its object was destroyed: out for good
+    bool inWorld_ = false;           // its object is in Bullet's world (it holds a solid)
+    std::size_t slot_ = 0;           // index in the world's static body list
+    std::unique_ptr<btCompoundShape> compound_;
+    std::unique_ptr<btCollisionObject> object_;
+    std::vector<Collider*> solids_;  // solids_[i] is the compound's child i
+    glm::vec3 appliedScale_{0};      // the object's lossy scale the children were posed at
+    ChainStamp stamp_;
+};
+
+}  // namespace kel
