@@ -9,16 +9,48 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 
 namespace kel {
 
 namespace {
 
+// SDL_mixer is opened when the first backend is made: a run without sound never loads it.
+struct MixerApi {
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_HookMusic) HookMusic = nullptr;
+    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&Mix_LoadWAV) LoadWAV = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+};
+
+// nullptr when the library or one of its functions is missing (problem says which).
+const MixerApi* Mixer(std::string& problem) {
+    static SharedLibrary library({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"});
+    static const MixerApi* api = [] {
+        static MixerApi a;
+        bool ok = library.Bind(a.OpenAudio, "Mix_OpenAudio") && library.Bind(a.CloseAudio, "Mix_CloseAudio") &&
+                  library.Bind(a.QuerySpec, "Mix_QuerySpec") && library.Bind(a.HookMusic, "Mix_HookMusic") &&
+                  library.Bind(a.QuickLoad_RAW, "Mix_QuickLoad_RAW") && library.Bind(a.LoadWAV, "Mix_LoadWAV") &&
+                  library.Bind(a.FreeChunk, "Mix_FreeChunk");
+        return ok ? &a : nullptr;
+    }();
+    if (!api) problem = library.Error();
+    return api;
+}
+
+const MixerApi& Mix() {
+    std::string unused;
+    return *Mixer(unused);  // only called once a backend has opened the device through it
+}
+
 // PCM samples in the opened device's format, owned by SDL (freed with the chunk).
 Mix_Chunk* ConvertSamples(const AudioClip& clip) {
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (!Mix_QuerySpec(&rate, &format, &channels) || clip.sampleRate <= 0 || clip.channels <= 0) return nullptr;
+    if (!Mix().QuerySpec(&rate, &format, &channels) || clip.sampleRate <= 0 || clip.channels <= 0) return nullptr;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.sampleRate, format,
                           static_cast<Uint8>(channels), rate) < 0)
@@ -33,7 +65,7 @@ Mix_Chunk* ConvertSamples(const AudioClip& clip) {
         return nullptr;
     }
     Uint32 length = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len);
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(cvt.buf, length);
+    Mix_Chunk* chunk = Mix().QuickLoad_RAW(cvt.buf, length);
     if (!chunk) {
         SDL_free(cvt.buf);
         return nullptr;
@@ -45,6 +77,12 @@ Mix_Chunk* ConvertSamples(const AudioClip& clip) {
 }  // namespace
 
 SdlMixerBackend::SdlMixerBackend() {
+    std::string problem;
+    const MixerApi* mixer = Mixer(problem);
+    if (!mixer) {
+        log::Info("audio: no SDL_mixer (" + problem + "), playing silently");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::Info(std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
         return;
@@ -56,30 +94,30 @@ SdlMixerBackend::SdlMixerBackend() {
         log::Info(std::string("audio: no sound device (") + SDL_GetCurrentAudioDriver() + " lists none), playing silently");
         return;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (mixer->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         log::Info(std::string("audio: no sound device (") + Mix_GetError() + "), playing silently");
         return;
     }
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS || channels < 1 || channels > 8) {
+    if (!mixer->QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS || channels < 1 || channels > 8) {
         log::Info("audio: the sound device offers no 16-bit output, playing silently");
-        Mix_CloseAudio();
+        mixer->CloseAudio();
         return;
     }
     open_ = true;
     deviceChannels_ = channels;
     release_ = std::exp(-1.0f / (0.08f * static_cast<float>(rate)));  // back to full gain in about 80 ms
     voices_.reserve(kChannels);
-    Mix_HookMusic(&SdlMixerBackend::MixVoices, this);
+    mixer->HookMusic(&SdlMixerBackend::MixVoices, this);
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
     if (open_) {
-        Mix_HookMusic(nullptr, nullptr);
+        Mix().HookMusic(nullptr, nullptr);
         voices_.clear();
-        for (auto& [key, entry] : chunks_) Mix_FreeChunk(entry.chunk);
-        Mix_CloseAudio();
+        for (auto& [key, entry] : chunks_) Mix().FreeChunk(entry.chunk);
+        Mix().CloseAudio();
     }
     if (initedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -92,7 +130,7 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     if (!clip->samples.empty()) {
         chunk = ConvertSamples(*clip);
     } else if (!clip->path.empty()) {
-        chunk = Mix_LoadWAV(clip->path.c_str());
+        chunk = Mix().LoadWAV(clip->path.c_str());
     }
     ++conversions_;
     if (!chunk) {
@@ -113,7 +151,7 @@ void SdlMixerBackend::DropUnused() {
                 std::lock_guard lock(voicesMutex_);
                 std::erase_if(voices_, [&](const Voice& v) { return v.chunk == kv.second.chunk; });
             }
-            Mix_FreeChunk(kv.second.chunk);
+            Mix().FreeChunk(kv.second.chunk);
         }
         return true;
     });

@@ -5,14 +5,40 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
+
+#include "engine/core/SharedLibrary.h"
 
 namespace kel {
 namespace {
 
-void EnsureImageCodecs() {
-    static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG); });
+// SDL_image is opened on the first picture made or read, so a run that never
+// needs one (kelvorin --help) never loads it and the codecs behind it.
+struct ImageApi {
+    decltype(&IMG_Init) Init = nullptr;
+    decltype(&IMG_LoadTyped_RW) LoadTyped_RW = nullptr;
+    decltype(&IMG_SaveJPG_RW) SaveJPG_RW = nullptr;
+    decltype(&IMG_SavePNG_RW) SavePNG_RW = nullptr;
+};
+
+SharedLibrary& ImageLibrary() {
+    static SharedLibrary library({"libSDL2_image-2.0.so.0", "libSDL2_image.so"});
+    return library;
+}
+
+// The codecs, started once (from whichever thread asks first); nullptr with
+// `error` set when SDL_image cannot be opened.
+const ImageApi* ImageCodecs(std::string& error) {
+    static const ImageApi* api = [] {
+        static ImageApi a;
+        SharedLibrary& l = ImageLibrary();
+        bool ok = l.Bind(a.Init, "IMG_Init") && l.Bind(a.LoadTyped_RW, "IMG_LoadTyped_RW") &&
+                  l.Bind(a.SaveJPG_RW, "IMG_SaveJPG_RW") && l.Bind(a.SavePNG_RW, "IMG_SavePNG_RW");
+        if (!ok) return static_cast<const ImageApi*>(nullptr);
+        a.Init(IMG_INIT_JPG | IMG_INIT_PNG);
+        return static_cast<const ImageApi*>(&a);
+    }();
+    if (!api) error = "no picture codecs: " + ImageLibrary().Error();
+    return api;
 }
 
 struct SurfaceFree {
@@ -98,11 +124,12 @@ std::shared_ptr<Texture> DecodePicture(std::span<const std::uint8_t> bytes, std:
         return Fail(error, "the picture is " + std::to_string(header->width) + " x " + std::to_string(header->height) +
                                ", larger than " + std::to_string(kMaxPictureSide) + " on a side");
 
-    EnsureImageCodecs();
+    const ImageApi* codecs = ImageCodecs(error);
+    if (!codecs) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return Fail(error, std::string("cannot read the picture: ") + SDL_GetError());
     // Decoded as the format its header names, by that format's decoder only.
-    Surface decoded(IMG_LoadTyped_RW(rw, 1, header->format == PictureFormat::Png ? "PNG" : "JPG"));
+    Surface decoded(codecs->LoadTyped_RW(rw, 1, header->format == PictureFormat::Png ? "PNG" : "JPG"));
     if (!decoded) return Fail(error, std::string("cannot decode the picture: ") + IMG_GetError());
     if (decoded->w != header->width || decoded->h != header->height)
         return Fail(error, "the picture decoded to another size than its header said");
@@ -111,14 +138,20 @@ std::shared_ptr<Texture> DecodePicture(std::span<const std::uint8_t> bytes, std:
     return ToTexture(rgba.get(), std::move(name));
 }
 
-std::vector<std::uint8_t> EncodeJpeg(const Texture& picture, int quality, std::string& error) {
+namespace {
+
+// The picture's bytes in one format; `save` writes the surface to the stream
+// (and closes it), returning 0 on success.
+template <class Save>
+std::vector<std::uint8_t> Encode(const Texture& picture, const char* format, std::string& error, Save save) {
     std::vector<std::uint8_t> out;
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height * 4) {
         error = "the picture has no pixels to encode";
         return out;
     }
-    EnsureImageCodecs();
+    const ImageApi* codecs = ImageCodecs(error);
+    if (!codecs) return out;
     // SDL only reads the pixels here; the surface borrows them.
     Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.pixels.data()), picture.width,
                                                        picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32));
@@ -128,11 +161,25 @@ std::vector<std::uint8_t> EncodeJpeg(const Texture& picture, int quality, std::s
     }
     VectorStream stream{&out};
     SDL_RWops* rw = OpenVectorStream(stream);
-    if (!rw || IMG_SaveJPG_RW(surface.get(), rw, 1, std::clamp(quality, 1, 100)) != 0) {
-        error = std::string("cannot encode the picture as JPEG: ") + IMG_GetError();
+    if (!rw || save(*codecs, surface.get(), rw) != 0 || out.empty()) {
+        error = std::string("cannot encode the picture as ") + format + ": " + IMG_GetError();
         out.clear();
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeJpeg(const Texture& picture, int quality, std::string& error) {
+    return Encode(picture, "JPEG", error, [quality](const ImageApi& codecs, SDL_Surface* surface, SDL_RWops* rw) {
+        return codecs.SaveJPG_RW(surface, rw, 1, std::clamp(quality, 1, 100));
+    });
+}
+
+std::vector<std::uint8_t> EncodePng(const Texture& picture, std::string& error) {
+    return Encode(picture, "PNG", error, [](const ImageApi& codecs, SDL_Surface* surface, SDL_RWops* rw) {
+        return codecs.SavePNG_RW(surface, rw, 1);
+    });
 }
 
 }  // namespace kel

@@ -1,6 +1,6 @@
 #pragma once
 // Pictures as bytes: PNG and JPEG decoded into RGBA8 textures, textures
-// encoded as JPEG (SDL_image).
+// encoded as JPEG or PNG (SDL_image, opened on the first use).
 //
 // Outside bytes are sized from their header before anything is decoded, so a
 // small file claiming a huge picture is refused without allocating it.
@@ -35,5 +35,8 @@ std::shared_ptr<Texture> DecodePicture(std::span<const std::uint8_t> bytes, std:
 // JPEG bytes of the picture (alpha dropped), quality 1–100; empty with `error`
 // set when it cannot be encoded.
 std::vector<std::uint8_t> EncodeJpeg(const Texture& picture, int quality, std::string& error);
+
+// PNG bytes of the picture, alpha kept; empty with `error` set when it cannot be encoded.
+std::vector<std::uint8_t> EncodePng(const Texture& picture, std::string& error);
 
 }  // namespace kel

@@ -9,24 +9,16 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
-#include "engine/platform/web/CurlGlobal.h"
+#include "engine/platform/web/CurlLibrary.h"
 
 namespace kel::web {
-namespace detail {
-
-void EnsureCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-}  // namespace detail
-
 namespace {
 
+using detail::Curl;
+
 struct UrlFree {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+    void operator()(CURLU* u) const { Curl()->url_cleanup(u); }
 };
 
 std::string Lower(std::string_view text) {
@@ -38,14 +30,15 @@ std::string Lower(std::string_view text) {
 
 // One part of a URL as libcurl parses it; "" when it has none.
 std::string PartOf(std::string_view url, CURLUPart part) {
-    detail::EnsureCurl();
-    std::unique_ptr<CURLU, UrlFree> parsed(curl_url());
+    const detail::CurlApi* curl = Curl();
+    if (!curl) return "";
+    std::unique_ptr<CURLU, UrlFree> parsed(curl->url());
     if (!parsed || std::string(url).size() != url.size()) return "";
-    if (curl_url_set(parsed.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK) return "";
+    if (curl->url_set(parsed.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK) return "";
     char* value = nullptr;
-    if (curl_url_get(parsed.get(), part, &value, 0) != CURLUE_OK || !value) return "";
+    if (curl->url_get(parsed.get(), part, &value, 0) != CURLUE_OK || !value) return "";
     std::string out = value;
-    curl_free(value);
+    curl->free(value);
     return out;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/web/CurlGlobal.h"
+#include "engine/platform/web/CurlLibrary.h"
 #include "engine/platform/web/WebAddress.h"
 #include "engine/platform/web/WebRequest.h"
 
@@ -17,6 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kMaxRedirects = 3;
+
+// Every call below holds a handle libcurl made, so the library is open.
+const web::detail::CurlApi& Curl() { return *web::detail::Curl(); }
 
 // One request on its way: the address of the current hop and what arrived.
 struct Transfer {
@@ -34,7 +37,7 @@ struct Transfer {
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) Curl().easy_cleanup(easy);
     }
 };
 
@@ -71,26 +74,26 @@ bool Configure(Transfer& t) {
     bool loopback = web::IsLoopbackHost(web::HostOf(t.url));
     t.mayReachHere = t.startedHere && loopback;
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    Curl().easy_setopt(e, CURLOPT_URL, t.url.c_str());
     // Plain http only to this machine, and redirects are followed here, one checked hop at a time.
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, loopback ? "http,https" : "https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, loopback ? "http,https" : "https");
+    Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     // A request to this machine never goes through a proxy from the environment.
-    curl_easy_setopt(e, CURLOPT_PROXY, loopback ? "" : nullptr);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(remaining, Milliseconds(t.connectTimeout)));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, remaining);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.request->Cap()));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Receive);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Kelvorin");
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
-    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &t);
+    Curl().easy_setopt(e, CURLOPT_PROXY, loopback ? "" : nullptr);
+    Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(remaining, Milliseconds(t.connectTimeout)));
+    Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, remaining);
+    Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.request->Cap()));
+    Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, Receive);
+    Curl().easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+    Curl().easy_setopt(e, CURLOPT_USERAGENT, "Kelvorin");
+    Curl().easy_setopt(e, CURLOPT_PRIVATE, &t);
+    Curl().easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
+    Curl().easy_setopt(e, CURLOPT_OPENSOCKETDATA, &t);
     t.body.clear();
     t.refusedAddress.clear();
     t.overCap = false;
@@ -103,7 +106,7 @@ std::string TransferError(const Transfer& t, CURLcode code) {
         return "refused to connect: " + t.refusedAddress + " is this machine, and the request did not start here";
     if (t.overCap || code == CURLE_FILESIZE_EXCEEDED)
         return "the answer is larger than " + std::to_string(t.request->Cap()) + " bytes";
-    std::string why = curl_easy_strerror(code);
+    std::string why = Curl().easy_strerror(code);
     if (t.errorText[0]) why += std::string(": ") + t.errorText;
     return why;
 }
@@ -119,17 +122,17 @@ struct WebTransfers::State {
     std::vector<std::unique_ptr<Transfer>> transfers;
     std::vector<std::shared_ptr<WebRequest>> decoding;
 
-    bool Add(Transfer& t) { return Configure(t) && curl_multi_add_handle(multi, t.easy) == CURLM_OK; }
+    bool Add(Transfer& t) { return Configure(t) && Curl().multi_add_handle(multi, t.easy) == CURLM_OK; }
 
     // What a finished hop leads to; true when it goes on to a redirect target.
     bool Finish(Transfer& t, CURLcode code) {
-        curl_multi_remove_handle(multi, t.easy);
+        Curl().multi_remove_handle(multi, t.easy);
         if (code != CURLE_OK) {
             t.request->Fail(TransferError(t, code));
             return false;
         }
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         if (status >= 200 && status < 300) {
             if (t.request->GetKind() == WebRequest::Kind::Picture) {
                 t.request->DecodeLater(std::move(t.body));
@@ -148,7 +151,7 @@ struct WebTransfers::State {
 
     bool FollowRedirect(Transfer& t) {
         char* next = nullptr;
-        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &next);
+        Curl().easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &next);
         if (!next) {
             t.request->Fail("a redirect without a target");
             return false;
@@ -175,25 +178,24 @@ struct WebTransfers::State {
     void DropAbandoned() {
         std::erase_if(transfers, [this](const std::unique_ptr<Transfer>& t) {
             if (t->request.use_count() > 1) return false;
-            curl_multi_remove_handle(multi, t->easy);
+            Curl().multi_remove_handle(multi, t->easy);
             return true;
         });
     }
 };
 
 WebTransfers::WebTransfers() : state_(std::make_unique<State>()) {
-    web::detail::EnsureCurl();
-    state_->multi = curl_multi_init();
+    if (const web::detail::CurlApi* curl = web::detail::Curl()) state_->multi = curl->multi_init();
 }
 
 WebTransfers::~WebTransfers() {
     for (auto& t : state_->transfers) {
-        curl_multi_remove_handle(state_->multi, t->easy);
+        Curl().multi_remove_handle(state_->multi, t->easy);
         t->request->Fail("stopped: the engine closed");
     }
     state_->transfers.clear();
     for (auto& r : state_->decoding) r->Fail("stopped: the engine closed");
-    if (state_->multi) curl_multi_cleanup(state_->multi);
+    if (state_->multi) Curl().multi_cleanup(state_->multi);
 }
 
 WebTransfers* WebTransfers::OfCurrentEngine() {
@@ -211,7 +213,7 @@ void WebTransfers::Begin(std::shared_ptr<WebRequest> request) {
     WebTimeouts timeouts = WebRequest::Timeouts();
     t->deadline = Clock::now() + timeouts.total;
     t->connectTimeout = timeouts.connect;
-    t->easy = state_->multi ? curl_easy_init() : nullptr;
+    t->easy = state_->multi ? Curl().easy_init() : nullptr;
     if (!t->easy || !state_->Add(*t)) {
         t->request->Fail("cannot start the request");
         return;
@@ -228,14 +230,14 @@ void WebTransfers::FrameEnd() {
     state_->DropAbandoned();
     if (state_->transfers.empty()) return;
     int running = 0;
-    curl_multi_perform(state_->multi, &running);
+    Curl().multi_perform(state_->multi, &running);
 
     std::vector<std::pair<Transfer*, CURLcode>> finished;
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(state_->multi, &left)) {
+    while (CURLMsg* msg = Curl().multi_info_read(state_->multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         void* owner = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
+        Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
         finished.emplace_back(static_cast<Transfer*>(owner), msg->data.result);
     }
     std::vector<Transfer*> over;

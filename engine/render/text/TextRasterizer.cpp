@@ -12,8 +12,50 @@
 #include <SDL_ttf.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 
 namespace kel {
+
+namespace {
+
+// SDL_ttf is opened when the first rasterizer is made: kelvorin --help and a
+// headless run never load it, nor FreeType and HarfBuzz behind it.
+struct TtfApi {
+    decltype(&TTF_WasInit) WasInit = nullptr;
+    decltype(&TTF_Init) Init = nullptr;
+    decltype(&TTF_OpenFontRW) OpenFontRW = nullptr;
+    decltype(&TTF_CloseFont) CloseFont = nullptr;
+    decltype(&TTF_GlyphIsProvided32) GlyphIsProvided32 = nullptr;
+    decltype(&TTF_SizeUTF8) SizeUTF8 = nullptr;
+    decltype(&TTF_FontLineSkip) FontLineSkip = nullptr;
+    decltype(&TTF_FontAscent) FontAscent = nullptr;
+    decltype(&TTF_RenderUTF8_Blended) RenderUTF8_Blended = nullptr;
+};
+
+SharedLibrary& TtfLibrary() {
+    static SharedLibrary library({"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"});
+    return library;
+}
+
+// nullptr when the library or one of its functions is missing.
+const TtfApi* LoadTtf() {
+    static const TtfApi* api = [] {
+        static TtfApi a;
+        SharedLibrary& l = TtfLibrary();
+        bool ok = l.Bind(a.WasInit, "TTF_WasInit") && l.Bind(a.Init, "TTF_Init") &&
+                  l.Bind(a.OpenFontRW, "TTF_OpenFontRW") && l.Bind(a.CloseFont, "TTF_CloseFont") &&
+                  l.Bind(a.GlyphIsProvided32, "TTF_GlyphIsProvided32") && l.Bind(a.SizeUTF8, "TTF_SizeUTF8") &&
+                  l.Bind(a.FontLineSkip, "TTF_FontLineSkip") && l.Bind(a.FontAscent, "TTF_FontAscent") &&
+                  l.Bind(a.RenderUTF8_Blended, "TTF_RenderUTF8_Blended");
+        return ok ? &a : nullptr;
+    }();
+    return api;
+}
+
+// Past the constructor, which gives up without the library, it is there.
+const TtfApi& Ttf() { return *LoadTtf(); }
+
+}  // namespace
 
 namespace {
 
@@ -124,7 +166,11 @@ std::vector<std::string> DefaultFontPaths() {
 }
 
 TextRasterizer::TextRasterizer(const std::vector<std::string>& fontPaths) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    if (!LoadTtf()) {
+        log::Error("text: SDL_ttf cannot be opened (" + TtfLibrary().Error() + "); labels stay empty");
+        return;
+    }
+    if (!Ttf().WasInit() && Ttf().Init() != 0) {
         log::Error(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
         return;
     }
@@ -146,7 +192,7 @@ TextRasterizer::TextRasterizer(const std::vector<std::string>& fontPaths) {
 TextRasterizer::~TextRasterizer() {
     for (Face& face : faces_)
         for (auto& [size, font] : face.sizes)
-            if (font) TTF_CloseFont(font);
+            if (font) Ttf().CloseFont(font);
 }
 
 std::vector<TTF_Font*> TextRasterizer::Fonts(int pixelSize) {
@@ -155,7 +201,7 @@ std::vector<TTF_Font*> TextRasterizer::Fonts(int pixelSize) {
         auto it = face.sizes.find(pixelSize);
         if (it == face.sizes.end()) {
             SDL_RWops* bytes = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
-            TTF_Font* font = bytes ? TTF_OpenFontRW(bytes, 1, pixelSize) : nullptr;
+            TTF_Font* font = bytes ? Ttf().OpenFontRW(bytes, 1, pixelSize) : nullptr;
             if (!font) log::Error("text: cannot open a font at size " + std::to_string(pixelSize) + ": " + TTF_GetError());
             it = face.sizes.emplace(pixelSize, font).first;  // a failure is remembered: one line per size
         }
@@ -169,7 +215,7 @@ std::vector<TextRasterizer::Run> TextRasterizer::Runs(const std::u32string& text
     std::vector<Run> runs;
     for (std::size_t i = from; i < to; ++i) {
         std::size_t face = 0;
-        while (face < fonts.size() && !TTF_GlyphIsProvided32(fonts[face], text[i])) ++face;
+        while (face < fonts.size() && !Ttf().GlyphIsProvided32(fonts[face], text[i])) ++face;
         if (face == fonts.size()) face = 0;  // nobody has it: the first face's missing-glyph box
         if (runs.empty() || runs.back().font != face) runs.push_back({face, {}});
         runs.back().utf8 += EncodeUtf8(std::u32string(1, text[i]));
@@ -182,7 +228,7 @@ int TextRasterizer::Width(const std::u32string& text, std::size_t from, std::siz
     int total = 0;
     for (const Run& run : Runs(text, from, to, fonts)) {
         int w = 0, h = 0;
-        if (TTF_SizeUTF8(fonts[run.font], run.utf8.c_str(), &w, &h) == 0) total += w;
+        if (Ttf().SizeUTF8(fonts[run.font], run.utf8.c_str(), &w, &h) == 0) total += w;
     }
     return total;
 }
@@ -235,8 +281,8 @@ Texture TextRasterizer::Render(const std::string& text, int pixelSize, Color col
 
     int lineSkip = 0, ascent = 0;
     for (TTF_Font* f : fonts) {
-        lineSkip = std::max(lineSkip, TTF_FontLineSkip(f));
-        ascent = std::max(ascent, TTF_FontAscent(f));
+        lineSkip = std::max(lineSkip, Ttf().FontLineSkip(f));
+        ascent = std::max(ascent, Ttf().FontAscent(f));
     }
     std::vector<int> widths;
     int width = 0;
@@ -250,11 +296,11 @@ Texture TextRasterizer::Render(const std::string& text, int pixelSize, Color col
         int top = static_cast<int>(n) * lineSkip;
         for (const Run& run : Runs(codes, lines[n].from, lines[n].to, fonts)) {
             TTF_Font* font = fonts[run.font];
-            SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), fg);
+            SDL_Surface* drawn = Ttf().RenderUTF8_Blended(font, run.utf8.c_str(), fg);
             if (!drawn) continue;
-            Composite(picture, drawn, x, top + ascent - TTF_FontAscent(font));
+            Composite(picture, drawn, x, top + ascent - Ttf().FontAscent(font));
             int w = 0, h = 0;
-            x += TTF_SizeUTF8(font, run.utf8.c_str(), &w, &h) == 0 ? w : drawn->w;
+            x += Ttf().SizeUTF8(font, run.utf8.c_str(), &w, &h) == 0 ? w : drawn->w;
             SDL_FreeSurface(drawn);
         }
     }
