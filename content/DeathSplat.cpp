@@ -1,5 +1,6 @@
 #include "content/DeathSplat.h"
 
+#include "content/BallSquash.h"
 #include "content/CameraShake.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instance.h"
@@ -14,7 +15,9 @@ void DeathSplat::OnEnable() {
     PlayEvents::Died.Add(this, [this](kel::SceneObject& piece) {
         if (CameraShake* shake = kel::InstanceOf<CameraShake>()) shake->Shake(0.18f, 0.35f);
         TMap* map = kel::InstanceOf<TMap>();
-        if (!splash || !map || !map->ball) return;
+        if (!map || !map->ball) return;
+        if (squash) squash->Squash(*map->ball);
+        if (!splash) return;
         glm::vec3 ball = map->ball->GetTransform().Position();
         kel::SceneObject* splat = kel::Instantiate(splash, &piece);
         // Just under the ball's lowest point, where it hit.

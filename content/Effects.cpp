@@ -1,5 +1,6 @@
 #include "content/Effects.h"
 
+#include "content/BallSquash.h"
 #include "content/CameraShake.h"
 #include "content/DeathSplat.h"
 #include "content/ScoreFeedback.h"
@@ -43,7 +44,9 @@ void BuildEffects(kel::Scene& scene, kel::Camera& camera, kel::SceneObject& inte
     flash->Object().SetActive(false);
 
     scene.CreateObject("Effects")->AddComponent<Shatter>()->flash = flash;
-    scene.CreateObject("DeathSplat")->AddComponent<DeathSplat>()->splash = kel::resources::Load("SplashFX");
+    auto* death = scene.CreateObject("DeathSplat")->AddComponent<DeathSplat>();
+    death->splash = kel::resources::Load("SplashFX");
+    death->squash = scene.CreateObject("BallSquash")->AddComponent<BallSquash>();
 
     auto* feedback = scene.CreateObject("ScoreFeedback")->AddComponent<ScoreFeedback>();
     for (kel::Text*& label : feedback->labels) {

@@ -1,10 +1,13 @@
 // Camera, sounds, splashes and colours while the ball plays.
 #include "content/BallFeel.h"
+#include "content/BallSquash.h"
 #include "content/CameraShake.h"
+#include "content/DeathSplat.h"
 #include "content/LevelUpCelebration.h"
 #include "content/ScoreFeedback.h"
 #include "content/Shatter.h"
 #include "content/SplashLife.h"
+#include "content/TowerScene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/platform/PrefStore.h"
@@ -227,6 +230,31 @@ TEST_F(PlayFeelTest, ADeathSplatsOnTheDeadlyPieceAndShakesTheCamera) {
     EXPECT_EQ(big, 1);
     runner->RunFor(0.5);
     EXPECT_FALSE(content::CameraShake::Instance->Shaking());
+}
+
+// The dead ball flattens on the piece it hit while the game is over, its
+// bottom where it touched; a revive rounds it out again.
+TEST_F(PlayFeelTest, TheDeadBallSquashesFlatUntilARevive) {
+    Boot();
+    TiaoTiaoGameManager::Instance->TiaoStartGame();
+    plan = {{1, Under::Deadly}};
+    ASSERT_TRUE(RunUntil([] { return TiaoTiaoGameManager::IsGameOver; }));
+    kel::Transform& model = Ball().Model()->transform;
+    const float bottom = BallY() - content::kBallRadius;
+    runner->RunFor(0.3);
+    EXPECT_NEAR(model.LocalScale().y, content::BallSquash::kFlatHeight, 1e-4f);
+    EXPECT_GT(model.LocalScale().x, 1.3f);
+    EXPECT_EQ(model.LocalScale().x, model.LocalScale().z);
+    EXPECT_NEAR(model.Position().y - content::kBallRadius * model.LocalScale().y, bottom, 1e-3f)
+        << "the squashed ball sits where it touched";
+
+    TiaoTiaoGameManager::Instance->ReLife();
+    runner->RunFor(0.5);
+    EXPECT_EQ(model.LocalScale(), glm::vec3(1));
+    EXPECT_EQ(model.LocalPosition(), glm::vec3(0));
+    kel::SceneObject* death = kel::FindObject("DeathSplat");
+    ASSERT_TRUE(death && death->GetComponent<content::DeathSplat>()->squash);
+    EXPECT_FALSE(death->GetComponent<content::DeathSplat>()->squash->Object().ActiveSelf()) << "it sleeps again";
 }
 
 // Level complete: confetti falls and is gone, the panel eases in to full
