@@ -117,7 +117,8 @@ TMap* BuildTower(kel::Scene& scene, TBall* ball) {
     kel::SceneObject* tower = scene.CreateObject("Tower");
     kel::SceneObject* cylinder = tower->CreateChild("Cylinder");
     auto* renderer = cylinder->AddComponent<kel::MeshRenderer>();
-    renderer->mesh = CylinderMesh(kPieceInnerRadius, -72, 4, 40);
+    // Its top stays under the top bar on every phone, above the ball's highest bounce.
+    renderer->mesh = CylinderMesh(kPieceInnerRadius, -72, 3.4f, 40);
     renderer->material = g_materials.cylinder;
     kel::SceneObject* downform = tower->CreateChild("downform");
 

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/BestCaption.h"
 #include "content/ButtonFeel.h"
 #include "content/GeneratedAssets.h"
 #include "content/GameOverScores.h"
@@ -147,13 +148,13 @@ TUIGameIn* BuildInGamePanel(kel::SceneObject* canvas) {
     end->SetActive(false);
     gameIn->end = end;
 
-    kel::Text* shade = content::ShadowBefore(panel, "txtStageCaption", kTop, {-60, -122}, {180, 40});
+    kel::Text* shade = content::ShadowBefore(panel, "txtStageCaption", kTop, {-60, -108}, {180, 36});
     kel::Text* stageCaption =
-        parts::Caption(parts::Place(panel, "txtStageCaption", kTop, {-60, -122}, {180, 40}), "stage", 28, kInk);
+        parts::Caption(parts::Place(panel, "txtStageCaption", kTop, {-60, -108}, {180, 36}), "stage", 28, kInk);
     stageCaption->alignment = kel::Alignment::MiddleRight;
     content::FollowAsShadow(stageCaption, shade);
-    shade = content::ShadowBefore(panel, "txtStage", kTop, {75, -122}, {80, 40});
-    gameIn->txtStage = parts::Label(parts::Place(panel, "txtStage", kTop, {75, -122}, {80, 40}), "1", 30, kInk);
+    shade = content::ShadowBefore(panel, "txtStage", kTop, {75, -108}, {80, 36});
+    gameIn->txtStage = parts::Label(parts::Place(panel, "txtStage", kTop, {75, -108}, {80, 36}), "1", 30, kInk);
     gameIn->txtStage->alignment = kel::Alignment::MiddleLeft;
     content::FollowAsShadow(gameIn->txtStage, shade);
 
@@ -175,8 +176,10 @@ void PlatedLabel(kel::SceneObject* panel, const char* name, const char* key, vec
 kel::SceneObject* BuildStartPanel(kel::SceneObject* canvas) {
     kel::SceneObject* panel = parts::Fill(canvas, "StartPanel");
     // Under the score the home screen shows: the best so far.
-    kel::Text* shade = content::ShadowBefore(panel, "BestCaption", kTop, {0, -290}, {300, 40});
-    content::FollowAsShadow(parts::Caption(parts::Place(panel, "BestCaption", kTop, {0, -290}, {300, 40}), "best", 30, kInk),
+    kel::SceneObject* best = parts::Place(panel, "Best", kTop, {0, -290}, {300, 40});
+    best->AddComponent<content::BestCaption>();
+    kel::Text* shade = content::ShadowBefore(best, "BestCaption", kMiddle, {0, 0}, {300, 40});
+    content::FollowAsShadow(parts::Caption(parts::Place(best, "BestCaption", kMiddle, {0, 0}, {300, 40}), "best", 30, kInk),
                             shade);
     PlatedLabel(panel, "Title", "title", kMiddle, {0, -90}, {kContentWidth, 150}, 96);
     PlatedLabel(panel, "StartHint", "starthint", kBottom, {0, 330}, {kContentWidth, 72}, 38);
@@ -234,7 +237,7 @@ TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
 
 // A round menu button: its face, and what BuildFace puts on it.
 kel::Button* RoundButton(kel::SceneObject* panel, const char* name, float x) {
-    kel::SceneObject* face = parts::Place(panel, name, kBottom, {x, 150}, {112, 112});
+    kel::SceneObject* face = parts::Place(panel, name, kBottom, {x, 150}, {118, 118});
     parts::Paint(face, kMenuButton, true)->sprite = Disc();
     auto* button = face->AddComponent<kel::Button>();
     content::AddButtonFeel(button);
@@ -248,12 +251,12 @@ void IconAndCaption(kel::SceneObject* holder, const char* icon, const char* key)
         image->sprite = picture;
         image->preserveAspect = true;
     }
-    parts::Caption(parts::Place(holder, "Label", kMiddle, {0, -30}, {108, 30}), key, 19, kInk);
+    parts::Caption(parts::Place(holder, "Label", kMiddle, {0, -30}, {108, 30}), key, 17, kInk);
 }
 
 kel::SceneObject* BuildButtonsPanel(kel::SceneObject* canvas, UIManager* ui) {
     kel::SceneObject* panel = parts::Fill(canvas, "ButtonsPanel");
-    constexpr float kStep = 130;  // four across in 502 units
+    constexpr float kStep = 130;  // four across in 508 units
     auto* sound = RoundButton(panel, "SoundButton", -1.5f * kStep);
     ui->soundOn = parts::Fill(&sound->Object(), "soundOn");
     IconAndCaption(ui->soundOn, "soundon", "soundon");

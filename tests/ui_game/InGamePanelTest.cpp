@@ -70,5 +70,19 @@ TEST_F(InGamePanel, BestScoreEmptiesTheBarWhateverTheRunningScore) {
     EXPECT_FALSE(Panel().end->ActiveSelf());
 }
 
+// A first game's bare 0 goes uncaptioned; once there is a best, the start
+// screen says what the number is.
+TEST_F(InGamePanel, TheStartScreenCaptionsTheBestOnlyOnceThereIsOne) {
+    EXPECT_EQ(Panel().txtScore->text, "0");
+    EXPECT_FALSE(UiGameWorld::Shown("BestCaption"));
+
+    TGameData::Instance->TScore(7);  // a new best
+    TiaoTiaoGameManager::Instance->ReStartGame();
+    world.Step();
+    ASSERT_TRUE(world.WaitForTower());
+    EXPECT_EQ(Panel().txtScore->text, "7");
+    EXPECT_TRUE(UiGameWorld::Shown("BestCaption"));
+}
+
 }  // namespace
 }  // namespace uitest
