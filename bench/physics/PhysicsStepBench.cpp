@@ -1,6 +1,8 @@
 // One ball bouncing on a 16-ring tower of 14 hull pieces a ring, stepped at
 // 60 Hz: first in a bare Bullet world (the floor), then through PhysicsWorld.
-// The Turning variants turn every ring by a degree each step, as a drag does.
+// Each ring is one object, a compound of its pieces, as the game's rings are
+// static bodies. The Turning variants turn every ring by a degree each step,
+// as a drag does.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -14,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/StaticBody.h"
 
 namespace {
 
@@ -49,20 +52,18 @@ public:
         hull_.recalcLocalAabb();
         hull_.setMargin(kel::ConvexHullCollider::kHullMargin);
         for (int r = 0; r < kRings; ++r) {
+            Ring ring{std::make_unique<btCompoundShape>(), std::make_unique<btCollisionObject>(), RingStartTurn(r), r};
             for (int k : kPieces) {
-                auto piece = std::make_unique<btCollisionObject>();
-                piece->setCollisionShape(&hull_);
-                piece->setCollisionFlags(piece->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
                 glm::quat laid = kel::QuatFromEuler({90, 0, 30.0f * static_cast<float>(k)});
-                pieces_.push_back({std::move(piece), r, laid});
+                ring.shape->addChildShape(btTransform(Bt(laid)), &hull_);
             }
-            turns_.push_back(RingStartTurn(r));
-        }
-        for (Piece& p : pieces_) {
-            p.object->setWorldTransform(PiecePose(p));
-            p.object->forceActivationState(ISLAND_SLEEPING);
-            world_.addCollisionObject(p.object.get(), btBroadphaseProxy::StaticFilter,
+            ring.object->setCollisionShape(ring.shape.get());
+            ring.object->setCollisionFlags(ring.object->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            ring.object->setWorldTransform(RingPose(ring));
+            ring.object->forceActivationState(ISLAND_SLEEPING);
+            world_.addCollisionObject(ring.object.get(), btBroadphaseProxy::StaticFilter,
                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            rings_.push_back(std::move(ring));
         }
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &ballShape_);
         ballShape_.calculateLocalInertia(1, info.m_localInertia);
@@ -77,14 +78,14 @@ public:
     }
     ~BareTower() {
         world_.removeRigidBody(ball_.get());
-        for (Piece& p : pieces_) world_.removeCollisionObject(p.object.get());
+        for (Ring& r : rings_) world_.removeCollisionObject(r.object.get());
     }
 
     void Turn(float degrees) {
-        for (float& t : turns_) t += degrees;
-        for (Piece& p : pieces_) {
-            p.object->setWorldTransform(PiecePose(p));
-            world_.updateSingleAabb(p.object.get());
+        for (Ring& r : rings_) {
+            r.turn += degrees;
+            r.object->setWorldTransform(RingPose(r));
+            world_.updateSingleAabb(r.object.get());
         }
     }
 
@@ -96,15 +97,16 @@ public:
     float BallHeight() const { return ball_->getWorldTransform().getOrigin().y(); }
 
 private:
-    struct Piece {
+    struct Ring {
+        std::unique_ptr<btCompoundShape> shape;  // its pieces, each laid in its place
         std::unique_ptr<btCollisionObject> object;
-        int ring;
-        glm::quat laid;  // its place in the ring
+        float turn;
+        int index;
     };
 
-    btTransform PiecePose(const Piece& p) const {
-        glm::quat ring = glm::angleAxis(glm::radians(turns_[p.ring]), glm::vec3(0, 1, 0));
-        return btTransform(Bt(ring * p.laid), btVector3(0, RingHeight(p.ring), 0));
+    static btTransform RingPose(const Ring& r) {
+        glm::quat turn = glm::angleAxis(glm::radians(r.turn), glm::vec3(0, 1, 0));
+        return btTransform(Bt(turn), btVector3(0, RingHeight(r.index), 0));
     }
 
     bool BallTouches() {
@@ -125,8 +127,7 @@ private:
     btConvexHullShape hull_;
     btSphereShape ballShape_{kBallRadius};
     std::unique_ptr<btRigidBody> ball_;
-    std::vector<Piece> pieces_;
-    std::vector<float> turns_;
+    std::vector<Ring> rings_;
 };
 
 
@@ -142,6 +143,7 @@ public:
         world_.SetGravity({0, -20, 0});
         for (int r = 0; r < kRings; ++r) {
             kel::SceneObject* ring = engine_.CreateObject("Ring");
+            ring->AddComponent<kel::StaticBody>();
             ring->transform.SetPosition({0, RingHeight(r), 0});
             ring->transform.SetEulerAngles({0, RingStartTurn(r), 0});
             for (int k : kPieces) {

@@ -393,6 +393,7 @@ void PhysicsWorld::Drop(StaticBody& s) {
         if (!c->dropped_) MarkPending(*c);
     }
     s.solids_.clear();
+    s.watch_.clear();
     while (s.compound_->getNumChildShapes() > 0) s.compound_->removeChildShapeByIndex(s.compound_->getNumChildShapes() - 1);
     for (Collider* c : impl_->colliders) {
         if (c->static_ != &s) continue;  // its triggers
@@ -437,6 +438,10 @@ void PhysicsWorld::SyncStatic(StaticBody& s) {
         }
     }
     for (std::size_t i = 0; i < s.solids_.size();) {
+        if (s.PartStands(i)) {
+            ++i;
+            continue;
+        }
         Collider& c = *s.solids_[i];
         // Whatever is above the static body is its own check, in Prepare.
         if (DestroyedBelow(c.Object(), s.Object())) {

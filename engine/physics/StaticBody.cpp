@@ -36,6 +36,8 @@ void StaticBody::AttachSolid(Collider& c) {
     c.ApplyScale(c.GetTransform().LossyScale());
     FramePose pose = PoseIn(Object(), c.Object(), c.LocalCenter());
     compound_->addChildShape(ToBt(pose.point, pose.rotation), c.shape_.get());
+    watch_.push_back({});
+    Watched(watch_.back(), c);
 }
 
 void StaticBody::DetachSolid(Collider& c) {
@@ -45,6 +47,8 @@ void StaticBody::DetachSolid(Collider& c) {
     solids_[i] = solids_.back();
     solids_[i]->part_ = i;
     solids_.pop_back();
+    watch_[i] = watch_.back();
+    watch_.pop_back();
     compound_->recalculateLocalAabb();
 }
 
@@ -53,6 +57,19 @@ void StaticBody::PoseChild(std::size_t i) {
     c.ApplyScale(c.GetTransform().LossyScale());
     FramePose pose = PoseIn(Object(), c.Object(), c.LocalCenter());
     compound_->updateChildTransform(static_cast<int>(i), ToBt(pose.point, pose.rotation), false);
+    Watched(watch_[i], c);
+}
+
+void StaticBody::Watched(Watch& w, const Collider& c) const {
+    w.object = &c.Object();
+    w.version = c.Object().transform.Version();
+    w.direct = c.Object().Parent() == &Object();
+}
+
+bool StaticBody::PartStands(std::size_t i) const {
+    const Watch& w = watch_[i];
+    const SceneObject& o = *w.object;
+    return w.direct && o.Parent() == &Object() && o.transform.Version() == w.version && !o.IsDestroyedSelf();
 }
 
 }  // namespace kel

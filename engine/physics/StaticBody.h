@@ -10,6 +10,7 @@
 // take the static body's friction and restitution instead of their own.
 //
 // Like any static collider, it meets bodies only, never other statics.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,14 @@ public:
 private:
     friend class PhysicsWorld;
 
+    // What PartStands compares for each part, kept beside solids_ so the
+    // look touches only the parts' objects.
+    struct Watch {
+        const SceneObject* object;
+        std::uint32_t version;  // of its transform, when last posed
+        bool direct;            // its parent was this object then
+    };
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -47,6 +56,10 @@ private:
     void DetachSolid(Collider& c);
     // Places the child shape of solids_[i] where its collider is now.
     void PoseChild(std::size_t i);
+    // True when part i sits right under this object, unmoved and not
+    // destroyed since it was last posed: most parts, most steps.
+    bool PartStands(std::size_t i) const;
+    void Watched(Watch& w, const Collider& c) const;
 
     PhysicsWorld* world_ = nullptr;  // set while enabled
     bool dropped_ = false;           // its object was destroyed: out for good
@@ -55,6 +68,7 @@ private:
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btCollisionObject> object_;
     std::vector<Collider*> solids_;  // solids_[i] is the compound's child i
+    std::vector<Watch> watch_;       // watch_[i] is solids_[i]'s
     glm::vec3 appliedScale_{0};      // the object's lossy scale the children were posed at
     ChainStamp stamp_;
 };
