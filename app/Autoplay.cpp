@@ -9,6 +9,7 @@
 #include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Input.h"

@@ -21,7 +21,7 @@
 
 namespace {
 
-kel::DesktopSdk* DesktopSdkInUse() { return dynamic_cast<kel::DesktopSdk*>(kel::GetNativeBridge()); }
+kel::DesktopSdk* DesktopSdkInUse() { return dynamic_cast<kel::DesktopSdk*>(kel::Service<kel::NativeBridge>::Get()); }
 
 // The systems both run paths join to the frame: the desktop SDK's simulated
 // views (when that SDK is in use), waiting preference writes and the interface.
@@ -87,7 +87,7 @@ int RunWindowed(const Options& options) {
         kel::log::Error(runner.NoDisplay() ? runner.Error() : runner.Error() + " (--headless runs without a window)");
         return 1;
     }
-    kel::audio::Install(std::make_unique<kel::SdlMixerBackend>());
+    kel::Service<kel::AudioBackend>::Install(std::make_unique<kel::SdlMixerBackend>());
     content::ShowFrameTime(options.fps);
     if (kel::DesktopSdk* desktop = DesktopSdkInUse()) content::UseAdViewsOf(*desktop);
     LoadBootScene(engine);
@@ -109,7 +109,7 @@ int RunWindowed(const Options& options) {
                     drawn.meshDraws + drawn.quadDrawCalls + drawn.shadeDraws, drawn.meshDraws, drawn.quadDrawCalls,
                     drawn.shadeDraws);
     }
-    kel::audio::Install(nullptr);
+    kel::Service<kel::AudioBackend>::Install(nullptr);
     return code;
 }
 

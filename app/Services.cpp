@@ -146,34 +146,34 @@ RunServices::RunServices(const Options& o) {
     if (!runFolder_.empty())
         kel::log::Info("autoplay: playing in a fresh data folder, " + runFolder_ +
                        ", removed at exit (--data-dir keeps one)");
-    kel::Prefs::Install(folder.empty() ? kel::PrefStore::OpenInMemory() : kel::PrefStore::Open(folder));
+    kel::Service<kel::PrefStore>::Install(folder.empty() ? kel::PrefStore::OpenInMemory() : kel::PrefStore::Open(folder));
 
     if (!o.lang.empty()) kel::Device::OverrideLanguage(kel::LanguageFromFlag(o.lang));
     XPush::SetServerBase(o.pushBase);
 
     if (o.sdk == "desktop") {
-        kel::InstallNativeBridge(std::make_unique<kel::DesktopSdk>(kel::DesktopSdk::Settings{!o.sdkNoFill}));
+        kel::Service<kel::NativeBridge>::Install(std::make_unique<kel::DesktopSdk>(kel::DesktopSdk::Settings{!o.sdkNoFill}));
     } else if (o.sdk == "jni") {
         std::string problem;
         std::string classPath = JniClassPath(o, problem);
         if (!problem.empty()) kel::log::Error(problem);
         std::string engineClasses = kel::JniBridge::EngineClassPath();
         try {
-            kel::InstallNativeBridge(std::make_unique<kel::JniBridge>(classPath, engineClasses));
+            kel::Service<kel::NativeBridge>::Install(std::make_unique<kel::JniBridge>(classPath, engineClasses));
         } catch (const std::exception& ex) {
             // The game plays on without the SDK, as on a device without it.
             kel::log::Error("jni SDK unavailable (the engine's Java classes from " + engineClasses +
                             ", else KELVORIN_ENGINE_CLASSPATH): " + ex.what());
-            kel::InstallNativeBridge(std::make_unique<kel::NoneSdk>());
+            kel::Service<kel::NativeBridge>::Install(std::make_unique<kel::NoneSdk>());
         }
     } else {
-        kel::InstallNativeBridge(std::make_unique<kel::NoneSdk>());
+        kel::Service<kel::NativeBridge>::Install(std::make_unique<kel::NoneSdk>());
     }
 }
 
 RunServices::~RunServices() {
-    kel::InstallNativeBridge(nullptr);
-    kel::Prefs::Install(nullptr);
+    kel::Service<kel::NativeBridge>::Install(nullptr);
+    kel::Service<kel::PrefStore>::Install(nullptr);
     // Folders of this run only: nobody would ever read them again.
     for (const std::string& folder : {runFolder_, kel::DataFolder::MadeForThisRun()})
         if (!folder.empty()) {

@@ -17,12 +17,12 @@ void BM_PrefWriteThroughSetter(benchmark::State& state) {
         state.SkipWithError("no temp folder");
         return;
     }
-    kel::Prefs::Install(kel::PrefStore::Open(folder));
+    kel::Service<kel::PrefStore>::Install(kel::PrefStore::Open(folder));
     TGameData data;
     int ball = 0;
     for (auto _ : state) data.TSelectBall(ball++ % 64);
     state.SetItemsProcessed(state.iterations());
-    kel::Prefs::Install(nullptr);
+    kel::Service<kel::PrefStore>::Install(nullptr);
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_PrefWriteThroughSetter)->Unit(benchmark::kMicrosecond);

@@ -54,12 +54,12 @@ void BM_SdkEventStatic(benchmark::State& state) {
     Bench b;
     auto recording = std::make_unique<gametest::SdkDouble>();
     gametest::SdkDouble* bridge = recording.get();
-    kel::InstallNativeBridge(std::move(recording));
+    kel::Service<kel::NativeBridge>::Install(std::move(recording));
     for (auto _ : state) {
         b.scene.sdk->EventStatic("good", "点赞", "");
         bridge->calls.clear();
     }
-    kel::InstallNativeBridge(nullptr);
+    kel::Service<kel::NativeBridge>::Install(nullptr);
 }
 BENCHMARK(BM_SdkEventStatic);
 

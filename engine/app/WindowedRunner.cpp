@@ -9,8 +9,8 @@
 #include "engine/app/PngFile.h"
 #include "engine/app/WindowFit.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Device.h"
 #include "engine/render/draw/FrameCollector.h"
 #include "engine/render/gl/GlReadback.h"
 #include "engine/ui/Overlay.h"
@@ -170,7 +170,6 @@ glm::ivec2 WindowedRunner::WindowSize() const {
 void WindowedRunner::UpdateDrawableSize() {
     SDL_GL_GetDrawableSize(window_, &drawable_.x, &drawable_.y);
     Screen::SetSize(drawable_.x, drawable_.y);
-    Device::SetScreenSize(drawable_.x, drawable_.y);
 }
 
 void WindowedRunner::FollowResolutionRequests() {

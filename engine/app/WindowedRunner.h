@@ -24,6 +24,7 @@
 #include "engine/app/GlApi.h"
 #include "engine/app/SdlEventPump.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlRenderer.h"
 

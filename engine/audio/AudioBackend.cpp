@@ -16,26 +16,13 @@ std::vector<std::string> RecordingAudioBackend::ClipNames() const {
 
 namespace audio {
 
-namespace {
-std::unique_ptr<AudioBackend>& Installed() {
-    static std::unique_ptr<AudioBackend> backend;
-    return backend;
-}
-}  // namespace
-
-AudioBackend* Install(std::unique_ptr<AudioBackend> backend) {
-    Installed() = std::move(backend);
-    return Installed().get();
-}
-
 RecordingAudioBackend& InstallRecording() {
-    return static_cast<RecordingAudioBackend&>(*Install(std::make_unique<RecordingAudioBackend>()));
+    return static_cast<RecordingAudioBackend&>(*Service<AudioBackend>::Install(std::make_unique<RecordingAudioBackend>()));
 }
-
-AudioBackend* Backend() { return Installed().get(); }
 
 void Play(const std::shared_ptr<const AudioClip>& clip, float volume) {
-    if (clip && Backend()) Backend()->Play(clip, std::clamp(volume, 0.0f, 1.0f));
+    AudioBackend* backend = Service<AudioBackend>::Get();
+    if (clip && backend) backend->Play(clip, std::clamp(volume, 0.0f, 1.0f));
 }
 
 }  // namespace audio

@@ -1,12 +1,14 @@
 #pragma once
-// Where sounds go. One backend is installed at a time (SDL_mixer in the
-// windowed game, a recording one in tests); with none installed, playing is
-// a no-op. Play is called on the frame-loop thread only.
+// Where sounds go. One backend is installed at a time as Service<AudioBackend>
+// (engine/core/Services.h): SDL_mixer in the windowed game, a recording one in
+// tests; with none installed, playing is a no-op. Play is called on the
+// frame-loop thread only.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Services.h"
 
 namespace kel {
 
@@ -36,13 +38,10 @@ private:
 
 namespace audio {
 
-// Installs `backend` (nullptr: none), destroying the previous one; returns
-// the installed backend.
-AudioBackend* Install(std::unique_ptr<AudioBackend> backend);
-// Installs a fresh recording backend and returns it.
+// Installs a fresh recording backend as Service<AudioBackend> and returns it.
 RecordingAudioBackend& InstallRecording();
-AudioBackend* Backend();  // nullptr when none is installed
-// Hands a clip to the backend; nothing happens without a backend or a clip.
+// Hands a clip to the installed Service<AudioBackend>; nothing happens without
+// a backend or a clip.
 void Play(const std::shared_ptr<const AudioClip>& clip, float volume = 1);
 
 }  // namespace audio

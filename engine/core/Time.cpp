@@ -28,37 +28,6 @@ int TargetFrameRate() { return C().targetFrameRate; }
 void SetTargetFrameRate(int fps) { C().targetFrameRate = fps; }
 }  // namespace Time
 
-namespace Screen {
-namespace {
-struct State {
-    int width = 720, height = 1280;
-    int requestedWidth = 720, requestedHeight = 1280;
-    bool fullscreen = false;
-    int requests = 0;
-};
-State& S() {
-    static State s;
-    return s;
-}
-}  // namespace
-int Width() { return S().width; }
-int Height() { return S().height; }
-void SetSize(int width, int height) {
-    S().width = width;
-    S().height = height;
-}
-void SetResolution(int width, int height, bool fullscreen) {
-    S().requestedWidth = width;
-    S().requestedHeight = height;
-    S().fullscreen = fullscreen;
-    ++S().requests;
-}
-int RequestedWidth() { return S().requestedWidth; }
-int RequestedHeight() { return S().requestedHeight; }
-bool RequestedFullscreen() { return S().fullscreen; }
-int ResolutionRequests() { return S().requests; }
-}  // namespace Screen
-
 namespace detail {
 double ScaledClock() { return C().scaled; }
 double UnscaledClock() { return C().unscaled; }

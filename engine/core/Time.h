@@ -21,16 +21,3 @@ int TargetFrameRate();  // -1: as fast as the display allows
 void SetTargetFrameRate(int fps);
 
 }  // namespace kel::Time
-
-namespace kel::Screen {
-// The screen (window drawable) size in pixels; set by the runner.
-int Width();
-int Height();
-void SetSize(int width, int height);
-// The resolution the game asked for.
-void SetResolution(int width, int height, bool fullscreen);
-int RequestedWidth();
-int RequestedHeight();
-bool RequestedFullscreen();
-int ResolutionRequests();  // how many times SetResolution was called (tests)
-}  // namespace kel::Screen

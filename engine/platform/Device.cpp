@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +15,6 @@ namespace {
 
 std::mutex g_deviceMutex;
 std::optional<SystemLanguage> g_languageOverride;
-std::function<std::time_t()> g_clock;
-std::function<bool(const std::string&)> g_urlOpener;
-std::atomic<int> g_screenWidth{720};
-std::atomic<int> g_screenHeight{1280};
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -192,12 +187,8 @@ void Device::OverrideLanguage(std::optional<SystemLanguage> language) {
 }
 
 std::time_t Device::Now() {
-    std::function<std::time_t()> clock;
-    {
-        std::lock_guard lock(g_deviceMutex);
-        clock = g_clock;
-    }
-    return clock ? clock() : std::time(nullptr);
+    Clock* clock = Service<Clock>::Get();
+    return clock && clock->now ? clock->now() : std::time(nullptr);
 }
 
 Date Device::Today() {
@@ -207,41 +198,17 @@ Date Device::Today() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-void Device::SetClockForTests(std::function<std::time_t()> clock) {
-    std::lock_guard lock(g_deviceMutex);
-    g_clock = std::move(clock);
-}
-
 bool Device::OpenURL(const std::string& url) {
     if (!IsOpenableUrl(url)) {
         log::Info("device: refusing to open \"" + OneLineForLog(url) + "\": only http and https addresses are opened");
         return false;
     }
-    std::function<bool(const std::string&)> opener;
-    {
-        std::lock_guard lock(g_deviceMutex);
-        opener = g_urlOpener;
-    }
-    if (opener) return opener(url);
+    if (UrlOpener* opener = Service<UrlOpener>::Get(); opener && opener->open) return opener->open(url);
     if (SDL_OpenURL(url.c_str()) != 0) {
         log::Info("device: cannot open " + url + ": " + SDL_GetError());
         return false;
     }
     return true;
-}
-
-void Device::SetUrlOpener(std::function<bool(const std::string&)> opener) {
-    std::lock_guard lock(g_deviceMutex);
-    g_urlOpener = std::move(opener);
-}
-
-int Device::ScreenWidth() { return g_screenWidth.load(); }
-int Device::ScreenHeight() { return g_screenHeight.load(); }
-
-void Device::SetScreenSize(int width, int height) {
-    if (width <= 0 || height <= 0) return;
-    g_screenWidth.store(width);
-    g_screenHeight.store(height);
 }
 
 }  // namespace kel

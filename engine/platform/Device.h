@@ -1,16 +1,19 @@
 #pragma once
 // Device services: system language, local calendar date and its short text,
-// opening a web address, screen size.
+// opening a web address.
 //
 // Pure helpers (LanguageFromLocale, Date, FormatShortDate, ParseDate,
-// IsOpenableUrl) are free functions; Device holds the few process-wide
-// settings (language override, clock, URL opener, screen size).
+// IsOpenableUrl) are free functions; Device holds the language override and
+// reads two services (engine/core/Services.h) that tests replace: the Clock
+// and the UrlOpener.
 #include <compare>
 #include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/core/Services.h"
 
 namespace kel {
 
@@ -60,24 +63,25 @@ public:
     static SystemLanguage GetSystemLanguage();
     static void OverrideLanguage(std::optional<SystemLanguage> language);  // nullopt: system again
 
-    // Now, from the clock; the real one unless a test set another.
+    // Now, from the installed Clock; the system clock when none is.
     static std::time_t Now();
     // The local calendar date of Now().
     static Date Today();
-    // Lets tests pick the time; nullptr restores the real clock.
-    static void SetClockForTests(std::function<std::time_t()> clock);
 
-    // Opens an http/https address in the browser (SDL_OpenURL). Other schemes
-    // are refused; refusals and failures write a log line and return false.
+    // Opens an http/https address: through the installed UrlOpener, else in
+    // the browser (SDL_OpenURL). Other schemes are refused; refusals and
+    // failures write a log line and return false.
     static bool OpenURL(const std::string& url);
-    // Replaces how accepted addresses are opened (tests, headless runs);
-    // nullptr restores SDL_OpenURL.
-    static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+};
 
-    // The screen size in pixels; the windowed runner sets it. Default 720×1280.
-    static int ScreenWidth();
-    static int ScreenHeight();
-    static void SetScreenSize(int width, int height);  // ignored unless both are positive
+// Service<Clock>: the time Device::Now() reads (tests pick a day).
+struct Clock {
+    std::function<std::time_t()> now;
+};
+
+// Service<UrlOpener>: how Device::OpenURL opens an accepted address.
+struct UrlOpener {
+    std::function<bool(const std::string&)> open;
 };
 
 }  // namespace kel

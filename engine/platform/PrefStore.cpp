@@ -703,29 +703,15 @@ void FailNextPrefsOpenForTests(int sqliteResultCode) { g_failNextOpen = sqliteRe
 
 // ---- process-wide facade ----
 
-namespace {
-std::mutex g_prefsMutex;
-std::unique_ptr<PrefStore> g_prefs;
-}  // namespace
-
-void Prefs::Install(std::unique_ptr<PrefStore> store) {
-    std::unique_ptr<PrefStore> old;
-    std::lock_guard lock(g_prefsMutex);
-    old = std::exchange(g_prefs, std::move(store));
-}
-
 PrefStore& Prefs::Get() {
-    std::lock_guard lock(g_prefsMutex);
-    if (!g_prefs) {
-        g_prefs = PrefStore::OpenInMemory();
+    return Service<PrefStore>::GetOrInstall([] {
         log::Info("prefs: no preference store installed; using an in-memory store");
-    }
-    return *g_prefs;
+        return PrefStore::OpenInMemory();
+    });
 }
 
 void Prefs::SaveWaiting() {
-    std::lock_guard lock(g_prefsMutex);
-    if (g_prefs) g_prefs->SaveWaiting();
+    if (PrefStore* store = Service<PrefStore>::Get()) store->SaveWaiting();
 }
 
 }  // namespace kel

@@ -27,6 +27,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/Services.h"
+
 namespace kel {
 
 class PrefStore {
@@ -79,12 +81,12 @@ private:
 void FailNextPrefsOpenForTests(int sqliteResultCode);
 
 // The process-wide store that game code uses: kel::Prefs::GetInt("sound", 1).
-// The app installs the file store at start-up. If nothing was installed, the
-// first use installs an in-memory store (and says so once in the log).
-// Install destroys the previous store: keep no PrefStore& from Get() across it.
+// The app installs the file store at start-up as Service<PrefStore>
+// (engine/core/Services.h). If nothing was installed, the first use installs
+// an in-memory store (and says so once in the log). Installing destroys the
+// previous store: keep no PrefStore& from Get() across it.
 class Prefs {
 public:
-    static void Install(std::unique_ptr<PrefStore> store);  // nullptr uninstalls
     static PrefStore& Get();
 
     static bool HasKey(std::string_view key) { return Get().HasKey(key); }

@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kel::log::AddSink([](kel::LogLevel, std::string_view) {});  // keep the fuzzer's output readable
-    kel::Prefs::Install(kel::PrefStore::OpenInMemory());
+    kel::Service<kel::PrefStore>::Install(kel::PrefStore::OpenInMemory());
     return 0;
 }
 
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         text.erase(0, 8);
     }
     std::time_t now = static_cast<std::time_t>(day % 3000000) * 86400;  // 1970 to about 10000
-    kel::Device::SetClockForTests([now] { return now; });
+    kel::Service<kel::Clock>::Install(std::make_unique<kel::Clock>(kel::Clock{[now] { return now; }}));
     kel::Date today = kel::Device::Today();
     if (!kel::IsValidDate(today)) return 0;  // beyond the calendar's range
 

@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const int quiet = [] {
-        kel::InstallNativeBridge(std::make_unique<kel::NoneSdk>());
+        kel::Service<kel::NativeBridge>::Install(std::make_unique<kel::NoneSdk>());
         return kel::log::AddSink([](kel::LogLevel, std::string_view) {});
     }();
     (void)quiet;

@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kCacheJpegQuality = 90;
 
-std::string g_serverBase;  // "" = off, the state of a process that never set it
-
 void Log(const std::string& line) { kel::log::Info(kel::OneLineForLog(line)); }
 
 // Pictures live as plain files beside the cached configuration, which no
@@ -42,10 +40,14 @@ bool IsUsableImageName(const std::string& name, const std::string& configFile) {
 void XPush::SetServerBase(const std::optional<std::string>& flag) {
     pushserver::Base base = pushserver::Parse(flag.value_or(DEFAULT_PUSH_BASE));
     if (!base.error.empty()) Log("push: the server address \"" + *flag + "\" is not used: " + base.error);
-    g_serverBase = base.address;
+    kel::Service<PushAddress>::Install(std::make_unique<PushAddress>(PushAddress{base.address}));
 }
 
-const std::string& XPush::ServerBase() { return g_serverBase; }
+// Off in a process that never set it.
+std::string XPush::ServerBase() {
+    PushAddress* address = kel::Service<PushAddress>::Get();
+    return address ? address->base : std::string();
+}
 
 std::string XPush::GetTVersion(const std::string& cfg) { return pushcfg::Version(cfg); }
 

@@ -19,12 +19,19 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Services.h"
 
 namespace kel {
 class Image;
 class SceneObject;
 class Texture;
 }  // namespace kel
+
+// Service<PushAddress> (engine/core/Services.h): where the push server is;
+// XPush::SetServerBase installs it from the flag. None installed: promotion off.
+struct PushAddress {
+    std::string base;
+};
 
 class XPush final : public kel::Behaviour {
 public:
@@ -34,7 +41,7 @@ public:
     // The --push-base flag (PushServer.h): unset gives DEFAULT_PUSH_BASE; "off",
     // "" or an address of no accepted form turns the promotion off.
     static void SetServerBase(const std::optional<std::string>& flag);
-    static const std::string& ServerBase();  // "" while the promotion is off
+    static std::string ServerBase();  // "" while the promotion is off
 
     kel::Image* MainImg = nullptr;      // the panel's picture
     std::string key = "kelvorin";       // this app's name on the push server

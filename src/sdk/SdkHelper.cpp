@@ -61,7 +61,7 @@ std::vector<std::string> Pack(const std::string& funcName, const std::vector<std
 
 // No bridge installed reads as a device without the SDK.
 kel::NativeBridge& Bridge() {
-    if (kel::NativeBridge* installed = kel::GetNativeBridge()) return *installed;
+    if (kel::NativeBridge* installed = kel::Service<kel::NativeBridge>::Get()) return *installed;
     static kel::NoneSdk none;
     return none;
 }

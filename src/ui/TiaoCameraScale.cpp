@@ -1,5 +1,6 @@
 #include "src/ui/TiaoCameraScale.h"
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "src/ui/ScreenFit.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Overlay.h"
 

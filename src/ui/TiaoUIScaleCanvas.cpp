@@ -1,5 +1,6 @@
 #include "src/ui/TiaoUIScaleCanvas.h"
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "src/ui/ScreenFit.h"

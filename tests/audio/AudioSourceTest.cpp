@@ -18,7 +18,7 @@ protected:
     AudioTest() : recorder(audio::InstallRecording()) {
         source = CreateObject("sound")->AddComponent<AudioSource>();
     }
-    ~AudioTest() override { audio::Install(nullptr); }
+    ~AudioTest() override { Service<AudioBackend>::Install(nullptr); }
 
     std::shared_ptr<AudioClip> Clip(const char* name) { return MakeClip(name, std::vector<std::int16_t>(441)); }
 
@@ -54,9 +54,9 @@ TEST_F(AudioTest, SilentCasesAreNoErrors) {
     EXPECT_THAT(recorder.ClipNames(), IsEmpty());
 
     source->Object().SetActive(true);
-    audio::Install(nullptr);
+    Service<AudioBackend>::Install(nullptr);
     source->PlayOneShot(Clip("nowhere"));  // no backend: nothing, and no failure
-    EXPECT_EQ(audio::Backend(), nullptr);
+    EXPECT_EQ(Service<AudioBackend>::Get(), nullptr);
 }
 
 TEST_F(AudioTest, PlayOnEnableStartsTheClipEachTimeItIsShown) {

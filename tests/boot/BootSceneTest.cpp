@@ -2,6 +2,7 @@
 // have started, and a restart that reloads the tower scene alone.
 #include <gtest/gtest.h>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/platform/PrefStore.h"
 #include "src/data/TGameData.h"

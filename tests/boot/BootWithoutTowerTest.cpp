@@ -2,6 +2,7 @@
 // boot scene stays as it is.
 #include <gtest/gtest.h>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "src/game/GameData.h"
 #include "tests/boot/BootWorld.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/TowerScene.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace kel {
@@ -154,7 +156,8 @@ std::time_t LocalNoon(int year, int month, int day) {
 
 TEST(Device, TodayFollowsTheTestClockOverConsecutiveDays) {
     std::time_t now = LocalNoon(2026, 12, 30);
-    Device::SetClockForTests([&] { return now; });
+    std::optional<Service<Clock>::ForTests> clock;
+    clock.emplace(std::make_unique<Clock>(Clock{[&] { return now; }}));
     EXPECT_EQ(Device::Today(), (Date{2026, 12, 30}));
     now += 24 * 3600;
     EXPECT_EQ(Device::Today(), (Date{2026, 12, 31}));
@@ -163,7 +166,7 @@ TEST(Device, TodayFollowsTheTestClockOverConsecutiveDays) {
     EXPECT_EQ(Device::Today().AddDays(-1), (Date{2026, 12, 31}));
     EXPECT_EQ(Device::Now(), now);
 
-    Device::SetClockForTests(nullptr);
+    clock.reset();
     std::time_t before = std::time(nullptr);
     std::time_t real = Device::Now();
     EXPECT_GE(real, before);
@@ -171,10 +174,11 @@ TEST(Device, TodayFollowsTheTestClockOverConsecutiveDays) {
 
 TEST(Device, OnlyWebAddressesAreOpened) {
     std::vector<std::string> opened;
-    Device::SetUrlOpener([&](const std::string& url) {
+    std::optional<Service<UrlOpener>::ForTests> opener;
+    opener.emplace(std::make_unique<UrlOpener>(UrlOpener{[&](const std::string& url) {
         opened.push_back(url);
         return true;
-    });
+    }}));
     for (const char* url : {"https://play.example.com/store?id=1", "http://example.com", "HTTPS://EXAMPLE.COM"}) {
         EXPECT_TRUE(Device::OpenURL(url)) << url;
     }
@@ -186,19 +190,9 @@ TEST(Device, OnlyWebAddressesAreOpened) {
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(log.Lines()[0].text.find('\n'), std::string::npos);
     }
-    Device::SetUrlOpener(nullptr);
+    opener.reset();
     EXPECT_EQ(opened, (std::vector<std::string>{"https://play.example.com/store?id=1", "http://example.com",
                                                 "HTTPS://EXAMPLE.COM"}));
-}
-
-TEST(Device, ScreenSizeDefaultsToPortrait720And1280) {
-    EXPECT_EQ(Device::ScreenWidth(), 720);
-    EXPECT_EQ(Device::ScreenHeight(), 1280);
-    Device::SetScreenSize(1080, 2340);
-    Device::SetScreenSize(0, 100);  // ignored
-    EXPECT_EQ(Device::ScreenWidth(), 1080);
-    EXPECT_EQ(Device::ScreenHeight(), 2340);
-    Device::SetScreenSize(720, 1280);
 }
 
 }  // namespace

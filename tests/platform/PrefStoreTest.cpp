@@ -303,25 +303,25 @@ TEST_F(PrefStoreTest, FallsBackToMemoryWhenNoFileCanBeMade) {
 // ---- the process-wide facade ----
 
 TEST_F(PrefStoreTest, PrefsPassesThroughToTheInstalledStore) {
-    Prefs::Install(PrefStore::Open(dir.Path()));
+    Service<PrefStore>::Install(PrefStore::Open(dir.Path()));
     Prefs::SetInt("sound", 0);
     Prefs::SetString("loninTime", "2026-01-31");
     EXPECT_TRUE(Prefs::HasKey("sound"));
     EXPECT_EQ(Prefs::GetInt("sound", 1), 0);
     EXPECT_EQ(Prefs::GetString("loninTime", "0"), "2026-01-31");
     EXPECT_EQ(Prefs::Get().FilePath(), DbPath());
-    Prefs::Install(nullptr);
+    Service<PrefStore>::Install(nullptr);
     EXPECT_EQ(PrefStore::Open(dir.Path())->GetInt("sound", 1), 0);
 }
 
 TEST_F(PrefStoreTest, PrefsWithoutAStoreUsesMemoryAndSaysSoOnce) {
-    Prefs::Install(nullptr);
+    Service<PrefStore>::Install(nullptr);
     LogCapture log;
     Prefs::SetInt("sound", 0);
     EXPECT_EQ(Prefs::GetInt("sound", 1), 0);
     EXPECT_TRUE(Prefs::Get().InMemory());
     EXPECT_EQ(log.Count("prefs: no preference store installed; using an in-memory store"), 1);
-    Prefs::Install(nullptr);
+    Service<PrefStore>::Install(nullptr);
 }
 
 }  // namespace

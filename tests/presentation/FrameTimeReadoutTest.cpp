@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Overlay.h"
 #include "src/ui/TiaoTiaoS_Controller.h"
 #include "tests/presentation/PresentationWorld.h"

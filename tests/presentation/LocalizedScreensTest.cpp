@@ -10,6 +10,7 @@
 #include "content/PictureFile.h"
 #include "content/TextShadow.h"
 #include "engine/core/Messages.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Image.h"

@@ -1,6 +1,7 @@
 // Fitting the camera and the canvases to the screen, once, when they first run.
 #include <glm/glm.hpp>
 
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

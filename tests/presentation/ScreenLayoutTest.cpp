@@ -11,6 +11,7 @@
 #include "content/SdkOverlay.h"
 #include "content/TextShadow.h"
 #include "engine/core/Messages.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"

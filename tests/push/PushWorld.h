@@ -51,10 +51,10 @@ public:
         kel::DataFolder::Set(data.string());
         std::filesystem::create_directories(pushFiles);
         XPush::SetServerBase(server.Base());
-        kel::Device::SetUrlOpener([this](const std::string& address) {
+        kel::Service<kel::UrlOpener>::Install(std::make_unique<kel::UrlOpener>(kel::UrlOpener{[this](const std::string& address) {
             opened.push_back(address);
             return true;
-        });
+        }}));
         engine = std::make_unique<kel::Engine>();
         runner = std::make_unique<kel::HeadlessRunner>(*engine);
     }
@@ -63,7 +63,7 @@ public:
         engine.reset();
         XPush::SetServerBase(std::string("off"));
         kel::WebRequest::SetTimeouts({});
-        kel::Device::SetUrlOpener(nullptr);
+        kel::Service<kel::UrlOpener>::Install(nullptr);
         kel::Device::OverrideLanguage(std::nullopt);
         kel::DataFolder::Reset();
     }

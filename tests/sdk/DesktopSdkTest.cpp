@@ -39,7 +39,7 @@ protected:
         });
     }
     ~DesktopSdkTest() override {
-        kel::InstallNativeBridge(nullptr);
+        kel::Service<kel::NativeBridge>::Install(nullptr);
         kel::DataFolder::Reset();
         std::filesystem::remove_all(dir);
     }
@@ -47,7 +47,7 @@ protected:
     void Install(bool adsFill) {
         auto made = std::make_unique<kel::DesktopSdk>(kel::DesktopSdk::Settings{adsFill});
         sdk = made.get();
-        kel::InstallNativeBridge(std::move(made));
+        kel::Service<kel::NativeBridge>::Install(std::move(made));
         SdkHelper::AppPlugin.reset();
     }
     std::vector<std::string> AnalyticsLines() const {
@@ -307,17 +307,17 @@ TEST(DesktopSdkTicker, ABoundTickerLeavesAReplacedSdkAlone) {
     kel::Engine engine;
     auto first = std::make_unique<kel::DesktopSdk>();
     kel::DesktopSdk* bound = first.get();
-    kel::InstallNativeBridge(std::move(first));
+    kel::Service<kel::NativeBridge>::Install(std::move(first));
     engine.AddSystem(std::make_unique<kel::DesktopSdkTicker>(*bound));
     auto second = std::make_unique<kel::DesktopSdk>();
     kel::DesktopSdk* replacement = second.get();
-    kel::InstallNativeBridge(std::move(second));  // the bound one is gone now
+    kel::Service<kel::NativeBridge>::Install(std::move(second));  // the bound one is gone now
 
     kel::NativeClassHandle plugin = replacement->FindClass("com.plovex.sdk.AppPlugin");
     replacement->CallStaticVoid(plugin, "AppCallIOS", {"adsInterstitialAd", "strNull", "strNull"});
     for (int i = 0; i < 300; ++i) engine.Frame(1.0f / 60);
     EXPECT_EQ(replacement->CurrentView().kind, kel::AdView::Interstitial);
-    kel::InstallNativeBridge(nullptr);
+    kel::Service<kel::NativeBridge>::Install(nullptr);
     kel::messages::Clear();
 }
 

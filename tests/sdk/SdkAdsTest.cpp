@@ -94,7 +94,7 @@ TEST_F(SdkTest, DebugDeliversTheRewardAtOnceButStillAsksShowsAndRecords) {
 }
 
 TEST_F(SdkTest, WithoutAnSdkAndDebugOffTheVideoFailsAndOnlyLogLinesAreLeft) {
-    kel::InstallNativeBridge(nullptr);
+    kel::Service<kel::NativeBridge>::Install(nullptr);
     Requester* panel = scene.AddRequester(AdType::Unlock);
     panel->Request();
     EXPECT_THAT(panel->acted, ElementsAre("0"));

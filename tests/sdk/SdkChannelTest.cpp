@@ -79,20 +79,20 @@ TEST(SdkChannelFailure, FailuresNeverReachTheCallerAndLeaveTheirLines) {
         std::string description;
     };
     const std::vector<Case> cases = {
-        {"none SDK", [] { kel::InstallNativeBridge(std::make_unique<kel::NoneSdk>()); }, missing},
-        {"no bridge installed", [] { kel::InstallNativeBridge(nullptr); }, missing},
+        {"none SDK", [] { kel::Service<kel::NativeBridge>::Install(std::make_unique<kel::NoneSdk>()); }, missing},
+        {"no bridge installed", [] { kel::Service<kel::NativeBridge>::Install(nullptr); }, missing},
         {"the Java code fails",
          [&] {
              auto b = std::make_unique<SdkDouble>();
              b->failCall = [&] { throw kel::NativeError(javaTrace); };
-             kel::InstallNativeBridge(std::move(b));
+             kel::Service<kel::NativeBridge>::Install(std::move(b));
          },
          javaTrace},
         {"a C++ error",
          [] {
              auto b = std::make_unique<SdkDouble>();
              b->failCall = [] { throw std::length_error("too long"); };
-             kel::InstallNativeBridge(std::move(b));
+             kel::Service<kel::NativeBridge>::Install(std::move(b));
          },
          "std::length_error: too long"},
     };
@@ -108,7 +108,7 @@ TEST(SdkChannelFailure, FailuresNeverReachTheCallerAndLeaveTheirLines) {
         EXPECT_THAT(log.Infos(), ElementsAre("not find func"));
         EXPECT_THAT(log.Errors(), IsEmpty());
     }
-    kel::InstallNativeBridge(nullptr);
+    kel::Service<kel::NativeBridge>::Install(nullptr);
     SdkHelper::AppPlugin.reset();
 }
 

@@ -46,7 +46,7 @@ struct SdkScene {
     SdkHelper* sdk = nullptr;
 
     SdkScene() {
-        kel::Prefs::Install(kel::PrefStore::OpenInMemory());
+        kel::Service<kel::PrefStore>::Install(kel::PrefStore::OpenInMemory());
         kel::messages::Clear();
         SdkHelper::AppPlugin.reset();
         // Inactive, so it never starts loading the tower scene; created all the same.
@@ -59,7 +59,7 @@ struct SdkScene {
     ~SdkScene() {
         SdkHelper::AppPlugin.reset();
         kel::messages::Clear();
-        kel::Prefs::Install(nullptr);
+        kel::Service<kel::PrefStore>::Install(nullptr);
     }
 
     Requester* AddRequester(AdType purpose) {

@@ -20,9 +20,9 @@ protected:
     SdkTest() {
         auto recording = std::make_unique<SdkDouble>();
         bridge = recording.get();
-        kel::InstallNativeBridge(std::move(recording));
+        kel::Service<kel::NativeBridge>::Install(std::move(recording));
     }
-    ~SdkTest() override { kel::InstallNativeBridge(nullptr); }
+    ~SdkTest() override { kel::Service<kel::NativeBridge>::Install(nullptr); }
 
     kel::LogCapture log;
     SdkDouble* bridge = nullptr;

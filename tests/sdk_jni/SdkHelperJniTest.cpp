@@ -28,9 +28,9 @@ protected:
         // Each bridge has a class loader of its own: the double starts with no calls.
         auto made = std::make_unique<kel::JniBridge>(classPath, KEL_JAVA_ENGINE_CLASSES);
         jni = made.get();
-        kel::InstallNativeBridge(std::move(made));
+        kel::Service<kel::NativeBridge>::Install(std::move(made));
     }
-    ~SdkHelperJniTest() override { kel::InstallNativeBridge(nullptr); }
+    ~SdkHelperJniTest() override { kel::Service<kel::NativeBridge>::Install(nullptr); }
 
     // Read through the handle SdkHelper keeps, so reading looks nothing up.
     std::vector<Call> Calls() {

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Input.h"
 #include "src/game/TiaoTiaoGameManager.h"
@@ -23,7 +24,7 @@ public:
         kel::Screen::SetSize(720, 1280);
     }
     ~FreshStart() {
-        kel::audio::Install(nullptr);
+        kel::Service<kel::AudioBackend>::Install(nullptr);
         kel::messages::Clear();
         kel::Input::Reset();
     }

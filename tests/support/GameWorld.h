@@ -90,13 +90,13 @@ public:
         language_ = setup.language.has_value();
         if (setup.dataFolder) kel::DataFolder::Set(folder.Path());
         dataFolder_ = setup.dataFolder;
-        kel::Prefs::Install(kel::PrefStore::Open(folder.Path()));
+        kel::Service<kel::PrefStore>::Install(kel::PrefStore::Open(folder.Path()));
         if (!setup.bridge) {
             auto fake = std::make_unique<SdkDouble>();
             sdk = fake.get();
             setup.bridge = std::move(fake);
         }
-        kel::InstallNativeBridge(std::move(setup.bridge));
+        kel::Service<kel::NativeBridge>::Install(std::move(setup.bridge));
         SdkHelper::AppPlugin.reset();
         if (setup.today) SetToday(*setup.today);
         if (setup.seed) kel::Random::Seed(*setup.seed);
@@ -108,9 +108,9 @@ public:
         runner.reset();
         engine.reset();
         SdkHelper::AppPlugin.reset();
-        kel::InstallNativeBridge(nullptr);
-        kel::Device::SetClockForTests(nullptr);
-        kel::Prefs::Install(nullptr);
+        kel::Service<kel::NativeBridge>::Install(nullptr);
+        kel::Service<kel::Clock>::Install(nullptr);
+        kel::Service<kel::PrefStore>::Install(nullptr);
         if (dataFolder_) kel::DataFolder::Reset();
         if (language_) kel::Device::OverrideLanguage(std::nullopt);
     }
@@ -119,7 +119,7 @@ public:
 
     void SetToday(const kel::Date& today) {
         std::time_t noon = LocalNoon(today);
-        kel::Device::SetClockForTests([noon] { return noon; });
+        kel::Service<kel::Clock>::Install(std::make_unique<kel::Clock>(kel::Clock{[noon] { return noon; }}));
     }
 
     // A new live object with one behaviour, created at once (OnCreate has run).

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Screen.h"
 #include "engine/platform/sdk/desktop/DesktopSdk.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Engine.h"
@@ -60,7 +61,7 @@ private:
 class UiGameWorld : public gametest::GameWorld {
 public:
     explicit UiGameWorld(Sdk kind) : GameWorld(Screens(MakeBridge(kind))) {
-        spy = dynamic_cast<gametest::SdkDouble*>(kel::GetNativeBridge());
+        spy = dynamic_cast<gametest::SdkDouble*>(kel::Service<kel::NativeBridge>::Get());
         desktop = dynamic_cast<kel::DesktopSdk*>(&spy->Inner());
         if (desktop) engine->AddSystem(std::make_unique<DesktopClock>(*desktop));
     }

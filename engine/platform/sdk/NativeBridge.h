@@ -3,8 +3,10 @@
 // with string arguments.
 //
 // Order of use: the app installs one implementation at start-up
-// (InstallNativeBridge); game code reaches it through GetNativeBridge(), finds a
-// class once with FindClass and keeps the handle for every later call. Every
+// (Service<NativeBridge>::Install, engine/core/Services.h); game code reaches
+// it through Service<NativeBridge>::Get(), finds a class once with FindClass
+// and keeps the handle for every later call. Installing again destroys the
+// bridge before, so nobody may still hold it. Every
 // failure (no such class or method, the native code failing) is thrown as
 // NativeError; nothing else escapes. The implementations sit beside this
 // header: none/ (fails every call), jni/ (a real Java VM) and desktop/ (our
@@ -16,6 +18,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Services.h"
 
 namespace kel {
 
@@ -48,20 +52,5 @@ public:
     virtual std::string CallStaticString(const NativeClassHandle& cls, const std::string& method,
                                          const std::vector<std::string>& args) = 0;
 };
-
-namespace detail {
-inline std::unique_ptr<NativeBridge>& InstalledNativeBridge() {
-    static std::unique_ptr<NativeBridge> bridge;
-    return bridge;
-}
-}  // namespace detail
-
-// Process-wide. Install at start-up, before any call; installing again replaces
-// (and destroys) the previous bridge, so nobody may still hold it.
-inline void InstallNativeBridge(std::unique_ptr<NativeBridge> bridge) {
-    detail::InstalledNativeBridge() = std::move(bridge);
-}
-// The installed bridge, or null when none is.
-inline NativeBridge* GetNativeBridge() { return detail::InstalledNativeBridge().get(); }
 
 }  // namespace kel
