@@ -1,12 +1,15 @@
 #include "engine/core/Behaviour.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/internal/EngineAccess.h"
 #include "engine/core/Log.h"
 
 namespace kel {
 
+using Access = core_internal::EngineAccess;
+
 Behaviour::~Behaviour() {
-    if (Engine* e = Engine::Current()) e->StopRoutines(this);
+    if (Engine* e = Engine::Current()) Access::StopRoutines(*e, this);
 }
 
 Transform& Behaviour::GetTransform() const { return object_->transform; }
@@ -18,20 +21,20 @@ RoutineId Behaviour::StartRoutine(Routine routine) {
                    "' is inactive");
         return 0;
     }
-    return e->Schedule(this, std::move(routine));
+    return Access::Schedule(*e, this, std::move(routine));
 }
 
 void Behaviour::StopRoutine(RoutineId id) {
-    if (Engine* e = Engine::Current()) e->StopRoutine(this, id);
+    if (Engine* e = Engine::Current()) Access::StopRoutine(*e, this, id);
 }
 
 void Behaviour::StopAllRoutines() {
-    if (Engine* e = Engine::Current()) e->StopRoutines(this);
+    if (Engine* e = Engine::Current()) Access::StopRoutines(*e, this);
 }
 
 bool Behaviour::IsRoutineRunning(RoutineId id) const {
     Engine* e = Engine::Current();
-    return e && e->IsRoutineRunning(this, id);
+    return e && Access::IsRoutineRunning(*e, this, id);
 }
 
 void Behaviour::RegisterMessage(const std::string& method, std::function<void(const std::string&)> handler) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/internal/EngineClock.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/LogText.h"
 #include "engine/core/Messages.h"
 
@@ -15,13 +17,7 @@ Engine* g_current = nullptr;
 // Runs one hook of a behaviour; an exception becomes an error line.
 template <class F>
 void Guarded(const Behaviour* b, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& ex) {
-        log::Error(std::string("Exception in ") + hook + " of '" + b->Object().name + "': " + ex.what());
-    } catch (...) {
-        log::Error(std::string("Exception in ") + hook + " of '" + b->Object().name + "'");
-    }
+    LogFailure(f, [&] { return std::string("Exception in ") + hook + " of '" + b->Object().name + "'"; });
 }
 
 void CollectPreOrder(SceneObject* obj, std::vector<SceneObject*>& out) {
@@ -48,7 +44,7 @@ struct Engine::RoutineEntry {
     bool stopped = false;
 };
 
-Engine::Engine() : previous_(g_current) { g_current = this; }
+Engine::Engine() : previous_(g_current), clock_(std::make_unique<core_internal::EngineClock>()) { g_current = this; }
 
 Engine::~Engine() {
     UnloadAll();
@@ -77,7 +73,7 @@ std::shared_ptr<const AsyncOperation> Engine::LoadSceneAsync(const std::string& 
         return nullptr;
     }
     auto op = std::make_shared<SceneLoad>();
-    pendingLoads_.push_back({name, mode, op, clock.frame});
+    pendingLoads_.push_back({name, mode, op, clock_->frame});
     return op;
 }
 
@@ -142,7 +138,7 @@ void Engine::SwitchScenes() {
     auto loads = std::move(pendingLoads_);
     pendingLoads_.clear();
     for (auto& load : loads) {
-        if (load.mode == LoadMode::Additive && load.requestedFrame >= clock.frame) {
+        if (load.mode == LoadMode::Additive && load.requestedFrame >= clock_->frame) {
             pendingLoads_.push_back(std::move(load));  // additive loads finish on a later frame
             continue;
         }
@@ -459,11 +455,11 @@ bool Engine::IsRoutineRunning(const Behaviour* owner, RoutineId id) const {
 bool Engine::WaitIsOver(const WaitState& w, Phase phase) const {
     constexpr double kEpsilon = 1e-6;
     switch (w.kind) {
-        case WaitKind::NextFrame: return phase == Phase::Normal && clock.frame > w.frame;
+        case WaitKind::NextFrame: return phase == Phase::Normal && clock_->frame > w.frame;
         case WaitKind::ScaledSeconds:
-            return phase == Phase::Normal && clock.frame > w.frame && clock.scaled + kEpsilon >= w.until;
+            return phase == Phase::Normal && clock_->frame > w.frame && clock_->scaled + kEpsilon >= w.until;
         case WaitKind::UnscaledSeconds:
-            return phase == Phase::Normal && clock.frame > w.frame && clock.unscaled + kEpsilon >= w.until;
+            return phase == Phase::Normal && clock_->frame > w.frame && clock_->unscaled + kEpsilon >= w.until;
         case WaitKind::EndOfFrame: return phase == Phase::EndOfFrame;
         case WaitKind::Operation: return phase == Phase::Normal && (!w.operation || w.operation->IsDone());
         case WaitKind::Child: return false;
@@ -521,14 +517,9 @@ void Engine::DeliverMessages() {
             if (it == b->messageHandlers_.end()) continue;
             delivered = true;
             auto handler = it->second;  // the handler may replace itself
-            try {
-                handler(m.text);
-            } catch (const std::exception& ex) {
-                log::Error("SendMessage " + m.objectName + "." + m.method + " failed: " +
-                           OneLineForLog(ex.what(), 2 * kMaxLogEcho));  // may quote outside text already cut
-            } catch (...) {
-                log::Error("SendMessage " + m.objectName + "." + m.method + " failed");
-            }
+            // what() may quote outside text, already cut once.
+            LogFailure([&] { handler(m.text); },
+                       [&] { return "SendMessage " + m.objectName + "." + m.method + " failed"; }, 2 * kMaxLogEcho);
             break;
         }
         if (!delivered) log::Error("SendMessage " + OneLineForLog(m.method) + " has no receiver on '" + m.objectName + "'");
@@ -571,20 +562,20 @@ void Engine::RunStarts() {
 }
 
 void Engine::Frame(float unscaledDelta) {
-    clock.unscaledDelta = std::clamp(unscaledDelta, 0.0f, clock.maximumDelta);
-    clock.delta = clock.unscaledDelta * clock.timeScale;
-    clock.unscaled += clock.unscaledDelta;
-    clock.scaled += clock.delta;
-    ++clock.frame;
+    clock_->unscaledDelta = std::clamp(unscaledDelta, 0.0f, clock_->maximumDelta);
+    clock_->delta = clock_->unscaledDelta * clock_->timeScale;
+    clock_->unscaled += clock_->unscaledDelta;
+    clock_->scaled += clock_->delta;
+    ++clock_->frame;
 
     DeliverMessages();
 
     // Systems go by index here and below: a hook they run may add a system
     // (Physics::World() does on first use).
-    clock.fixedAccumulator += clock.delta;
-    while (clock.fixedAccumulator + 1e-7 >= clock.fixedDelta) {
-        clock.fixedAccumulator -= clock.fixedDelta;
-        for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(clock.fixedDelta);
+    clock_->fixedAccumulator += clock_->delta;
+    while (clock_->fixedAccumulator + 1e-7 >= clock_->fixedDelta) {
+        clock_->fixedAccumulator -= clock_->fixedDelta;
+        for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(clock_->fixedDelta);
     }
 
     RunStarts();

@@ -34,6 +34,11 @@
 
 namespace kel {
 
+namespace core_internal {
+struct EngineAccess;
+struct EngineClock;
+}  // namespace core_internal
+
 // A platform piece that joins the frame: physics, UI input, drawing, audio.
 class EngineSystem {
 public:
@@ -101,29 +106,6 @@ public:
         return raw;
     }
 
-    // Time state (read through Time.h).
-    struct Clock {
-        float timeScale = 1;
-        float delta = 0, unscaledDelta = 0;
-        double scaled = 0, unscaled = 0;
-        float fixedDelta = 1.0f / 60.0f;
-        float maximumDelta = 1.0f / 3.0f;
-        double fixedAccumulator = 0;
-        long long frame = 0;
-        int targetFrameRate = -1;
-    } clock;
-
-    // Routine scheduling (used by Behaviour).
-    RoutineId Schedule(Behaviour* owner, Routine routine);
-    void StopRoutine(const Behaviour* owner, RoutineId id);
-    void StopRoutines(const Behaviour* owner);
-    bool IsRoutineRunning(const Behaviour* owner, RoutineId id) const;
-
-    // Lifecycle plumbing used by SceneObject.
-    void Awaken(SceneObject* root);
-    void AwakenBehaviour(Behaviour* b);
-    void ActiveChanged(SceneObject* obj);
-
     std::size_t BehaviourCount() const;  // live behaviours (tests, benchmarks)
 
     // Every enabled behaviour that is a T and not being destroyed, in
@@ -134,10 +116,23 @@ public:
     // the reference holds until the next such change.
     template <class T>
     const std::vector<T*>& Enabled();
-    // The order of objects changed (SetParent, keep-alive moves).
-    void HierarchyChanged();
 
 private:
+    // Behaviour, SceneObject and Time reach the plumbing below through it.
+    friend struct core_internal::EngineAccess;
+
+    // Routine scheduling (Behaviour's StartRoutine and StopRoutine).
+    RoutineId Schedule(Behaviour* owner, Routine routine);
+    void StopRoutine(const Behaviour* owner, RoutineId id);
+    void StopRoutines(const Behaviour* owner);
+    bool IsRoutineRunning(const Behaviour* owner, RoutineId id) const;
+
+    // Lifecycle reports of SceneObject.
+    void Awaken(SceneObject* root);
+    void AwakenBehaviour(Behaviour* b);
+    void ActiveChanged(SceneObject* obj);
+    void HierarchyChanged();  // the order of objects changed (SetParent, keep-alive moves)
+
     enum class Phase { Normal, EndOfFrame };
     struct RoutineEntry;
 
@@ -219,6 +214,7 @@ private:
     ScratchLists<SceneObject*> objectLists_;  // working lists of the calls above
     ScratchLists<Behaviour*> behaviourLists_;
     Engine* previous_ = nullptr;
+    std::unique_ptr<core_internal::EngineClock> clock_;  // time state, read through Time.h
 };
 
 template <class T>

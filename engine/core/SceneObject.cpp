@@ -6,9 +6,12 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/internal/EngineAccess.h"
 #include "engine/core/Scene.h"
 
 namespace kel {
+
+using Access = core_internal::EngineAccess;
 
 SceneObject::SceneObject(std::string n) : name(std::move(n)) {}
 
@@ -29,7 +32,7 @@ void SceneObject::SetActive(bool active) {
     activeSelf_ = active;
     StructureChanged();
     if (live_)
-        if (Engine* e = Engine::Current()) e->ActiveChanged(this);
+        if (Engine* e = Engine::Current()) Access::ActiveChanged(*e, this);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view childName) const {
@@ -109,11 +112,11 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
 
     Engine* e = Engine::Current();
     if (!e) return;
-    e->HierarchyChanged();
+    Access::HierarchyChanged(*e);
     if (!live_ && parent && parent->live_) {
-        e->Awaken(this);
+        Access::Awaken(*e, this);
     } else if (live_ && wasActive != ActiveInHierarchy()) {
-        e->ActiveChanged(this);
+        Access::ActiveChanged(*e, this);
     }
 }
 
@@ -133,7 +136,7 @@ Behaviour* SceneObject::Attach(std::unique_ptr<Behaviour> b) {
     behaviours_.push_back(std::move(b));
     StructureChanged();
     if (live_)
-        if (Engine* e = Engine::Current()) e->AwakenBehaviour(raw);
+        if (Engine* e = Engine::Current()) Access::AwakenBehaviour(*e, raw);
     return raw;
 }
 

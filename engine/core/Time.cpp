@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/internal/EngineAccess.h"
 
 namespace kel {
 namespace {
-Engine::Clock& C() {
-    static Engine::Clock fallback;  // no engine: defaults
+core_internal::EngineClock& C() {
+    static core_internal::EngineClock fallback;  // no engine: defaults
     Engine* e = Engine::Current();
-    return e ? e->clock : fallback;
+    return e ? core_internal::EngineAccess::Clock(*e) : fallback;
 }
 }  // namespace
 

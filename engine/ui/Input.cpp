@@ -1,8 +1,8 @@
-#include "engine/core/Screen.h"
 #include "engine/ui/Input.h"
 
 #include <algorithm>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/ui/FrameStamp.h"
 

@@ -1,11 +1,12 @@
-#include "engine/core/Screen.h"
 #include "engine/ui/UiSystem.h"
 
 #include <exception>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -57,13 +58,7 @@ void UiSystem::Send(const Handler& h, Fn&& deliver) {
     for (Behaviour* b : receivers) {
         auto* target = As<I>(b);
         if (!target || !b->IsEnabled() || b->Object().IsDestroyed()) continue;
-        try {
-            deliver(*target);
-        } catch (const std::exception& ex) {
-            log::Error("UI event on '" + b->Object().name + "' failed: " + ex.what());
-        } catch (...) {
-            log::Error("UI event on '" + b->Object().name + "' failed");
-        }
+        LogFailure([&] { deliver(*target); }, [&] { return "UI event on '" + b->Object().name + "' failed"; });
     }
 }
 

@@ -1,6 +1,6 @@
 // Drags on the tower scene's drag surface: the game starts, the tower turns.
-#include "engine/core/Screen.h"
 #include "engine/platform/PrefStore.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Input.h"
 #include "src/game/TiaoTiaoMoveController.h"
 #include "src/ui/UIManager.h"

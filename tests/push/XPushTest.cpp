@@ -409,9 +409,9 @@ TEST(XPush, FramesKeepComingWhileTheConfigurationIsInFlight) {
     w.Open();
     ASSERT_TRUE(w.StepUntil([&] { return w.server.Arrived() == 1; }));
 
-    long long before = w.engine->clock.frame;
+    long long before = kel::Time::FrameCount();
     w.Step(300);
-    EXPECT_EQ(w.engine->clock.frame, before + 300);
+    EXPECT_EQ(kel::Time::FrameCount(), before + 300);
     EXPECT_EQ(w.InFlight(), 1u);
     EXPECT_FALSE(w.PanelShown());
     EXPECT_FALSE(w.log.Contains("load cfg"));
