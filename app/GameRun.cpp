@@ -81,6 +81,8 @@ int RunWindowed(const Options& options) {
     window.keepSize = options.windowSizeGiven;
     window.gl = options.gles ? kel::GlApi::Es : kel::GlApi::Desktop;
     window.unthrottled = options.benchFrames.has_value();
+    // Timed frames follow the game's fixed step, so a seed shows the same frames in every run.
+    if (options.benchFrames) window.fixedDelta = 1.0f / 60.0f;
     window.keepLastFrame = !options.screenshot.empty();
     kel::WindowedRunner runner(engine, window);
     if (!runner.Ok()) {

@@ -152,7 +152,7 @@ const std::map<std::string, Flag>& Flags() {
                     [](Options& o, const std::string&) { return o.gles = true; }}},
         {"--fps", {nullptr, "show the frame-time readout",
                    [](Options& o, const std::string&) { return o.fps = true; }}},
-        {"--bench-frames", {"N", "windowed: draw N frames as fast as possible, print timing, exit",
+        {"--bench-frames", {"N", "windowed: draw N frames of 1/60 s as fast as possible, print timing, exit",
                             [](Options& o, const std::string& v) { return ParseAtLeast(v, 1LL, o.benchFrames); },
                             WholeRange(1LL)}},
         {"--help", {nullptr, "(or -h) list the flags and exit",

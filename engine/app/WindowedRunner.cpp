@@ -255,7 +255,8 @@ bool WindowedRunner::Step() {
     std::uint64_t now = SDL_GetPerformanceCounter();
     double delta = static_cast<double>(now - lastFrameTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastFrameTicks_ = now;
-    engine_.Frame(framesShown_ == 0 ? 1.0f / 60.0f : static_cast<float>(delta));
+    float step = framesShown_ == 0 ? 1.0f / 60.0f : static_cast<float>(delta);
+    engine_.Frame(settings_.fixedDelta > 0 ? settings_.fixedDelta : step);
 
     // The samples resolved into a plain buffer of the same format (as OpenGL
     // ES wants), which is then copied to the window.

@@ -3,7 +3,8 @@
 // 3.0 context (always ES on phones) and the GL renderer. One Step is one frame:
 //   1. SDL events -> Input (SdlEventPump): pointer, arrow keys, quit, resize
 //   2. beforeFrame (the autoplay harness)
-//   3. Engine::Frame with the real time since the previous frame; its Draw
+//   3. Engine::Frame with the real time since the previous frame (or the
+//      settings' fixedDelta); its Draw
 //      phase draws cameras and canvases, its FrameEnd the overlay labels
 //   4. swap, then sleep out the rest of the target frame rate's period
 //      (vsync first where the display has it)
@@ -41,6 +42,9 @@ struct WindowSettings {
     bool keepSize = false;
     GlApi gl = GlApi::Desktop;  // ignored on Android, where it is always ES
     bool unthrottled = false;  // benchmarks: no vsync, no sleep
+    // Benchmarks: every frame advances the game by this many seconds instead
+    // of the real time, so a seeded run shows the same frames on any machine.
+    float fixedDelta = 0;
     // Draws through an offscreen buffer so LastFrame/SaveScreenshot can read
     // the frame after it was shown (costs one copy per frame).
     bool keepLastFrame = false;

@@ -144,6 +144,24 @@ TEST_F(DrawingTest, SecondCameraDrawsItsLayerOverTheFirstCamerasCanvas) {
     EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.3f)), kBlue));
 }
 
+// The depth camera draws no mesh, so its clear may wait; its canvas, on a
+// plane farther than the quad, must still cover it.
+TEST_F(DrawingTest, ACanvasOfADepthOnlyCameraDrawsOverTheMeshesBeforeIt) {
+    MakeCamera("World", kSky, 0);
+    Camera* front = MakeCamera("Front", kBlack, 1);
+    front->clearFlags = Camera::ClearFlags::DepthOnly;
+    front->cullingMask = 1u << 5;
+    Canvas* hud = MakeCanvas("Hud");
+    hud->overlay = false;
+    hud->worldCamera = front;
+    hud->planeDistance = 50;
+    MakeImage(*hud, "Badge", {0, 0}, {200, 200}, kBlue);
+    MakeQuad("Piece", Unlit(kRed), {0, 0, 0}, 4);
+    Texture frame = Draw();
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.5f)), kBlue));
+    EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({0, 180})), kRed));
+}
+
 TEST_F(DrawingTest, TextDrawsInsideItsRectOnly) {
     MakeCamera("Cam", kBlack);
     Canvas* canvas = MakeCanvas("Canvas");
@@ -283,6 +301,42 @@ TEST_F(DrawingTest, SpritesAndParticlesDrawAsQuadsFacingTheCamera) {
     EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({2 * 128 + 150, 0})), kBlack));  // past its edge
     EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({-2 * 128, 0})), kWhite, 0.05f));
     EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({-2 * 128 + 100, 0})), kBlack));
+}
+
+TEST_F(DrawingTest, CopiesOfOneMeshAndMaterialDrawInOneCallEachInItsOwnPlace) {
+    MakeCamera("Cam", kSky);
+    auto red = Unlit(kRed), blue = Unlit(kBlue);
+    MeshRef quad = QuadMesh(1);
+    for (float x : {-2.0f, 0.0f}) MakeQuad("Red", red, {x, 0, 0}, 1, 0, quad);
+    MakeQuad("Mirrored", red, {2, 0, 0}, 1, 0, quad)->Object().transform.SetLocalScale({-1, 1, 1});
+    MakeQuad("Blue", blue, {0, 2, 0}, 1, 0, quad);
+    Texture frame = Draw();
+    for (float x : {-2.0f, 0.0f, 2.0f}) EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({x * 128, 0})), kRed)) << x;
+    EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({0, 2 * 128})), kBlue));
+    EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({-128, 0})), kSky));  // between two copies
+    const auto& drawn = runner->Renderer().LastFrame();
+    EXPECT_EQ(drawn.meshDraws, 3);  // red, red mirrored, blue
+    EXPECT_EQ(drawn.meshInstances, 4);
+}
+
+// Pictures and labels share the atlas: one call for the panel, and a
+// magnified picture's rim still shows its own colour, not its neighbour's.
+TEST_F(DrawingTest, APanelOfPicturesAndLabelsIsOneCallAndEachPictureKeepsItsEdges) {
+    MakeCamera("Cam", kBlack);
+    Canvas* canvas = MakeCanvas("Panel");
+    Image* green = MakeImage(*canvas, "Green", {-150, 0}, {200, 200}, kWhite);
+    green->sprite = MakeSprite(SolidTexture("green", 4, 4, {0, 1, 0, 1}));
+    Image* red = MakeImage(*canvas, "Red", {150, 0}, {200, 200}, kWhite);
+    red->sprite = MakeSprite(SolidTexture("red", 4, 4, kRed));
+    MakeImage(*canvas, "Bar", {0, -300}, {400, 20}, kBlue);
+    MakeText(*canvas, "Label", {0, 300}, {600, 100}, "Score 128", 60, kWhite);
+    Texture frame = Draw();
+    EXPECT_EQ(runner->Renderer().LastFrame().quadDrawCalls, 1);
+    for (float x : {-249.0f, -150.0f, -51.0f}) EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({x, 0})), {0, 1, 0, 1})) << x;
+    for (float x : {51.0f, 150.0f, 249.0f}) EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({x, 0})), kRed)) << x;
+    EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({-150, 99})), {0, 1, 0, 1}));
+    EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({0, -300})), kBlue));
+    EXPECT_GT(BrightPixels(frame, FromCanvasCentre({-300, 350}), FromCanvasCentre({300, 250})), 200);
 }
 
 TEST_F(DrawingTest, NoCameraClearsToBlackInsteadOfLeavingOldPixels) {

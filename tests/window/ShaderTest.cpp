@@ -49,10 +49,11 @@ TEST(Shaders, EveryProgramBuildsAsGlsl330CoreAndAsGlslEs300) {
             SCOPED_TRACE(ShaderProgramName(program));
             GlProgram built(program, c.es);
             EXPECT_TRUE(built.Ok()) << built.Error();
-            const char* placement = program == ShaderProgram::Quad    ? "uTransform"
-                                    : program == ShaderProgram::Shade ? "uFrom"
-                                                                      : "uModelViewProjection";
-            EXPECT_NE(built.Uniform(placement), -1);
+            // The placement is live: a uniform for quads and the shade, each instance's attribute for meshes.
+            if (program == ShaderProgram::Quad || program == ShaderProgram::Shade)
+                EXPECT_NE(built.Uniform(program == ShaderProgram::Quad ? "uTransform" : "uFrom"), -1);
+            else
+                EXPECT_EQ(glGetAttribLocation(built.Id(), "aModelViewProjection"), 3);
         }
     }
 }

@@ -13,7 +13,8 @@ using TextCacheTest = testing::WindowTest;
 
 TEST_F(TextCacheTest, SameLabelRasterizesOnceAndUnusedOnesAreFreed) {
     TextRasterizer rasterizer;
-    GlTextCache cache(rasterizer);
+    GlAtlas atlas;
+    GlTextCache cache(rasterizer, atlas);
     for (int i = 0; i < 5; ++i) {
         cache.Get("Score", 30, kWhite, Alignment::MiddleCenter, 0);
         cache.Get("Score", 30, {1, 1, 1, 0.5f}, Alignment::MiddleCenter, 0);  // alpha applies at draw time

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -34,14 +35,16 @@ glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 // A lit mesh program with the locations its per-draw uniforms live at.
 struct GlRenderer::MeshProgram {
     GlProgram program;
-    GLint modelViewProjection, normalMatrix, color, unlit;
+    GLint color, unlit;
 
     explicit MeshProgram(ShaderProgram which)
-        : program(which, IsEsContext()),
-          modelViewProjection(program.Uniform("uModelViewProjection")),
-          normalMatrix(program.Uniform("uNormalMatrix")),
-          color(program.Uniform("uColor")),
-          unlit(program.Uniform("uUnlit")) {}
+        : program(which, IsEsContext()), color(program.Uniform("uColor")), unlit(program.Uniform("uUnlit")) {}
+};
+
+// What one copy of an instanced mesh brings: attributes 3-6 and 7-9.
+struct GlRenderer::MeshInstance {
+    glm::mat4 modelViewProjection;
+    glm::mat3 normalMatrix;
 };
 
 GlRenderer::GlRenderer(RendererSettings s)
@@ -50,15 +53,20 @@ GlRenderer::GlRenderer(RendererSettings s)
       texturedMesh_(std::make_unique<MeshProgram>(ShaderProgram::LitTexturedMesh)),
       quad_(ShaderProgram::Quad, IsEsContext()),
       shade_(ShaderProgram::Shade, IsEsContext()),
+      textures_(atlas_),
       rasterizer_(settings.fontPaths),
-      texts_(rasterizer_),
+      texts_(rasterizer_, atlas_),
       batch_(quad_) {
+    glGenBuffers(1, &instanceBuffer_);
     for (const GlProgram* p : {&plainMesh_->program, &texturedMesh_->program, &quad_, &shade_})
         if (!p->Ok()) error_ += (error_.empty() ? "shader: " : "; ") + p->Error();
     glGenVertexArrays(1, &shadeVertexArray_);
 }
 
-GlRenderer::~GlRenderer() { glDeleteVertexArrays(1, &shadeVertexArray_); }
+GlRenderer::~GlRenderer() {
+    glDeleteVertexArrays(1, &shadeVertexArray_);
+    glDeleteBuffers(1, &instanceBuffer_);
+}
 
 void GlRenderer::BeginFrame(const FrameDrawList& frame) {
     current_ = {};
@@ -73,6 +81,7 @@ void GlRenderer::BeginFrame(const FrameDrawList& frame) {
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    depthClearOwed_ = false;
 }
 
 void GlRenderer::Draw(const FrameDrawList& frame) {
@@ -90,18 +99,26 @@ void GlRenderer::DrawPass(const CameraPass& pass) {
     DrawMeshes(pass);
     glDisable(GL_CULL_FACE);
     DrawBackgroundShade(pass);
-    SetState(Blending::Blended);
+    // Over a depth clear still owed nothing is hidden: the same as testing against it.
+    SetState(depthClearOwed_ ? Blending::BlendedOnTop : Blending::Blended);
     for (const CanvasDraw& canvas : pass.canvases) DrawCanvas(canvas);
     DrawBillboards(pass);
 }
 
+// A camera that only clears depth often draws no mesh (a canvas over the
+// world): its depth clear, a full-screen write, waits until a mesh needs it.
 void GlRenderer::Clear(const CameraPass& pass) {
     glDepthMask(GL_TRUE);
     if (pass.clearFlags == Camera::ClearFlags::SolidColor) {
         glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        depthClearOwed_ = false;
     } else if (pass.clearFlags == Camera::ClearFlags::DepthOnly) {
+        depthClearOwed_ = true;
+    }
+    if (depthClearOwed_ && !pass.opaque.empty()) {
         glClear(GL_DEPTH_BUFFER_BIT);
+        depthClearOwed_ = false;
     }
 }
 
@@ -113,28 +130,56 @@ void GlRenderer::UseMeshProgram(MeshProgram& mesh) {
     glUniform1i(mesh.program.Uniform("uTexture"), 0);
 }
 
+// Points the instance attributes of the bound vertex array at `first` in the
+// instance buffer: four columns of the matrix, then three of the normal matrix.
+void GlRenderer::BindInstances(std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint column = 0; column < 7; ++column) {
+        bool placement = column < 4;
+        std::size_t within = placement ? offsetof(MeshInstance, modelViewProjection) + column * sizeof(glm::vec4)
+                                       : offsetof(MeshInstance, normalMatrix) + (column - 4) * sizeof(glm::vec3);
+        GLuint location = 3 + column;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, placement ? 4 : 3, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(first * sizeof(MeshInstance) + within));
+        glVertexAttribDivisor(location, 1);
+    }
+}
+
+// One instanced call per batch of the same mesh, material and winding.
 void GlRenderer::DrawMeshes(const CameraPass& pass) {
-    glActiveTexture(GL_TEXTURE0);
+    if (pass.opaque.empty()) return;
+    batches_.Group(pass.opaque);
     glm::mat4 viewProjection = pass.projection * pass.view;
+    instances_.clear();
+    for (std::uint32_t i : batches_.order) {
+        const glm::mat4& model = pass.opaque[i].model;
+        instances_.push_back({viewProjection * model, glm::inverseTranspose(glm::mat3(model))});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    // Orphan and refill: the driver need not wait for the previous pass.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
+                 instances_.data(), GL_STREAM_DRAW);
+
+    glActiveTexture(GL_TEXTURE0);
     MeshProgram* current = nullptr;
-    for (const MeshDraw& draw : pass.opaque) {
+    for (const MeshBatch& batch : batches_.batches) {
+        const MeshDraw& draw = pass.opaque[batches_.order[batch.first]];
         const GlMesh& mesh = meshes_.Get(draw.mesh);
         if (mesh.indexCount == 0) continue;
         const Material& material = *draw.material;
         MeshProgram* wanted = material.texture ? texturedMesh_.get() : plainMesh_.get();
         if (wanted != current) UseMeshProgram(*(current = wanted));
-        glm::mat4 m = viewProjection * draw.model;
-        glm::mat3 n = glm::inverseTranspose(glm::mat3(draw.model));
-        glUniformMatrix4fv(current->modelViewProjection, 1, GL_FALSE, glm::value_ptr(m));
-        glUniformMatrix3fv(current->normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
         glUniform4f(current->color, material.color.r, material.color.g, material.color.b, material.color.a);
         glUniform1f(current->unlit, material.unlit ? 1.0f : 0.0f);
-        // A mirroring transform turns the winding round.
-        glFrontFace(glm::determinant(glm::mat3(draw.model)) < 0 ? GL_CCW : GL_CW);
+        glFrontFace(Mirrors(draw.model) ? GL_CCW : GL_CW);
         if (material.texture) glBindTexture(GL_TEXTURE_2D, textures_.Get(material.texture));
         glBindVertexArray(mesh.vertexArray);
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        BindInstances(batch.first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.count));
         ++current_.meshDraws;
+        current_.meshInstances += static_cast<int>(batch.count);
     }
     glBindVertexArray(0);
 }
@@ -172,7 +217,7 @@ void GlRenderer::DrawBillboards(const CameraPass& pass) {
             {topLeft, uvA, b.color},         {topRight, {uvB.x, uvA.y}, b.color}, {bottomRight, uvB, b.color},
             {topLeft, uvA, b.color},         {bottomRight, uvB, b.color},         {bottomLeft, {uvA.x, uvB.y}, b.color},
         };
-        batch_.Add(b.particle ? textures_.Dot() : textures_.Get(b.texture), quad, 6);
+        batch_.Add(b.particle ? textures_.DotRegion() : textures_.Region(b.texture), quad, 6);
     }
     batch_.End();
 }
@@ -184,7 +229,7 @@ void GlRenderer::DrawCanvas(const CanvasDraw& canvas) {
         if (const auto* shape = std::get_if<UiShape>(&item)) {
             vertices.clear();
             for (const UiVertex& v : shape->vertices) vertices.push_back({{v.position, 0}, v.uv, v.color});
-            batch_.Add(textures_.Get(shape->texture), vertices.data(), vertices.size());
+            batch_.Add(textures_.Region(shape->texture), vertices.data(), vertices.size());
         } else {
             AddText(std::get<UiText>(item));
         }
@@ -197,12 +242,12 @@ void GlRenderer::AddText(const UiText& text) {
     float stretch = text.pixelSize / static_cast<float>(pixels);  // drawn size over rasterized size
     int wrapWidth = text.wrap && text.rect.width >= 1 ? static_cast<int>(text.rect.width / stretch) : 0;
     const GlText& gl = texts_.Get(text.text, pixels, text.color, text.alignment, wrapWidth);
-    if (!gl.texture) return;
+    if (!gl.region.texture) return;
     glm::vec2 size = glm::vec2(gl.width, gl.height) * stretch;
     glm::vec2 at = text.rect.Min() + (text.rect.Size() - size) *
                                          glm::vec2(AlignmentX(text.alignment), AlignmentY(text.alignment));
     if (stretch == 1.0f) at = glm::round(at);  // whole pixels keep the glyphs sharp
-    batch_.AddRect(gl.texture, at, at + size, {0, 0}, {1, 1}, {1, 1, 1, text.color.a});
+    batch_.AddRect(gl.region, at, at + size, {0, 0}, {1, 1}, {1, 1, 1, text.color.a});
 }
 
 void GlRenderer::DrawLabels(const std::vector<overlay::LabelCommand>& labels, glm::vec2 screenSize) {

@@ -8,6 +8,8 @@
 //   EndFrame()         frees cached strings and buffers nobody uses
 // into whatever framebuffer is bound. Meshes, pictures and strings are
 // uploaded once and cached (GlMeshCache, GlTextureCache, GlTextCache).
+// Opaque meshes that share a mesh, material and winding draw as one
+// instanced call (MeshBatches.h): a tower's pieces take a call per kind.
 //
 // Mesh back faces are culled. A front face is one whose normal by the
 // right-hand rule, cross(b - a, c - a), points at the viewer: in this engine's
@@ -22,6 +24,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/render/draw/DrawList.h"
+#include "engine/render/draw/MeshBatches.h"
+#include "engine/render/gl/GlAtlas.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextCache.h"
@@ -56,7 +60,8 @@ public:
     RendererSettings settings;
 
     struct Stats {
-        int meshDraws = 0;
+        int meshDraws = 0;      // instanced calls, one per batch (MeshBatches.h)
+        int meshInstances = 0;  // meshes those calls drew
         int quadDrawCalls = 0;
         int shadeDraws = 0;  // the background's shade
     };
@@ -64,14 +69,17 @@ public:
     const GlMeshCache& Meshes() const { return meshes_; }
     const GlTextureCache& Textures() const { return textures_; }
     const GlTextCache& Texts() const { return texts_; }
+    const GlAtlas& Atlas() const { return atlas_; }
 
 private:
     void BeginFrame(const FrameDrawList& frame);
     void DrawPass(const CameraPass& pass);
     void Clear(const CameraPass& pass);
     struct MeshProgram;
+    struct MeshInstance;
     void DrawMeshes(const CameraPass& pass);
     void DrawBackgroundShade(const CameraPass& pass);
+    void BindInstances(std::size_t first);
     void UseMeshProgram(MeshProgram& program);
     void DrawBillboards(const CameraPass& pass);
     void DrawCanvas(const CanvasDraw& canvas);
@@ -82,10 +90,15 @@ private:
     GlProgram quad_, shade_;
     GLuint shadeVertexArray_ = 0;  // binds nothing: the shade's corners come from the vertex id
     GlMeshCache meshes_;
+    GlAtlas atlas_;
     GlTextureCache textures_;
     TextRasterizer rasterizer_;
     GlTextCache texts_;
     QuadBatch batch_;
+    MeshBatches batches_;
+    std::vector<MeshInstance> instances_;
+    GLuint instanceBuffer_ = 0;
+    bool depthClearOwed_ = false;  // a DepthOnly camera's clear, not done while no mesh needed it
     Stats current_, last_;
 };
 

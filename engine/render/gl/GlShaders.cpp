@@ -13,12 +13,13 @@ constexpr const char* kEsFragmentPrecision = "precision mediump float;\n";
 
 // Lit per vertex: the pieces are flat and low-poly, and a software
 // rasterizer (llvmpipe, or a phone's fill rate) pays for every fragment.
+// Instanced: each copy of the mesh brings its own matrices.
 constexpr const char* kLitMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModelViewProjection;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in mat4 aModelViewProjection;
+layout(location = 7) in mat3 aNormalMatrix;
 uniform vec4 uColor;
 uniform float uUnlit;          // 1: colour as is
 uniform vec3 uLightDirection;  // the way the light travels, normalized
@@ -27,12 +28,12 @@ uniform vec3 uAmbient;
 out vec4 vColor;
 out vec2 vUv;
 void main() {
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 n = normalize(aNormalMatrix * aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse);
     vColor = vec4(mix(lit, uColor.rgb, uUnlit), uColor.a);
     vUv = aUv;
-    gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
+    gl_Position = aModelViewProjection * vec4(aPosition, 1.0);
 }
 )";
 

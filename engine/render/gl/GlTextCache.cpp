@@ -25,8 +25,15 @@ std::size_t GlTextCache::KeyHash::operator()(const Key& k) const {
 }
 
 GlTextCache::~GlTextCache() {
-    for (auto& [key, entry] : entries_)
-        if (entry.gl.texture) glDeleteTextures(1, &entry.gl.texture);
+    for (auto& [key, entry] : entries_) Release(entry);
+}
+
+void GlTextCache::Release(Entry& entry) {
+    if (entry.slot)
+        atlas_.Remove(entry.slot);
+    else if (entry.gl.region.texture)
+        glDeleteTextures(1, &entry.gl.region.texture);
+    entry.gl = {};
 }
 
 const GlText& GlTextCache::Get(const std::string& text, int pixelSize, Color color, Alignment alignment,
@@ -36,11 +43,17 @@ const GlText& GlTextCache::Get(const std::string& text, int pixelSize, Color col
     if (it == entries_.end()) {
         ++renders_;
         Texture picture = rasterizer_.Render(text, pixelSize, color, alignment, key.wrapWidth);
-        GlText gl;
-        if (picture.width > 0 && picture.height > 0)
-            gl = {UploadTexture(picture.pixels.data(), picture.width, picture.height, true), picture.width,
-                  picture.height};
-        it = entries_.emplace(std::move(key), Entry{gl, frame_}).first;
+        Entry entry;
+        entry.lastUsed = frame_;
+        if (picture.width > 0 && picture.height > 0) {
+            entry.slot = atlas_.Add(picture.pixels.data(), picture.width, picture.height, true);
+            entry.gl.region = entry.slot ? atlas_.Region(entry.slot)
+                                         : TextureRegion{UploadTexture(picture.pixels.data(), picture.width,
+                                                                       picture.height, true)};
+            entry.gl.width = picture.width;
+            entry.gl.height = picture.height;
+        }
+        it = entries_.emplace(std::move(key), entry).first;
     }
     it->second.lastUsed = frame_;
     return it->second.gl;
@@ -48,11 +61,14 @@ const GlText& GlTextCache::Get(const std::string& text, int pixelSize, Color col
 
 void GlTextCache::EndFrame() {
     ++frame_;
-    std::erase_if(entries_, [&](auto& kv) {
-        if (frame_ - kv.second.lastUsed <= kKeepFrames) return false;
-        if (kv.second.gl.texture) glDeleteTextures(1, &kv.second.gl.texture);
-        return true;
-    });
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastUsed <= kKeepFrames) {
+            ++it;
+            continue;
+        }
+        Release(it->second);
+        it = entries_.erase(it);
+    }
 }
 
 }  // namespace kel::gl

@@ -1,9 +1,10 @@
 #pragma once
 // Rendered strings as GL textures, cached by what makes them look different:
 // text, pixel size, colour (its alpha is applied when drawn), line alignment
-// and wrap width. An entry nobody asked for during the last kKeepFrames
-// frames is freed at EndFrame, so a counter that changes every frame never
-// piles up textures.
+// and wrap width. Strings are packed into the shared atlas (a very large one
+// gets a texture of its own), so a panel's labels draw in one call. An entry
+// nobody asked for during the last kKeepFrames frames is freed at EndFrame,
+// so a counter that changes every frame never piles up pictures.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,12 +12,13 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/gl/GlAtlas.h"
 #include "engine/render/text/TextRasterizer.h"
 
 namespace kel::gl {
 
 struct GlText {
-    GLuint texture = 0;  // 0: nothing to draw
+    TextureRegion region;  // texture 0: nothing to draw
     int width = 0, height = 0;
 };
 
@@ -24,7 +26,7 @@ class GlTextCache {
 public:
     static constexpr long long kKeepFrames = 120;
 
-    explicit GlTextCache(TextRasterizer& rasterizer) : rasterizer_(rasterizer) {}
+    GlTextCache(TextRasterizer& rasterizer, GlAtlas& atlas) : rasterizer_(rasterizer), atlas_(atlas) {}
     ~GlTextCache();
     GlTextCache(const GlTextCache&) = delete;
     GlTextCache& operator=(const GlTextCache&) = delete;
@@ -49,10 +51,13 @@ private:
     };
     struct Entry {
         GlText gl;
+        AtlasSlot slot;  // or a texture of its own in gl.region
         long long lastUsed = 0;
     };
+    void Release(Entry& entry);
 
     TextRasterizer& rasterizer_;
+    GlAtlas& atlas_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
     long long frame_ = 0;
     std::size_t renders_ = 0;

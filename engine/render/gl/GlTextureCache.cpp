@@ -29,30 +29,22 @@ bool Drawable(const Texture& t) {
 
 }  // namespace
 
-GLuint UploadTexture(const std::uint8_t* pixels, int width, int height, bool smooth) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return id;
-}
-
-GlTextureCache::GlTextureCache() {
+GlTextureCache::GlTextureCache(GlAtlas& atlas) : atlas_(atlas) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_ = UploadTexture(white, 1, 1, false);
-    dot_ = UploadTexture(DotPixels().data(), kDotSize, kDotSize, true);
+    // Two texels, so a quad's corners sample inside the white even at the rim.
+    const std::uint8_t block[2 * 2 * 4] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                           255, 255, 255, 255, 255, 255, 255, 255};
+    whiteSlot_ = atlas_.Add(block, 2, 2, true);
+    dotSlot_ = atlas_.Add(DotPixels().data(), kDotSize, kDotSize, true);
 }
 
 GlTextureCache::~GlTextureCache() {
     for (auto& [key, entry] : entries_) glDeleteTextures(1, &entry.id);
+    for (auto& [key, entry] : regions_) Release(entry);
     glDeleteTextures(1, &white_);
-    glDeleteTextures(1, &dot_);
+    atlas_.Remove(whiteSlot_);
+    atlas_.Remove(dotSlot_);
 }
 
 GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
@@ -71,14 +63,49 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
     return entry.id;
 }
 
+void GlTextureCache::Release(RegionEntry& entry) {
+    atlas_.Remove(entry.slot);
+    if (entry.own) glDeleteTextures(1, &entry.own);
+    entry.own = 0;
+}
+
+TextureRegion GlTextureCache::Region(const std::shared_ptr<Texture>& texture) {
+    if (!texture || !Drawable(*texture)) return WhiteRegion();
+    auto [it, added] = regions_.try_emplace(texture.get());
+    RegionEntry& entry = it->second;
+    if (!added && entry.texture.lock() == texture && entry.version == texture->Version())
+        return entry.slot ? atlas_.Region(entry.slot) : TextureRegion{entry.own};
+    ++uploads_;
+    bool sameSize = !added && entry.texture.lock() == texture && entry.width == texture->width &&
+                    entry.height == texture->height && entry.slot;
+    if (sameSize) {
+        atlas_.Update(entry.slot, texture->pixels.data());  // edited in place
+    } else {
+        Release(entry);  // a freed picture's address, or a new size
+        entry.slot = atlas_.Add(texture->pixels.data(), texture->width, texture->height, texture->smooth);
+        if (!entry.slot)
+            entry.own = UploadTexture(texture->pixels.data(), texture->width, texture->height, texture->smooth);
+    }
+    entry.texture = texture;
+    entry.width = texture->width;
+    entry.height = texture->height;
+    entry.version = texture->Version();
+    return entry.slot ? atlas_.Region(entry.slot) : TextureRegion{entry.own};
+}
+
 void GlTextureCache::DropUnused() {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.texture.expired()) {
-            glDeleteTextures(1, &it->second.id);
-            it = entries_.erase(it);
-        } else {
+    std::erase_if(entries_, [](auto& kv) {
+        if (!kv.second.texture.expired()) return false;
+        glDeleteTextures(1, &kv.second.id);
+        return true;
+    });
+    for (auto it = regions_.begin(); it != regions_.end();) {
+        if (!it->second.texture.expired()) {
             ++it;
+            continue;
         }
+        Release(it->second);
+        it = regions_.erase(it);
     }
 }
 

@@ -35,21 +35,24 @@ void QuadBatch::Begin(const glm::mat4& transform) {
     texture_ = 0;
 }
 
-void QuadBatch::Add(GLuint texture, const QuadVertex* vertices, std::size_t count) {
-    if (texture != texture_) {
+void QuadBatch::Add(const TextureRegion& region, const QuadVertex* vertices, std::size_t count) {
+    if (region.texture != texture_) {
         Flush();
-        texture_ = texture;
+        texture_ = region.texture;
     }
-    vertices_.insert(vertices_.end(), vertices, vertices + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        QuadVertex& v = vertices_.emplace_back(vertices[i]);
+        v.uv = region.Map(v.uv);
+    }
 }
 
-void QuadBatch::AddRect(GLuint texture, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, Color color) {
+void QuadBatch::AddRect(const TextureRegion& region, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, Color color) {
     const QuadVertex quad[6] = {
         {{a.x, a.y, 0}, {uvA.x, uvA.y}, color}, {{b.x, a.y, 0}, {uvB.x, uvA.y}, color},
         {{b.x, b.y, 0}, {uvB.x, uvB.y}, color}, {{a.x, a.y, 0}, {uvA.x, uvA.y}, color},
         {{b.x, b.y, 0}, {uvB.x, uvB.y}, color}, {{a.x, b.y, 0}, {uvA.x, uvB.y}, color},
     };
-    Add(texture, quad, 6);
+    Add(region, quad, 6);
 }
 
 void QuadBatch::End() { Flush(); }

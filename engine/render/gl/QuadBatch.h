@@ -1,13 +1,15 @@
 #pragma once
 // Collects textured, coloured triangles and draws them with as few calls as
 // the texture changes allow: UI shapes, text, sprites and particles all go
-// through one streamed vertex buffer and the Quad shader.
+// through one streamed vertex buffer and the Quad shader. Pictures come as
+// regions (GlAtlas.h): those that share an atlas page share a call.
 #include <vector>
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/render/gl/GlAtlas.h"
 #include "engine/render/gl/GlProgram.h"
 
 namespace kel::gl {
@@ -27,9 +29,10 @@ public:
 
     // Starts a run of triangles placed by `transform` (position -> clip).
     void Begin(const glm::mat4& transform);
-    void Add(GLuint texture, const QuadVertex* vertices, std::size_t count);
+    // Triangles whose texture coordinates are the picture's own (0..1): mapped into its region.
+    void Add(const TextureRegion& region, const QuadVertex* vertices, std::size_t count);
     // A rectangle with corners a (uv top-left) .. b (uv bottom-right), on the z = 0 plane.
-    void AddRect(GLuint texture, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, Color color);
+    void AddRect(const TextureRegion& region, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, Color color);
     void End();  // draws what is left
 
     int DrawCalls() const { return drawCalls_; }
