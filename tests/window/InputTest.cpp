@@ -25,7 +25,24 @@ public:
     void OnPointerClick(const PointerEventData&) override { ++clicks; }
 };
 
-void PushMouseButton(bool down, glm::vec2 at, Uint32 which = 0) {
+// The tests' own mouse. Window tests share one X server with the e2e tests,
+// whose synthetic pointer clicks and moves over every window, and a window
+// mapped under that pointer hears it enter late on a loaded machine: only
+// this mouse (and touch) may reach the pump while a test runs.
+constexpr Uint32 kTestMouse = 5;
+
+int OnlyTheTestMouse(void*, SDL_Event* e) {
+    auto ours = [](Uint32 which) { return which == kTestMouse || which == SDL_TOUCH_MOUSEID; };
+    switch (e->type) {
+        case SDL_MOUSEMOTION: return ours(e->motion.which);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return ours(e->button.which);
+        case SDL_MOUSEWHEEL: return ours(e->wheel.which);
+        default: return 1;
+    }
+}
+
+void PushMouseButton(bool down, glm::vec2 at, Uint32 which = kTestMouse) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.button = SDL_BUTTON_LEFT;
@@ -39,6 +56,7 @@ void PushMouseButton(bool down, glm::vec2 at, Uint32 which = 0) {
 void PushMouseMotion(glm::vec2 at, bool held) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
+    e.motion.which = kTestMouse;
     e.motion.x = static_cast<int>(at.x);
     e.motion.y = static_cast<int>(at.y);
     e.motion.state = held ? SDL_BUTTON_LMASK : 0;
@@ -71,8 +89,10 @@ protected:
         SceneObject* pad = MakeRect(*canvas, "DragPad", {0, 0}, {720, 1280});
         pad->AddComponent<Image>();
         probe = pad->AddComponent<DragProbe>();
+        SDL_SetEventFilter(OnlyTheTestMouse, nullptr);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
+    void TearDown() override { SDL_SetEventFilter(nullptr, nullptr); }
     // Window coordinates of a fraction of the window.
     glm::vec2 Point(float fx, float fy) const { return glm::vec2(runner->WindowSize()) * glm::vec2(fx, fy); }
 
