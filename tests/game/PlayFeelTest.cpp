@@ -1,4 +1,6 @@
 // Camera, sounds, splashes and colours while the ball plays.
+#include <memory>
+
 #include "content/BallFeel.h"
 #include "content/BallSquash.h"
 #include "content/CameraShake.h"
@@ -140,7 +142,8 @@ TEST_F(PlayFeelTest, SplashesDoNotPileUp) {
 // bounce builds nothing new.
 TEST_F(PlayFeelTest, AFadedSplashServesTheNextBounceAgain) {
     struct DestroyWatch final : kel::Behaviour {
-        bool* destroyed = nullptr;
+        // Shared: the scene, and this watch with it, goes after the test's locals.
+        std::shared_ptr<bool> destroyed = std::make_shared<bool>(false);
         void OnDestroy() override { *destroyed = true; }
     };
     Boot();
@@ -149,12 +152,11 @@ TEST_F(PlayFeelTest, AFadedSplashServesTheNextBounceAgain) {
     ASSERT_TRUE(runner->StepUntil([&] { return !Splashes(ring).empty(); }, 300));
     kel::SceneObject* first = Splashes(ring).front();
     const glm::vec3 size = first->transform.LocalScale();
-    bool destroyed = false;
-    first->AddComponent<DestroyWatch>()->destroyed = &destroyed;
+    std::shared_ptr<bool> destroyed = first->AddComponent<DestroyWatch>()->destroyed;
 
-    ASSERT_TRUE(runner->StepUntil([&] { return destroyed || !first->ActiveSelf(); }, 1200))
+    ASSERT_TRUE(runner->StepUntil([&] { return *destroyed || !first->ActiveSelf(); }, 1200))
         << "the first splash never faded";
-    ASSERT_FALSE(destroyed) << "a faded splash is kept for the next bounce";
+    ASSERT_FALSE(*destroyed) << "a faded splash is kept for the next bounce";
     int bounces = Count("bounce");
     ASSERT_TRUE(runner->StepUntil([&] { return Count("bounce") > bounces; }, 300));
     EXPECT_TRUE(first->ActiveSelf()) << "the next bounce takes the splash set aside";
@@ -163,7 +165,7 @@ TEST_F(PlayFeelTest, AFadedSplashServesTheNextBounceAgain) {
     EXPECT_EQ(first->transform.LocalScale(), size);
 
     runner->RunFor(20);
-    EXPECT_FALSE(destroyed);
+    EXPECT_FALSE(*destroyed);
     EXPECT_LE(Splashes(ring).size(), content::SplashLife::kKept + 1) << "every bounce used one of the same few";
 }
 
