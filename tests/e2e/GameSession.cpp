@@ -65,8 +65,6 @@ GameSession::~GameSession() {
     screen_.reset();
 }
 
-// $KELVORIN_E2E_PHONE=WxH: the screens on a virtual display of that size,
-// the game's window filling it (the screenshots go to a folder of that name).
 std::optional<glm::ivec2> PhoneScreen() {
     const char* phone = std::getenv("KELVORIN_E2E_PHONE");
     int w = 0, h = 0;

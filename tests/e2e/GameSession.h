@@ -78,4 +78,10 @@ private:
 // gles/ subfolder when KELVORIN_GL=es.
 std::string ShotFolder();
 
+// $KELVORIN_E2E_PHONE=WxH: the screens on a virtual display of that size,
+// the game's window filling it (the screenshots go to a folder of that name).
+std::optional<glm::ivec2> PhoneScreen();
+// The window's size in pixels: the phone's, else the game's own 720 x 1280.
+inline glm::ivec2 WindowPixels() { return PhoneScreen().value_or(glm::ivec2{720, 1280}); }
+
 }  // namespace e2e

@@ -173,6 +173,7 @@ kel::Color Over(kel::Color top, kel::Color below) {
     // As GlRenderer::AddText: rasterized at a whole pixel size, stretched to the exact one.
     int pixels = std::max(1, static_cast<int>(std::lround(look.pixelSize)));
     float stretch = look.pixelSize / static_cast<float>(pixels);
+    if (std::abs(stretch - 1) < kel::kTextSnapStretch) stretch = 1;
     int wrapWidth = look.wrap && rect.width >= 1 ? static_cast<int>(rect.width / stretch) : 0;
     kel::Texture glyphs = Rasterizer().Render(look.text, pixels, look.color, look.alignment, wrapWidth);
     if (glyphs.width == 0) return ::testing::AssertionFailure() << "'" << look.text << "' rasterizes to nothing";

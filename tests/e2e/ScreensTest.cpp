@@ -51,7 +51,7 @@ protected:
     }
 
     TowerPlan Plan(unsigned long long seed) {
-        TowerPlan plan = ReadTowerPlan(seed, kSettleSeconds);
+        TowerPlan plan = ReadTowerPlan(seed, kSettleSeconds, WindowPixels());
         EXPECT_EQ(plan.problem, "");
         EXPECT_TRUE(plan.staysOnTop) << "seed " << seed << ": the ball leaves the top ring on its own";
         // Deadly pieces are bounced on before the first drag; once a swipe
@@ -139,6 +139,20 @@ protected:
         for (int step = 0; step < 30 && game.CountLines(started) == 0 && !game.PastDeadline(); ++step)
             window.MoveTo(at += glm::vec2(0, 4));
         EXPECT_EQ(game.CountLines(started), 1) << "the drag did not start the game";
+        window.MoveTo(at + glm::vec2(dx, 0));
+        game.Pause(300ms);
+        window.Release();
+    }
+
+    // A swipe once the game runs: down past the drag threshold (the drag
+    // begins, no turn), a pause so the game sees that frame apart, `dx`
+    // sideways, a still moment, up.
+    void Swipe(GameSession& game, float dx) const {
+        glm::vec2 at{size.x * 0.5f - dx * 0.5f, size.y * kDragHeight};
+        const GameWindow& window = game.Window();
+        window.Press(at);
+        window.MoveTo(at += glm::vec2(0, kDragStart));
+        game.Pause(150ms);
         window.MoveTo(at + glm::vec2(dx, 0));
         game.Pause(300ms);
         window.Release();
@@ -241,6 +255,44 @@ TEST_P(Screens, GameOverOffersTheRevive) {
     EXPECT_TRUE(ColorShown(shot, ring.rect, *ring.face, 500)) << "the countdown ring";
     EXPECT_TRUE(FaceHidden(shot, layout["HomeButton"])) << "home waits until the offer ends";
     ExpectMenuButtons(shot);
+}
+
+// A ring passed, then a death on the next one: game over shows the score and
+// the best; the revive plays its video, and the ball plays on without the panel.
+TEST_P(Screens, ReviveAfterARingBringsTheBallBack) {
+    TowerPlan plan = Plan(kSeed);
+    ASSERT_TRUE(plan.toGap && plan.thenToDeadly) << "seed " << kSeed << ": no gap, or no deadly piece below it";
+    GameSession game("revive", Language(), Flags(kSeed), 50s);
+    if (!Open(game)) return;
+    auto fell = [&] { return game.CountLines("LeaderboardsScore:") > 0; };
+    ASSERT_TRUE(SwipeUntil(game, *plan.toGap, fell)) << "no ring passed\n" << game.Report();
+    auto died = [&] { return game.CountLines("Fail") > 0; };
+    for (auto until = Clock::now() + 1s; !died() && Clock::now() < until;) game.Pause(20ms);  // lands below
+    if (!died()) Swipe(game, *plan.thenToDeadly);
+    for (auto until = Clock::now() + 2s; !died() && Clock::now() < until;) game.Pause(20ms);
+    ASSERT_TRUE(SweepUntil(game, died)) << "the ball never hit a deadly piece\n" << game.Report();
+
+    kel::Texture over = game.ShootWhen("gameover", Dimmed("GameOverPanel/Dim"));
+    EXPECT_TRUE(ReadsAs(over, layout["GameOverTitle"]));
+    EXPECT_TRUE(InkShown(over, layout["ScoreLine"])) << "the score and the best";
+    EXPECT_TRUE(ReadsAs(over, layout["NewBest"])) << "a fresh player's first points beat the best";
+    ASSERT_TRUE(FaceShown(over, layout["RelifeButton/Face"], 0.5f));
+
+    game.Window().Click(layout["RelifeButton"].rect.Center());
+    ASSERT_TRUE(game.WaitForLines("adsIncentivizedAd:")) << game.Report();
+    game.Pause(300ms);
+    game.Shoot("video");
+    // The stand-in's video pays after three seconds: the panel goes, the tower shows again.
+    kel::Texture back = game.ShootWhen(
+        "revived",
+        [&](const kel::Texture& s) {
+            return CornerShowsPalette(s, LeftCorner(), layout.backgrounds, {}) && !ReadsAs(s, layout["GameOverTitle"]);
+        },
+        6s);
+    ExpectPaletteCorners(back);
+    EXPECT_FALSE(ReadsAs(back, layout["GameOverTitle"])) << "the game-over panel stays";
+    EXPECT_TRUE(FaceHidden(back, layout["RelifeButton/Face"]));
+    ExpectHud(back);
 }
 
 TEST_P(Screens, ShopShowsItsGrid) {

@@ -5,6 +5,7 @@
 #include "app/AutoplayTower.h"
 #include "content/TowerScene.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Input.h"
 #include "src/game/TLevelManager.h"
 #include "src/game/TiaoTiaoColorManager.h"
@@ -28,7 +29,7 @@ std::optional<float> NearestTurn(const std::vector<float>& centres) {
 
 }  // namespace
 
-TowerPlan ReadTowerPlan(unsigned long long seed, double settle) {
+TowerPlan ReadTowerPlan(unsigned long long seed, double settle, glm::ivec2 window) {
     TowerPlan plan;
     uitest::UiGameWorld world(uitest::Sdk::Desktop);
     kel::Random::Seed(seed);  // as the app does before its engine starts
@@ -49,14 +50,20 @@ TowerPlan ReadTowerPlan(unsigned long long seed, double settle) {
     plan.staysOnTop = TLevelManager::Instance && TLevelManager::Instance->TCurrentStage == 1;
 
     // Degrees per window pixel of sideways drag.
+    kel::Screen::SetSize(window.x, window.y);
     float perPixel = TiaoTiaoGameManager::Instance->MoveSpeed * kel::Input::AxisPerPixel();
     auto pixels = [&](std::optional<float> turn) -> std::optional<float> {
         if (!turn || perPixel <= 0) return std::nullopt;
         return *turn / perPixel;
     };
+    std::optional<float> gapTurn;
     if (auto aim = autoplay::ChooseAim(top, kBallAngle, 180, true); aim && aim->kind == autoplay::Spot::Gap)
-        plan.toGap = pixels(aim->turn);
+        gapTurn = aim->turn;
+    plan.toGap = pixels(gapTurn);
     plan.toDeadly = pixels(NearestTurn(top.deadly));
+    if (gapTurn && rings.size() > 1)
+        if (std::optional<float> second = NearestTurn(autoplay::Read(*rings[1]).deadly))
+            plan.thenToDeadly = pixels(autoplay::WrapDegrees(*second - *gapTurn));
     return plan;
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Color.h"
 
 namespace e2e {
@@ -18,9 +20,13 @@ struct TowerPlan {
     bool staysOnTop = false;  // no input: the ball keeps bouncing on the top ring
     bool startsSafe = false;  // ... on a piece that is safe once the game starts
     std::optional<float> toGap, toDeadly;  // sideways drag in screen pixels
+    // After the drag of toGap, the further drag that brings a deadly piece of
+    // the second ring under the ball (the drag turns the whole tower).
+    std::optional<float> thenToDeadly;
 };
 
-// `settle`: seconds the ball bounces before the first drag.
-TowerPlan ReadTowerPlan(unsigned long long seed, double settle);
+// `settle`: seconds the ball bounces before the first drag; `window`: the
+// game window's size in pixels, as the turn per pixel of a drag follows its width.
+TowerPlan ReadTowerPlan(unsigned long long seed, double settle, glm::ivec2 window);
 
 }  // namespace e2e

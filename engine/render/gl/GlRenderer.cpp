@@ -240,6 +240,9 @@ void GlRenderer::DrawCanvas(const CanvasDraw& canvas) {
 void GlRenderer::AddText(const UiText& text) {
     int pixels = std::max(1, static_cast<int>(std::lround(text.pixelSize)));
     float stretch = text.pixelSize / static_cast<float>(pixels);  // drawn size over rasterized size
+    // Within 2 % of a whole size (a label scaled to a phone) the glyphs are
+    // drawn at that size on whole pixels: sharp beats a fraction of a pixel.
+    if (std::abs(stretch - 1) < kTextSnapStretch) stretch = 1;
     int wrapWidth = text.wrap && text.rect.width >= 1 ? static_cast<int>(text.rect.width / stretch) : 0;
     const GlText& gl = texts_.Get(text.text, pixels, text.color, text.alignment, wrapWidth);
     if (!gl.region.texture) return;

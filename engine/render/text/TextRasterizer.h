@@ -25,6 +25,11 @@ namespace kel {
 // nowhere is left out.
 std::vector<std::string> DefaultFontPaths();
 
+// Text is rasterized at whole pixel sizes; one whose size lies within this
+// share of a whole size is drawn at that size on whole pixels (sharp), else
+// stretched to its exact size.
+inline constexpr float kTextSnapStretch = 0.02f;
+
 class TextRasterizer {
 public:
     explicit TextRasterizer(const std::vector<std::string>& fontPaths = DefaultFontPaths());
