@@ -13,10 +13,13 @@
 #include "engine/app/WindowedRunner.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/sdl/SdlMixerBackend.h"
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdk/NativeBridge.h"
 #include "engine/platform/PrefsRetry.h"
+#include "engine/platform/web/PictureCodec.h"
+#include "engine/platform/web/WebTransfers.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
@@ -71,8 +74,21 @@ int RunHeadless(const Options& options) {
     return AutoplayExitCode(options, player.get(), frames);
 }
 
+// The libraries opened on first use that a windowed run needs soon, opened
+// on a worker while the window and its GL context come up: SDL_image for the
+// pictures the content reads, libcurl for the push check the first frame
+// starts, SDL_mixer for the sound device opened after it. The frame thread
+// then finds them open instead of waiting for the loader.
+std::shared_ptr<kel::BackgroundJob<bool>> OpenLibrariesMeanwhile() {
+    return kel::BackgroundJob<bool>::Start([] {
+        bool pictures = kel::OpenPictureCodecs(), web = kel::WebTransfers::OpenLibrary();
+        return kel::SdlMixerBackend::OpenLibrary() && pictures && web;
+    });
+}
+
 // A window, real time, sound. --bench-frames draws unthrottled and prints the figures.
 int RunWindowed(const Options& options) {
+    auto libraries = OpenLibrariesMeanwhile();  // held to the end: it finishes before the run does
     kel::Engine engine;
     InstallSystems(engine);
     kel::WindowSettings window;
@@ -89,16 +105,20 @@ int RunWindowed(const Options& options) {
         kel::log::Error(runner.NoDisplay() ? runner.Error() : runner.Error() + " (--headless runs without a window)");
         return 1;
     }
-    kel::Service<kel::AudioBackend>::Install(std::make_unique<kel::SdlMixerBackend>());
     content::ShowFrameTime(options.fps);
     if (kel::DesktopSdk* desktop = DesktopSdkInUse()) content::UseAdViewsOf(*desktop);
     LoadBootScene(engine);
     std::unique_ptr<Autoplay> player = MakePlayer(options);
-    if (player)
-        runner.beforeFrame = [&player, &runner] {
-            player->BeforeFrame();
-            if (player->Finished()) runner.RequestQuit();
-        };
+    // The sound device opens once the first frame is on screen: nothing sounds
+    // before the player sees the game, and opening it (the mixer library, the
+    // sound server) would hold the first frame back.
+    long long frame = 0;
+    runner.beforeFrame = [&player, &runner, &frame] {
+        if (frame++ == 1) kel::Service<kel::AudioBackend>::Install(std::make_unique<kel::SdlMixerBackend>());
+        if (!player) return;
+        player->BeforeFrame();
+        if (player->Finished()) runner.RequestQuit();
+    };
     long long frames = runner.Run(options.benchFrames ? options.benchFrames : options.frames);
     kel::log::Info("windowed run ended after " + std::to_string(frames) + " frames");
     int code = AutoplayExitCode(options, player.get(), frames);

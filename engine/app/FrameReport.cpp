@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace kel {
 
@@ -14,6 +15,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // Dynamic initialisation of this library's globals runs before main.
 const Clock::time_point kProgramStart = Clock::now();
+
+// Seconds from the exec to kProgramStart, when the launcher said when it ran
+// the program (its wall clock in seconds); 0 when it did not, or said nonsense.
+double SecondsBeforeProgramStart() {
+    const char* launched = std::getenv("KELVORIN_LAUNCHED_AT");
+    if (!launched || !*launched) return 0;
+    char* end = nullptr;
+    double at = std::strtod(launched, &end);
+    if (*end != '\0') return 0;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    double before = static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - at;
+    return before > 0 && before < 10 ? before : 0;
+}
+const double kBeforeProgramStart = SecondsBeforeProgramStart();
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 }  // namespace
@@ -39,8 +55,8 @@ long PeakResidentKiB() {
 }
 
 void FrameReport::FirstFrameShown() {
-    startup_ = SecondsSinceProgramStart();
-    wallAtFirst_ = startup_;
+    wallAtFirst_ = SecondsSinceProgramStart();
+    startup_ = kBeforeProgramStart + wallAtFirst_;
     cpuAtFirst_ = ProcessCpuSeconds();
     loopCpuAtFirst_ = ThreadCpuSeconds();
     frames_ = 0;

@@ -3,6 +3,11 @@
 // window floor program prints alike): start-up to the first drawn frame,
 // process CPU time and wall time per frame (every thread, the GL driver's
 // too), and peak resident memory.
+//
+// Start-up counts from the first static initialiser, after the dynamic loader
+// has loaded every linked library; a launcher that sets KELVORIN_LAUNCHED_AT
+// to the wall clock just before exec (bash: $EPOCHREALTIME) has it count from
+// the exec, that loading included.
 #include <string>
 
 namespace kel {

@@ -11,7 +11,7 @@ bool SharedLibrary::Open() {
     tried_ = true;
     for (const std::string& name : names_) {
         // Never closed: the functions bound from it live as long as the process.
-        handle_ = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+        handle_ = dlopen(name.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (handle_) return true;
         const char* why = dlerror();
         if (error_.empty()) error_ = why ? why : "cannot open " + name;

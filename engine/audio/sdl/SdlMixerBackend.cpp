@@ -76,6 +76,11 @@ Mix_Chunk* ConvertSamples(const AudioClip& clip) {
 
 }  // namespace
 
+bool SdlMixerBackend::OpenLibrary() {
+    std::string problem;
+    return Mixer(problem) != nullptr;
+}
+
 SdlMixerBackend::SdlMixerBackend() {
     std::string problem;
     const MixerApi* mixer = Mixer(problem);

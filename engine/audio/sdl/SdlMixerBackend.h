@@ -34,6 +34,10 @@ public:
     SdlMixerBackend(const SdlMixerBackend&) = delete;
     SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
 
+    // Opens SDL_mixer now, from any thread, so the first backend finds it
+    // open; false when it cannot be opened.
+    static bool OpenLibrary();
+
     void Play(const std::shared_ptr<const AudioClip>& clip, float volume) override;
     static constexpr float kCeiling = 0.97f;  // the mix's highest sample, of full scale
 

@@ -176,6 +176,11 @@ std::vector<std::uint8_t> EncodeJpeg(const Texture& picture, int quality, std::s
     });
 }
 
+bool OpenPictureCodecs() {
+    std::string error;
+    return ImageCodecs(error) != nullptr;
+}
+
 std::vector<std::uint8_t> EncodePng(const Texture& picture, std::string& error) {
     return Encode(picture, "PNG", error, [](const ImageApi& codecs, SDL_Surface* surface, SDL_RWops* rw) {
         return codecs.SavePNG_RW(surface, rw, 1);

@@ -39,4 +39,8 @@ std::vector<std::uint8_t> EncodeJpeg(const Texture& picture, int quality, std::s
 // PNG bytes of the picture, alpha kept; empty with `error` set when it cannot be encoded.
 std::vector<std::uint8_t> EncodePng(const Texture& picture, std::string& error);
 
+// Opens and starts the codecs now, from any thread, so the first picture
+// finds them ready; false when SDL_image cannot be opened.
+bool OpenPictureCodecs();
+
 }  // namespace kel

@@ -198,6 +198,8 @@ WebTransfers::~WebTransfers() {
     if (state_->multi) Curl().multi_cleanup(state_->multi);
 }
 
+bool WebTransfers::OpenLibrary() { return web::detail::Curl() != nullptr; }
+
 WebTransfers* WebTransfers::OfCurrentEngine() {
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;

@@ -21,6 +21,9 @@ public:
 
     // The current engine's system, added on first use; nullptr without an engine.
     static WebTransfers* OfCurrentEngine();
+    // Opens and sets up libcurl now, from any thread, so the first request
+    // finds it ready; false when it cannot be opened.
+    static bool OpenLibrary();
 
     void Begin(std::shared_ptr<WebRequest> request);
     // A picture request whose bytes are being decoded (WebRequest::DecodeLater):
