@@ -40,14 +40,33 @@ bool FillClip(kel::AudioClip& clip, const std::optional<std::string>& path) {
     return true;
 }
 
+// A localized picture is decoded when a screen first asks for it, so the
+// languages nobody plays in cost nothing at start-up. A file that will not
+// decode is said once and builds no renderer, so the picture's own stays.
+struct LazyPicture {
+    LazyPicture(std::string path, std::string name) : path(std::move(path)), name(std::move(name)) {}
+    std::string path, name;
+    bool tried = false;
+    std::shared_ptr<kel::Sprite> sprite;
+
+    const std::shared_ptr<kel::Sprite>& Get() {
+        if (tried) return sprite;
+        tried = true;
+        if (std::shared_ptr<kel::Texture> texture = ReadPicture(path, name))
+            sprite = kel::MakeSprite(texture, {0.5f, 0.5f}, name);
+        else
+            kel::log::Info("generated picture unreadable, playing without it: " + path);
+        return sprite;
+    }
+};
+
 bool RegisterPicture(const std::string& language, const std::string& name, const std::optional<std::string>& path) {
     if (!path) return false;
-    std::shared_ptr<kel::Texture> texture = ReadPicture(*path, name);
-    if (!texture) return false;
-    std::shared_ptr<kel::Sprite> sprite = kel::MakeSprite(texture, {0.5f, 0.5f}, name);
+    auto picture = std::make_shared<LazyPicture>(*path, name);
     kel::resources::Register("Localization/" + language + "/" + name,
-                             kel::MakeTemplate(name, [sprite](kel::SceneObject& root) {
-                                 root.AddComponent<kel::SpriteRenderer>()->sprite = sprite;
+                             kel::MakeTemplate(name, [picture](kel::SceneObject& root) {
+                                 if (const auto& sprite = picture->Get())
+                                     root.AddComponent<kel::SpriteRenderer>()->sprite = sprite;
                              }));
     return true;
 }

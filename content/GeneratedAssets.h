@@ -1,6 +1,7 @@
 #pragma once
 // The sounds and localized pictures the build generates (tools/) into its
-// assets folder, read once when the content is registered:
+// assets folder, read once when the content is registered (a localized
+// picture when a screen first asks for it):
 //   sounds/bounce.wav, button.wav, coin.wav, break0..7.wav → the tower's clips
 //   Localization/<lang>/<name>.png → resource "Localization/<lang>/<name>", a
 //     template whose SpriteRenderer carries the picture (for TiaoLocalizationImage)
@@ -9,7 +10,8 @@
 // The folder is the first of: $KELVORIN_ASSETS, "assets" beside or above the
 // executable, the build's own assets folder. A missing or broken file is no
 // error: its clip stays silent, its picture absent, and one log line names
-// every such file.
+// every such file (a broken localized picture its own line, when first asked
+// for).
 #include <memory>
 #include <string>
 #include <vector>

@@ -15,6 +15,7 @@
 #include "content/TowerScene.h"
 #include "content/WavFile.h"
 #include "engine/core/Resources.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/presentation/PresentationWorld.h"
@@ -199,6 +200,37 @@ TEST_F(AssetLoading, ADamagedFileCountsAsMissing) {
     content::LoadGeneratedAssets(clips, {folder.string(), kAssets});
     EXPECT_TRUE(clips.bounce->samples.empty()) << "the first folder that holds the file is the one read";
     EXPECT_TRUE(log.Contains("generated assets missing or unreadable (1), playing without them: sounds/bounce.wav"));
+    std::filesystem::remove_all(folder);
+}
+
+// A localized picture is decoded when a screen first asks for it: a damaged
+// one passes the start-up unnoticed, is said once when built, and builds no
+// renderer, so the picture's own stays.
+TEST_F(AssetLoading, ALocalizedPictureIsReadWhenFirstAskedFor) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "kel-late-picture";
+    std::filesystem::create_directories(folder / "Localization" / "chinese");
+    std::FILE* f = std::fopen((folder / "Localization" / "chinese" / "title.png").string().c_str(), "wb");
+    const unsigned char cut[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13};  // a header cut short
+    std::fwrite(cut, 1, sizeof cut, f);
+    std::fclose(f);
+    content::LoadGeneratedAssets(clips, {folder.string(), kAssets});
+    EXPECT_TRUE(log.Lines().empty()) << "nothing decoded yet";
+
+    kel::TemplateRef chinese = kel::resources::Load("Localization/chinese/title");
+    ASSERT_NE(chinese, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        kel::SceneObject copy("copy");
+        chinese->build(copy);
+        EXPECT_EQ(copy.GetComponent<kel::SpriteRenderer>(), nullptr);
+    }
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("generated picture unreadable, playing without it: " +
+                             (folder / "Localization" / "chinese" / "title.png").string()));
+
+    kel::SceneObject english("english");
+    kel::resources::Load("Localization/english/title")->build(english);
+    ASSERT_NE(english.GetComponent<kel::SpriteRenderer>(), nullptr);
+    EXPECT_GT(english.GetComponent<kel::SpriteRenderer>()->sprite->Width(), 0);
     std::filesystem::remove_all(folder);
 }
 
