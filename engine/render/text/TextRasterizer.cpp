@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -175,16 +174,12 @@ TextRasterizer::TextRasterizer(const std::vector<std::string>& fontPaths) {
         return;
     }
     for (const std::string& path : fontPaths) {
-        // One sized read: megabytes of font are too many for a byte-wise copy.
         std::ifstream in(path, std::ios::binary | std::ios::ate);
-        std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-        std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-        if (size <= 0 || !in.seekg(0) ||
-            !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        if (!in || static_cast<std::streamoff>(in.tellg()) <= 0) {
             log::Error("text: cannot read the font '" + path + "'");
             continue;
         }
-        faces_.push_back({std::move(bytes), {}});
+        faces_.push_back({path, {}});
     }
     if (faces_.empty()) log::Error("text: no font found; labels stay empty");
 }
@@ -200,8 +195,8 @@ std::vector<TTF_Font*> TextRasterizer::Fonts(int pixelSize) {
     for (Face& face : faces_) {
         auto it = face.sizes.find(pixelSize);
         if (it == face.sizes.end()) {
-            SDL_RWops* bytes = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
-            TTF_Font* font = bytes ? Ttf().OpenFontRW(bytes, 1, pixelSize) : nullptr;
+            SDL_RWops* file = SDL_RWFromFile(face.path.c_str(), "rb");
+            TTF_Font* font = file ? Ttf().OpenFontRW(file, 1, pixelSize) : nullptr;
             if (!font) log::Error("text: cannot open a font at size " + std::to_string(pixelSize) + ": " + TTF_GetError());
             it = face.sizes.emplace(pixelSize, font).first;  // a failure is remembered: one line per size
         }

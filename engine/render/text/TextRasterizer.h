@@ -4,7 +4,9 @@
 // face has no Latin letters or digits); each character takes the first face
 // that has it. Lines break at "\n" and, with a wrap width, at spaces or
 // between CJK characters (a word longer than a line breaks where it must).
-// Font files are read once; each pixel size opens its faces over those bytes.
+// Each pixel size opens its faces on their files, which FreeType reads as it
+// needs them: the CJK face's four megabytes of glyphs stay on disk until a
+// Chinese text is drawn, while every face's line metrics count from the start.
 // A missing font is one error line; with no font at all every string renders
 // empty.
 #include <map>
@@ -46,7 +48,7 @@ public:
 
 private:
     struct Face {
-        std::vector<unsigned char> bytes;
+        std::string path;
         std::map<int, TTF_Font*> sizes;
     };
     struct Run;
