@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,25 @@ ProgramRun Kelvorin(const std::string& args, const std::string& env = "", const 
 
 constexpr const char* kNoDisplay = "no display: run with --headless, or under xvfb-run";
 constexpr const char* kNoDisplayEnv = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+
+// Sound, text and the web are opened when first used, not linked: --help
+// loads none of them, nor the picture codecs, and a headless run without the
+// promotion neither sound, text nor the web (the loader names every library
+// it opens under LD_DEBUG=files).
+TEST(StartFailures, LibrariesARunDoesNotUseAreNeverLoaded) {
+    struct Case {
+        const char* args;
+        std::vector<std::string> absent;
+    };
+    const std::vector<std::string> all = {"libSDL2_mixer", "libSDL2_ttf", "libSDL2_image", "libcurl"};
+    for (const Case& c : {Case{"--help", all}, Case{"--headless --frames 30", {"libSDL2_mixer", "libSDL2_ttf", "libcurl"}}}) {
+        ProgramRun run = Kelvorin(c.args, "LD_DEBUG=files");
+        EXPECT_EQ(run.exitCode, 0) << c.args;
+        ASSERT_NE(run.output.find("file=libSDL2-2.0"), std::string::npos) << "the loader said nothing: " << c.args;
+        for (const std::string& library : c.absent)
+            EXPECT_EQ(run.output.find("file=" + library), std::string::npos) << library << " loaded by " << c.args;
+    }
+}
 
 TEST(StartFailures, NoReachableDisplayEndsTheWindowedRun) {
     ProgramRun run = Kelvorin("--frames 30", kNoDisplayEnv);
