@@ -9,6 +9,7 @@
 #include "content/Content.h"
 #include "content/Presentation.h"
 #include "content/SdkOverlay.h"
+#include "content/TowerScene.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/WindowedRunner.h"
 #include "engine/audio/AudioBackend.h"
@@ -35,7 +36,8 @@ void InstallSystems(kel::Engine& engine) {
     kel::InstallUi(engine);
 }
 
-void LoadBootScene(kel::Engine& engine) {
+void LoadBootScene(kel::Engine& engine, const Options& options) {
+    content::SetPlayFeedback(!options.noEffects);
     RegisterContent();
     engine.LoadSceneNow("boot");
 }
@@ -61,7 +63,7 @@ int AutoplayExitCode(const Options& options, const Autoplay* player, long long f
 int RunHeadless(const Options& options) {
     kel::Engine engine;
     InstallSystems(engine);
-    LoadBootScene(engine);
+    LoadBootScene(engine, options);
     kel::HeadlessRunner runner(engine);
     std::unique_ptr<Autoplay> player = MakePlayer(options);
     if (player) runner.beforeFrame = [&player] { player->BeforeFrame(); };
@@ -107,7 +109,7 @@ int RunWindowed(const Options& options) {
     }
     content::ShowFrameTime(options.fps);
     if (kel::DesktopSdk* desktop = DesktopSdkInUse()) content::UseAdViewsOf(*desktop);
-    LoadBootScene(engine);
+    LoadBootScene(engine, options);
     std::unique_ptr<Autoplay> player = MakePlayer(options);
     // The sound device opens once the first frame is on screen: nothing sounds
     // before the player sees the game, and opening it (the mixer library, the

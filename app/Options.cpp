@@ -152,6 +152,8 @@ const std::map<std::string, Flag>& Flags() {
                     [](Options& o, const std::string&) { return o.gles = true; }}},
         {"--fps", {nullptr, "show the frame-time readout",
                    [](Options& o, const std::string&) { return o.fps = true; }}},
+        {"--no-effects", {nullptr, "play without the feedback on play events (shatter, splat, +N, glow, shadow), to weigh its cost",
+                          [](Options& o, const std::string&) { return o.noEffects = true; }}},
         {"--bench-frames", {"N", "windowed: draw N frames of 1/60 s as fast as possible, print timing, exit",
                             [](Options& o, const std::string& v) { return ParseAtLeast(v, 1LL, o.benchFrames); },
                             WholeRange(1LL)}},

@@ -26,6 +26,7 @@ struct Options {
     bool windowSizeGiven = false;  // --window-size: the size of a phone's screen, kept
     bool gles = false;  // windowed: an OpenGL ES 3.0 context (also KELVORIN_GL=es)
     bool fps = false;
+    bool noEffects = false;  // play without the play feedback, to weigh what it costs
     std::optional<long long> benchFrames;
     bool help = false;
 };

@@ -77,13 +77,14 @@ void BlobShadow::LateUpdate() {
     float surface = 0;
     onSurface_ = false;
     surface_ = 0;
-    // Rings stand from the top down: the first one under the ball with a piece there.
+    // Rings stand from the top down: the first one under the ball with a piece
+    // there (the height, cached, is looked at before the component).
     for (auto& child : map->MapRoot()->Object().Children()) {
-        auto* ring = child->GetComponent<TiaoRoad>();
-        if (!ring || child->IsDestroyed()) continue;
-        float top = ring->GetTransform().Position().y + kPieceTop;
+        if (child->IsDestroyed()) continue;
+        float top = child->transform.Position().y + kPieceTop;
         if (top > at.y) continue;
-        if (PieceToward(*ring, at)) {
+        auto* ring = child->GetComponent<TiaoRoad>();
+        if (ring && PieceToward(*ring, at)) {
             surface = surface_ = top;
             onSurface_ = true;
             break;

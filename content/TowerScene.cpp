@@ -37,6 +37,7 @@ namespace {
 
 TowerClips g_clips;
 TowerMaterials g_materials;
+bool g_feedback = true;
 
 // Background, ball, piece, deadly piece, cylinder. Deadly pieces stand apart
 // from the pieces and the background by lightness alone (3:1 or more), so
@@ -109,7 +110,7 @@ TBall* BuildBall(kel::Scene& scene) {
     ball->BallAnim = anim;
     ball->modelParent = modelParent;
     ball->SplashFX = kel::resources::Load("SplashFX");
-    AddBallFeel(*ball);
+    if (g_feedback) AddBallFeel(*ball);
     return ball;
 }
 
@@ -175,11 +176,13 @@ void BuildTowerScene(kel::Scene& scene) {
     follow->fllowY = kCameraFollowY;
     ball->Camera = follow;
     BuildTowerUi(scene);
-    if (kel::SceneObject* canvas = scene.FindRoot("Canvas")) BuildEffects(scene, *camera, *canvas);
+    kel::SceneObject* canvas = scene.FindRoot("Canvas");
+    if (g_feedback && canvas) BuildEffects(scene, *camera, *canvas);
 }
 
 }  // namespace
 
+void SetPlayFeedback(bool on) { g_feedback = on; }
 TowerClips& TowerSoundClips() { return g_clips; }
 TowerMaterials& TowerSharedMaterials() { return g_materials; }
 const std::vector<ColorSet>& TowerColorSets() { return kColorSets; }

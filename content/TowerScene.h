@@ -25,6 +25,11 @@ struct ColorSet {
     kel::Color background, ball, piece, failPiece, cylinder;
 };
 
+// Whether each load of the tower scene adds the play feedback (Effects.h:
+// shatter, splat, squash, shake, +N; BallFeel.h: glow, shadow). On unless
+// turned off, as the benchmarks do to weigh what it costs a frame.
+void SetPlayFeedback(bool on);
+
 // Valid after RegisterTowerScene (RegisterContent).
 TowerClips& TowerSoundClips();
 TowerMaterials& TowerSharedMaterials();

@@ -13,6 +13,7 @@
 
 #include "bench/support/BenchGame.h"
 #include "bench/support/BulletClone.h"
+#include "content/TowerScene.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -27,10 +28,12 @@ constexpr float kTurnPerFrame = 1.0f;  // degrees
 
 enum class Scene { Fall, Bounce, Turn };
 
-// The game set up for a scene, its physics settled on the ball's start.
+// The game set up for a scene, its physics settled on the ball's start;
+// without the play feedback (shatter, +N, glow, shadow...) when `feedback` is off.
 struct Setup {
+    bool feedbackSet;
     BenchGame game{1};
-    explicit Setup(Scene scene) {
+    explicit Setup(Scene scene, bool feedback = true) : feedbackSet((content::SetPlayFeedback(feedback), true)) {
         if (scene == Scene::Fall) benchgame::StandTowerForFall();
         benchgame::PutBallOnTop(game);
         game.Frame();  // the ball placed in the physics world
@@ -73,8 +76,8 @@ void Floor(benchmark::State& state, Scene scene) {
     state.counters["objects"] = static_cast<double>(bare.ObjectCount());
 }
 
-void Game(benchmark::State& state, Scene scene) {
-    Setup setup(scene);
+void Game(benchmark::State& state, Scene scene, bool feedback = true) {
+    Setup setup(scene, feedback);
     BenchGame& game = setup.game;
     long long falls = 0;
     bool over = false;
@@ -92,10 +95,13 @@ void Game(benchmark::State& state, Scene scene) {
     if (over) state.SkipWithError("the ball hit a deadly piece: the scene went wrong");
     state.counters["falls"] = static_cast<double>(falls);
     state.counters["objects"] = static_cast<double>(kel::Physics::World().Bullet().getNumCollisionObjects());
+    content::SetPlayFeedback(true);
 }
 
 void BM_FallFloor(benchmark::State& state) { Floor(state, Scene::Fall); }
 void BM_FallFrame(benchmark::State& state) { Game(state, Scene::Fall); }
+// The same fall without the play feedback: what the effects cost is the difference.
+void BM_FallFrameNoEffects(benchmark::State& state) { Game(state, Scene::Fall, false); }
 void BM_BounceFloor(benchmark::State& state) { Floor(state, Scene::Bounce); }
 void BM_BounceFrame(benchmark::State& state) { Game(state, Scene::Bounce); }
 void BM_TurnFloor(benchmark::State& state) { Floor(state, Scene::Turn); }
@@ -105,6 +111,7 @@ void BM_TurnFrame(benchmark::State& state) { Game(state, Scene::Turn); }
 
 BENCHMARK(BM_FallFloor);
 BENCHMARK(BM_FallFrame);
+BENCHMARK(BM_FallFrameNoEffects);
 BENCHMARK(BM_BounceFloor);
 BENCHMARK(BM_BounceFrame);
 BENCHMARK(BM_TurnFloor);

@@ -259,6 +259,18 @@ TEST_F(PlayFeelTest, TheDeadBallSquashesFlatUntilARevive) {
     EXPECT_FALSE(death->GetComponent<content::DeathSplat>()->squash->Object().ActiveSelf()) << "it sleeps again";
 }
 
+// The benchmarks weigh the feedback against a scene built without it.
+TEST_F(PlayFeelTest, ASceneBuiltWithoutPlayFeedbackCarriesNone) {
+    content::SetPlayFeedback(false);
+    Boot();
+    content::SetPlayFeedback(true);
+    EXPECT_EQ(Ball().Object().GetComponent<content::ArmedBall>(), nullptr);
+    EXPECT_EQ(Ball().Object().GetComponent<content::BlobShadow>(), nullptr);
+    EXPECT_EQ(kel::FindObject("DeathSplat"), nullptr);
+    EXPECT_EQ(kel::FindObject("EffectsCanvas"), nullptr);
+    EXPECT_NE(kel::FindObject("Canvas"), nullptr) << "the interface stays";
+}
+
 // Level complete: confetti falls and is gone, the panel eases in to full
 // size and the bar shows full.
 TEST_F(PlayFeelTest, LevelCompleteCelebrates) {
