@@ -10,13 +10,25 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "src/data/Saturating.h"
+#include "engine/core/Instance.h"
 #include "src/game/PlayEvents.h"
+#include "src/ui/TUIGameOver.h"
+#include "src/ui/UIManager.h"
 
 namespace content {
 namespace {
 
 constexpr float kRise = 110;  // canvas units over the label's life
 constexpr float kPop = 0.3f;  // extra size at the start of a pop
+
+// Level complete or game over: a panel over the tower, where a "+N" would
+// stand in its title's way (or hang still, as a game over stops the clock).
+bool PanelUp() {
+    if (!kel::IsLoaded<UIManager>()) return false;
+    const UIManager& ui = *UIManager::Instance;
+    return (ui.LevelUpPanel && ui.LevelUpPanel->ActiveSelf()) ||
+           (ui.GameOverPanel && ui.GameOverPanel->Object().ActiveSelf());
+}
 
 }  // namespace
 
@@ -49,9 +61,14 @@ void ScoreFeedback::Passed(int points) {
 
 void ScoreFeedback::Update() {
     const float dt = kel::Time::DeltaTime();
+    const bool panelUp = PanelUp();
     for (int i = 0; i < kLabels; ++i) {
         kel::Text* label = labels[i];
         if (!label || !label->Object().ActiveSelf()) continue;
+        if (panelUp) {
+            label->Object().SetActive(false);
+            continue;
+        }
         age_[i] += dt;
         float t = age_[i] / kRiseSeconds;
         if (t >= 1) {

@@ -67,7 +67,7 @@ kel::TemplateRef ItemTemplate(kel::Camera* camera) {
         anchor->centre = {0.5f, 0.4f};
         anchor->share = 0.5f;
         anchor->modelSpan = 2 * kBallRadius;
-        kel::Text* label = ui::Label(ui::Place(&root, "Label", kBottom, {0, 32}, {160, 58}), "", 20, kInk);
+        kel::Text* label = ui::Label(ui::Place(&root, "Label", kBottom, {0, 32}, {160, 58}), "", 19, kInk);
         label->wrap = true;
     });
 }

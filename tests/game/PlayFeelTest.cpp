@@ -35,6 +35,17 @@ protected:
         auto names = audio->ClipNames();
         return static_cast<int>(std::count(names.begin(), names.end(), clip));
     }
+    // The "+N" feedback of the loaded scene (null before a boot).
+    content::ScoreFeedback* Feedback() {
+        kel::SceneObject* holder = engine().ActiveScene()->FindRoot("ScoreFeedback");
+        return holder ? holder->GetComponent<content::ScoreFeedback>() : nullptr;
+    }
+    // The "+N" labels up now.
+    static int PointsShown(const content::ScoreFeedback& feedback) {
+        int n = 0;
+        for (kel::Text* label : feedback.labels) n += label->Object().ActiveSelf();
+        return n;
+    }
     // Splashes left on the pieces of a ring.
     static std::vector<kel::SceneObject*> Splashes(const TiaoRoad& ring) {
         std::vector<kel::SceneObject*> out;
@@ -210,6 +221,22 @@ TEST_F(PlayFeelTest, ARingPassedShowsItsPointsAndPopsTheScore) {
     runner->RunFor(1);
     for (kel::Text* label : feedback.labels) EXPECT_FALSE(label->Object().ActiveSelf());
     EXPECT_EQ(feedback.score->GetTransform().LocalScale().x, 1.0f);
+}
+
+// A panel that comes up takes a rising "+N" away: at a game over the clock
+// stops and it would hang over the tower behind the panel.
+TEST_F(PlayFeelTest, APanelComingUpTakesTheRisingPointsAway) {
+    Boot();
+    content::ScoreFeedback* feedback = Feedback();
+    ASSERT_NE(feedback, nullptr);
+    plan = {{1, Under::Gap}, {2, Under::Safe}};
+    ASSERT_TRUE(RunUntil([] { return TGameData::Instance->TScore() == 1; }));
+    runner->Step();
+    ASSERT_EQ(PointsShown(*feedback), 1);
+    TiaoTiaoGameManager::Instance->TiaoStartGame();
+    TiaoTiaoGameManager::Instance->GameOver(RingNumber(2));
+    runner->Step();
+    EXPECT_EQ(PointsShown(*feedback), 0);
 }
 
 // A death: the ball splats on the deadly piece, larger than a bounce's
