@@ -78,11 +78,14 @@ void BlobShadow::LateUpdate() {
     onSurface_ = false;
     surface_ = 0;
     // Rings stand from the top down: the first one under the ball with a piece
-    // there (the height, cached, is looked at before the component).
+    // there (the height, cached, is looked at before the component). Two rings
+    // down are enough: rings stand 3.5 apart, the second is out of reach.
+    int below = 0;
     for (auto& child : map->MapRoot()->Object().Children()) {
         if (child->IsDestroyed()) continue;
         float top = child->transform.Position().y + kPieceTop;
         if (top > at.y) continue;
+        if (++below > 2) break;
         auto* ring = child->GetComponent<TiaoRoad>();
         if (ring && PieceToward(*ring, at)) {
             surface = surface_ = top;
