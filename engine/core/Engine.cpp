@@ -283,6 +283,7 @@ void Engine::Create(Behaviour* b) {
         if (!b->HasHook(static_cast<Behaviour::FrameHook>(h))) continue;
         b->hookSlot_[h] = hooks_[h].items.size();
         hooks_[h].items.push_back(b);
+        hooks_[h].runs.push_back(0);  // not started yet
     }
     pendingStart_.push_back(b);
     Guarded(b, "OnCreate", [&] { b->OnCreate(); });
@@ -295,6 +296,7 @@ void Engine::EnableIfActive(Behaviour* b) {
 void Engine::SetEnabled(Behaviour* b, bool enabled) {
     if (b->enabled_ == enabled) return;
     b->enabled_ = enabled;
+    UpdateRuns(b);
     MarkTracked(b);
     if (enabled) {
         Guarded(b, "OnEnable", [&] { b->OnEnable(); });
@@ -347,6 +349,7 @@ void Engine::DestroyNow(SceneObject* obj) {
                 std::size_t slot = b->hookSlot_[&list - hooks_];
                 if (slot < list.items.size() && list.items[slot] == b) {
                     list.items[slot] = nullptr;
+                    list.runs[slot] = 0;
                     list.holes = true;
                 }
             }
@@ -388,7 +391,12 @@ void Engine::CompactBehaviours() {
         if (!list.holes) continue;
         std::erase(list.items, nullptr);
         std::size_t h = static_cast<std::size_t>(&list - hooks_);
-        for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->hookSlot_[h] = i;
+        list.runs.resize(list.items.size());
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            Behaviour* b = list.items[i];
+            b->hookSlot_[h] = i;
+            list.runs[i] = b->enabled_ && b->started_;
+        }
         list.holes = false;
     }
 }
@@ -397,13 +405,22 @@ void Engine::RunHook(Behaviour::FrameHook hook, const char* name, void (Behaviou
     HookList& list = hooks_[hook];
     std::size_t n = list.items.size();  // behaviours created meanwhile wait for the next frame
     for (std::size_t i = 0; i < n; ++i) {
+        if (!list.runs[i]) continue;
         Behaviour* b = list.items[i];
-        if (!b || !b->enabled_ || !b->started_) continue;
         Guarded(b, name, [&] { (b->*call)(); });
         if (list.items[i] == b && !b->HasHook(hook)) {  // (a hook that unloads everything clears its entry)
             list.items[i] = nullptr;
+            list.runs[i] = 0;
             list.holes = true;
         }
+    }
+}
+
+void Engine::UpdateRuns(Behaviour* b) {
+    unsigned char runs = b->enabled_ && b->started_;
+    for (HookList& list : hooks_) {
+        std::size_t slot = b->hookSlot_[&list - hooks_];
+        if (slot < list.items.size() && list.items[slot] == b) list.runs[slot] = runs;
     }
 }
 
@@ -546,6 +563,7 @@ void Engine::RunStarts() {
                 continue;
             }
             b->started_ = true;
+            UpdateRuns(b);
             ranAny = true;
             Guarded(b, "Start", [&] { b->Start(); });
             // A behaviour destroyed by this Start is taken out of pendingStart_,

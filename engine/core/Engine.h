@@ -189,8 +189,13 @@ private:
     bool behaviourHoles_ = false;
     struct HookList {
         std::vector<Behaviour*> items;  // creation order (null = gone or empty hook)
+        // Beside each item: whether it runs (enabled and started). Most items of
+        // a scene sit disabled in pools and hidden panels; the frame scans these
+        // bytes instead of visiting every behaviour.
+        std::vector<unsigned char> runs;
         bool holes = false;
     };
+    void UpdateRuns(Behaviour* b);  // after its enabled or started flag changed
     HookList hooks_[Behaviour::kFrameHookCount];
     std::vector<Behaviour*> pendingStart_;
     std::vector<SceneObject*> pendingDestroy_;

@@ -38,7 +38,7 @@ private:
     bool laid_ = false;
     glm::vec2 laidScreen_{0, 0};
     std::uint64_t laidStructure_ = 0;  // the object's SubtreeVersion() then
-    std::vector<RectTransform*> rects_;  // every rect below, in layout order
+    std::vector<RectTransform*> rects_;  // every rect below in an active branch, in layout order
     std::vector<GridLayout*> grids_;
 };
 

@@ -60,6 +60,9 @@ struct CanvasLayout {
     float screenHeight;
     Canvas* canvas = nullptr;
     bool collecting = true;  // a whole layout: the canvas's lists are rebuilt
+    // Under an inactive object nothing is kept for patching: showing it again
+    // changes the subtree's version, which lays the canvas out whole.
+    bool activeBranch = true;
 
     Rect ToScreen(const Rect& c) const {
         return {c.x * scaleFactor, screenHeight - (c.y + c.height) * scaleFactor, c.width * scaleFactor,
@@ -107,6 +110,7 @@ struct CanvasLayout {
         c.scaleFactor_ = scaleFactor;
         c.size_ = screenSize / scaleFactor;
         Rect whole{0, 0, c.size_.x, c.size_.y};
+        activeBranch = c.Object().ActiveInHierarchy();
         if (RectTransform* rt = RectOf(c.Object())) Store(*rt, whole);
         Children(c.Object(), whole, Mapping{});
         c.laid_ = true;
@@ -124,6 +128,13 @@ struct CanvasLayout {
     }
 
     void Node(SceneObject& obj, const Rect& parent, const Mapping& parentToCanvas) {
+        bool outer = activeBranch;
+        activeBranch = outer && obj.ActiveSelf();
+        Place(obj, parent, parentToCanvas);
+        activeBranch = outer;
+    }
+
+    void Place(SceneObject& obj, const Rect& parent, const Mapping& parentToCanvas) {
         RectTransform* rt = RectOf(obj);
         if (!rt) {  // not a UI rect: its children share the parent's rect
             Children(obj, parent, parentToCanvas);
@@ -142,7 +153,7 @@ struct CanvasLayout {
         rt->laidArea_ = parent;
         rt->laidOrigin_ = parentToCanvas.origin;
         rt->laidScale_ = parentToCanvas.scale;
-        if (collecting) canvas->rects_.push_back(rt);
+        if (collecting && activeBranch) canvas->rects_.push_back(rt);
         Children(obj, local, toCanvas);
     }
 };

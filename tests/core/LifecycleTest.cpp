@@ -169,6 +169,29 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringUpdateStartNextFrame) {
                                            "Late:LateUpdate"));
 }
 
+// An Update that hides or shows a later behaviour decides whether that one
+// runs in the same frame; one shown again takes its old place in the order.
+TEST_F(LifecycleTest, HidingOrShowingDuringUpdateCountsForTheRestOfTheFrame) {
+    Probe* first = MakeProbe("First");
+    Probe* hidden = MakeProbe("Hidden");
+    Probe* shown = MakeProbe("Shown");
+    runner.Step();
+    shown->Object().SetActive(false);
+    first->onUpdate = [&](Probe&) {
+        hidden->Object().SetActive(false);
+        shown->Object().SetActive(true);
+    };
+    journal.Clear();
+    runner.Step();
+    EXPECT_THAT(journal.lines, ElementsAre("First:Update", "Hidden:OnDisable", "Shown:OnEnable", "Shown:Update",
+                                           "First:LateUpdate", "Shown:LateUpdate"));
+    first->onUpdate = [&](Probe&) { hidden->Object().SetActive(true); };
+    journal.Clear();
+    runner.Step();
+    EXPECT_THAT(journal.lines, ElementsAre("First:Update", "Hidden:OnEnable", "Hidden:Update", "Shown:Update",
+                                           "First:LateUpdate", "Hidden:LateUpdate", "Shown:LateUpdate"));
+}
+
 TEST_F(LifecycleTest, ThrowingHookIsAnErrorLineAndTheFrameGoesOn) {
     Probe* bad = MakeProbe("Bad");
     bad->onUpdate = [](Probe&) { throw std::runtime_error("boom"); };

@@ -188,6 +188,15 @@ INSTANTIATE_TEST_SUITE_P(
                        RectOf(box)->anchoredPosition += glm::vec2(0, -100);
                    },
                    {110, 310, 50, 20}},
+        ChangeCase{"ParentMovedWhileHiddenThenShown",
+                   [](SceneObject& box, SceneObject&) {
+                       box.SetActive(false);
+                       ui::LayoutAll({720, 1280});
+                       RectOf(box)->anchoredPosition += glm::vec2(0, -100);
+                       ui::LayoutAll({720, 1280});
+                       box.SetActive(true);
+                   },
+                   {110, 310, 50, 20}},
         ChangeCase{"MovedUnderAnotherParent",
                    [](SceneObject& box, SceneObject& inner) {
                        inner.SetParent(box.Parent(), false);
