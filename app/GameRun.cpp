@@ -19,8 +19,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/sdk/NativeBridge.h"
 #include "engine/platform/PrefsRetry.h"
-#include "engine/platform/web/PictureCodec.h"
-#include "engine/platform/web/WebTransfers.h"
+#include "engine/picture/PictureCodec.h"
+#include "engine/web/WebTransfers.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {

@@ -11,11 +11,12 @@ function(kel_add_subdirs dir)
   endforeach()
 endfunction()
 
-# kel_library(NAME name [DEPS libs...]): a static library of every .cpp in the
-# current folder (and its subfolders, except those with a CMakeLists.txt of their
-# own: they build their own target).
+# kel_library(NAME name [DEPS libs...] [PRIVATE_DEPS libs...]): a static library
+# of every .cpp in the current folder (and its subfolders, except those with a
+# CMakeLists.txt of their own: they build their own target). DEPS are public
+# (its headers include theirs), PRIVATE_DEPS only its .cpp files use.
 function(kel_library)
-  cmake_parse_arguments(K "" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(K "" "NAME" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB_RECURSE own_lists RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   foreach(list_file ${own_lists})
@@ -24,11 +25,25 @@ function(kel_library)
   endforeach()
   if(srcs)
     add_library(${K_NAME} STATIC ${srcs})
-    target_link_libraries(${K_NAME} PUBLIC ${K_DEPS})
+    target_link_libraries(${K_NAME} PUBLIC ${K_DEPS} PRIVATE ${K_PRIVATE_DEPS})
+    set(scope PUBLIC)
   else()
     # Headers only (so far): nothing to compile, the dependencies still carry over.
     add_library(${K_NAME} INTERFACE)
-    target_link_libraries(${K_NAME} INTERFACE ${K_DEPS})
+    target_link_libraries(${K_NAME} INTERFACE ${K_DEPS} ${K_PRIVATE_DEPS})
+    set(scope INTERFACE)
+  endif()
+  # An engine module's headers are seen through a folder of its own that holds
+  # only them (a link to the source folder at its project path): whoever links
+  # the module sees them, and nobody else does.
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(rel MATCHES "^engine/")
+    set(root ${CMAKE_BINARY_DIR}/include/${K_NAME})
+    get_filename_component(parent ${root}/${rel} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(REMOVE ${root}/${rel})  # a link left by an older tree
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${rel} SYMBOLIC)
+    target_include_directories(${K_NAME} ${scope} ${root})
   endif()
 endfunction()
 

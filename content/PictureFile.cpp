@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/platform/web/PictureCodec.h"
+#include "engine/picture/PictureCodec.h"
 
 namespace content {
 

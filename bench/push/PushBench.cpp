@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/web/PictureCodec.h"
-#include "engine/platform/web/WebRequest.h"
-#include "engine/platform/web/WebTransfers.h"
+#include "engine/picture/PictureCodec.h"
+#include "engine/web/WebRequest.h"
+#include "engine/web/WebTransfers.h"
 #include "tests/push/LoopbackServer.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
-#include "engine/platform/web/PictureCodec.h"
+#include "engine/picture/PictureCodec.h"
 
 namespace kel {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/render/draw/FrameCollector.h"
-#include "engine/render/gl/GlReadback.h"
+#include "engine/draw/FrameCollector.h"
+#include "engine/gl/GlReadback.h"
 #include "engine/ui/Overlay.h"
 
 namespace kel {

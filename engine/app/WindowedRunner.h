@@ -27,7 +27,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Texture.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/gl/GlRenderer.h"
 
 struct SDL_Window;
 

@@ -5,7 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/SceneObject.h"
-#include "engine/render/SceneQuery.h"
+#include "engine/core/SceneQuery.h"
 
 namespace kel {
 

@@ -5,7 +5,7 @@
 // whatever its colour: a fully transparent image still catches it.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
-#include "engine/render/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace kel {
 

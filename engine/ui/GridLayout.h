@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
-#include "engine/ui/Alignment.h"
+#include "engine/core/Alignment.h"
 
 namespace kel {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/ui/FrameStamp.h"
+#include "engine/core/FrameStamp.h"
 
 namespace kel::Input {
 

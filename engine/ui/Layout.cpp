@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
-#include "engine/render/SceneQuery.h"
+#include "engine/core/SceneQuery.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayout.h"

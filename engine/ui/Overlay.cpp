@@ -1,6 +1,6 @@
 #include "engine/ui/Overlay.h"
 
-#include "engine/ui/FrameStamp.h"
+#include "engine/core/FrameStamp.h"
 
 namespace kel::overlay {
 

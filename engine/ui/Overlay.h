@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "engine/render/Rect.h"
-#include "engine/ui/Alignment.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Alignment.h"
 
 namespace kel::overlay {
 

@@ -20,7 +20,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
-#include "engine/render/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace kel {
 

@@ -2,7 +2,7 @@
 // A text label: UTF-8 text drawn in its rect with the CJK-capable font.
 #include <string>
 
-#include "engine/ui/Alignment.h"
+#include "engine/core/Alignment.h"
 #include "engine/ui/Graphic.h"
 
 namespace kel {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/web/PictureCodec.h"
+#include "engine/picture/PictureCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     std::vector<std::uint8_t> exact(bytes, bytes + size);

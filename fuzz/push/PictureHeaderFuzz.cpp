@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/platform/web/PictureCodec.h"
+#include "engine/picture/PictureCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     // A copy of exactly `size` bytes, so reading one past the end is caught.

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/platform/web/WebAddress.h"
+#include "engine/web/WebAddress.h"
 
 namespace pushserver {
 namespace {

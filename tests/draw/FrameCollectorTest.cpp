@@ -4,7 +4,7 @@
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/draw/FrameCollector.h"
+#include "engine/draw/FrameCollector.h"
 #include "tests/draw/DrawScene.h"
 
 namespace kel::testing {

@@ -3,7 +3,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/draw/MeshBatches.h"
+#include "engine/draw/MeshBatches.h"
 #include "tests/draw/DrawScene.h"
 
 namespace kel::testing {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Sprite.h"
-#include "engine/render/draw/UiGeometry.h"
+#include "engine/draw/UiGeometry.h"
 #include "engine/ui/Image.h"
 
 namespace kel {

@@ -15,8 +15,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/Rect.h"
-#include "engine/ui/Alignment.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Alignment.h"
 
 namespace e2e {
 

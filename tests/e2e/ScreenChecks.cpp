@@ -5,7 +5,7 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/render/text/TextRasterizer.h"
+#include "engine/text/TextRasterizer.h"
 
 namespace e2e {
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Color.h"
-#include "engine/render/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/render/Texture.h"
 #include "tests/e2e/SceneLayout.h"
 

@@ -3,7 +3,7 @@
 // tests would pass on a wrong screen.
 #include <gtest/gtest.h>
 
-#include "engine/render/text/TextRasterizer.h"
+#include "engine/text/TextRasterizer.h"
 #include "tests/e2e/ScreenChecks.h"
 
 namespace e2e {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "engine/platform/web/PictureCodec.h"
+#include "engine/picture/PictureCodec.h"
 #include "engine/render/Texture.h"
 
 namespace pushtest {

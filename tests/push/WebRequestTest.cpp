@@ -9,9 +9,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/web/WebAddress.h"
-#include "engine/platform/web/WebRequest.h"
-#include "engine/platform/web/WebTransfers.h"
+#include "engine/web/WebAddress.h"
+#include "engine/web/WebRequest.h"
+#include "engine/web/WebTransfers.h"
 #include "tests/push/LoopbackServer.h"
 #include "tests/push/Pictures.h"
 #include "tests/push/PushWorld.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/PrefStore.h"
-#include "engine/platform/web/PictureCodec.h"
+#include "engine/picture/PictureCodec.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "src/push/PushServer.h"

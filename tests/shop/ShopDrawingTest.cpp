@@ -2,7 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/Camera.h"
-#include "engine/render/draw/FrameCollector.h"
+#include "engine/draw/FrameCollector.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/shop/ShopWorld.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/render/text/TextRasterizer.h"
+#include "engine/text/TextRasterizer.h"
 
 namespace kel {
 namespace {

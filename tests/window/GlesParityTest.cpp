@@ -7,7 +7,7 @@
 #include "engine/app/WindowedRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/gl/GlProgram.h"
+#include "engine/gl/GlProgram.h"
 #include "tests/draw/DrawScene.h"
 
 namespace kel::testing {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/gl/GlProgram.h"
+#include "engine/gl/GlProgram.h"
 
 namespace kel::gl {
 namespace {

@@ -1,7 +1,7 @@
 // Rendered strings as GL textures: cached by what they look like, freed when unused.
 #include <gtest/gtest.h>
 
-#include "engine/render/gl/GlTextCache.h"
+#include "engine/gl/GlTextCache.h"
 #include "tests/window/WindowFixture.h"
 
 namespace kel::gl {

@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/render/text/TextRasterizer.h"
+#include "engine/text/TextRasterizer.h"
 
 namespace pictures {
 

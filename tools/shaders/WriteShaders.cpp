@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/render/gl/GlShaders.h"
+#include "engine/gl/GlShaders.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

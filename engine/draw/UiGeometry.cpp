@@ -1,0 +1,78 @@
+#include "engine/draw/UiGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/ui/Image.h"
+
+namespace kel {
+
+namespace {
+
+// The point where the ray from the centre at `turn` (fraction of a full turn,
+// clockwise from the top) leaves the unit square.
+glm::vec2 EdgePoint(float turn) {
+    float angle = turn * glm::two_pi<float>();
+    glm::vec2 dir{std::sin(angle), -std::cos(angle)};
+    float reach = 0.5f / std::max(std::abs(dir.x), std::abs(dir.y));
+    return glm::vec2(0.5f) + dir * reach;
+}
+
+// Texture coordinates of a sprite (whole texture without one), (x, y) = top-left.
+Rect SpriteUv(const Sprite* sprite) {
+    if (!sprite || !sprite->texture || sprite->texture->width <= 0 || sprite->texture->height <= 0) return {0, 0, 1, 1};
+    float w = static_cast<float>(sprite->texture->width), h = static_cast<float>(sprite->texture->height);
+    return {sprite->rect.x / w, sprite->rect.y / h, sprite->rect.width / w, sprite->rect.height / h};
+}
+
+UiVertex Vertex(const Rect& rect, const Rect& uv, glm::vec2 unit, Color color) {
+    return {rect.Min() + unit * rect.Size(), uv.Min() + unit * uv.Size(), color};
+}
+
+}  // namespace
+
+std::vector<glm::vec2> RadialFillFan(float amount) {
+    amount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+    if (amount <= 0) return {};
+    std::vector<glm::vec2> fan{glm::vec2(0.5f), EdgePoint(0)};
+    // Corners in clockwise order from the top: right-top, right-bottom, left-bottom, left-top.
+    const glm::vec2 corners[] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    for (int i = 0; i < 4; ++i)
+        if (0.125f + 0.25f * i < amount) fan.push_back(corners[i]);
+    fan.push_back(EdgePoint(amount));
+    return fan;
+}
+
+Rect FitPreservingAspect(const Rect& rect, glm::vec2 pictureSize) {
+    if (pictureSize.x <= 0 || pictureSize.y <= 0 || rect.width <= 0 || rect.height <= 0) return rect;
+    float scale = std::min(rect.width / pictureSize.x, rect.height / pictureSize.y);
+    glm::vec2 size = pictureSize * scale;
+    glm::vec2 min = rect.Center() - size * 0.5f;
+    return {min.x, min.y, size.x, size.y};
+}
+
+UiShape ImageShape(const Image& image, const Rect& screenRect) {
+    const Sprite* sprite = image.ActiveSprite().get();
+    UiShape shape;
+    if (sprite) shape.texture = sprite->texture;
+    Rect uv = SpriteUv(sprite);
+    Rect rect = image.preserveAspect && sprite ? FitPreservingAspect(screenRect, sprite->rect.Size()) : screenRect;
+    auto at = [&](glm::vec2 unit) { return Vertex(rect, uv, unit, image.color); };
+
+    if (image.fillMethod == Image::FillMethod::Simple) {
+        const glm::vec2 quad[] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+        for (glm::vec2 corner : quad) shape.vertices.push_back(at(corner));
+        return shape;
+    }
+    std::vector<glm::vec2> fan = RadialFillFan(image.FillAmount());
+    for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
+        shape.vertices.push_back(at(fan[0]));
+        shape.vertices.push_back(at(fan[i]));
+        shape.vertices.push_back(at(fan[i + 1]));
+    }
+    return shape;
+}
+
+}  // namespace kel

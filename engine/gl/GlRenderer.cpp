@@ -1,0 +1,274 @@
+#include "engine/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/draw/FrameCollector.h"
+
+namespace kel::gl {
+
+namespace {
+
+enum class Blending { Opaque, Blended, BlendedOnTop };
+
+void SetState(Blending mode) {
+    if (mode == Blending::Opaque) {
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    mode == Blending::Blended ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+}
+
+glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+// A lit mesh program with the locations its per-draw uniforms live at.
+struct GlRenderer::MeshProgram {
+    GlProgram program;
+    GLint color, unlit;
+
+    explicit MeshProgram(ShaderProgram which)
+        : program(which, IsEsContext()), color(program.Uniform("uColor")), unlit(program.Uniform("uUnlit")) {}
+};
+
+// What one copy of an instanced mesh brings: attributes 3-6 and 7-9.
+struct GlRenderer::MeshInstance {
+    glm::mat4 modelViewProjection;
+    glm::mat3 normalMatrix;
+};
+
+GlRenderer::GlRenderer(RendererSettings s)
+    : settings(std::move(s)),
+      plainMesh_(std::make_unique<MeshProgram>(ShaderProgram::LitMesh)),
+      texturedMesh_(std::make_unique<MeshProgram>(ShaderProgram::LitTexturedMesh)),
+      quad_(ShaderProgram::Quad, IsEsContext()),
+      shade_(ShaderProgram::Shade, IsEsContext()),
+      textures_(atlas_),
+      rasterizer_(settings.fontPaths),
+      texts_(rasterizer_, atlas_),
+      batch_(quad_) {
+    glGenBuffers(1, &instanceBuffer_);
+    for (const GlProgram* p : {&plainMesh_->program, &texturedMesh_->program, &quad_, &shade_})
+        if (!p->Ok()) error_ += (error_.empty() ? "shader: " : "; ") + p->Error();
+    glGenVertexArrays(1, &shadeVertexArray_);
+}
+
+GlRenderer::~GlRenderer() {
+    glDeleteVertexArrays(1, &shadeVertexArray_);
+    glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void GlRenderer::BeginFrame(const FrameDrawList& frame) {
+    current_ = {};
+    batch_.ResetCount();
+    glViewport(0, 0, static_cast<GLsizei>(frame.screenSize.x), static_cast<GLsizei>(frame.screenSize.y));
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Nothing may show last frame's pixels: without a clearing first camera, start from black.
+    if (frame.cameras.empty() || frame.cameras.front().clearFlags != Camera::ClearFlags::SolidColor) {
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    depthClearOwed_ = false;
+}
+
+void GlRenderer::Draw(const FrameDrawList& frame) {
+    BeginFrame(frame);
+    if (!Ok()) return;
+    for (const CameraPass& pass : frame.cameras) DrawPass(pass);
+    SetState(Blending::BlendedOnTop);
+    for (const CanvasDraw& canvas : frame.overlayCanvases) DrawCanvas(canvas);
+}
+
+void GlRenderer::DrawPass(const CameraPass& pass) {
+    Clear(pass);
+    SetState(Blending::Opaque);
+    glEnable(GL_CULL_FACE);
+    DrawMeshes(pass);
+    glDisable(GL_CULL_FACE);
+    DrawBackgroundShade(pass);
+    // Over a depth clear still owed nothing is hidden: the same as testing against it.
+    SetState(depthClearOwed_ ? Blending::BlendedOnTop : Blending::Blended);
+    for (const CanvasDraw& canvas : pass.canvases) DrawCanvas(canvas);
+    DrawBillboards(pass);
+}
+
+// A camera that only clears depth often draws no mesh (a canvas over the
+// world): its depth clear, a full-screen write, waits until a mesh needs it.
+void GlRenderer::Clear(const CameraPass& pass) {
+    glDepthMask(GL_TRUE);
+    if (pass.clearFlags == Camera::ClearFlags::SolidColor) {
+        glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        depthClearOwed_ = false;
+    } else if (pass.clearFlags == Camera::ClearFlags::DepthOnly) {
+        depthClearOwed_ = true;
+    }
+    if (depthClearOwed_ && !pass.opaque.empty()) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        depthClearOwed_ = false;
+    }
+}
+
+void GlRenderer::UseMeshProgram(MeshProgram& mesh) {
+    mesh.program.Use();
+    glUniform3fv(mesh.program.Uniform("uLightDirection"), 1, glm::value_ptr(glm::normalize(settings.lightDirection)));
+    glUniform3fv(mesh.program.Uniform("uLightColor"), 1, glm::value_ptr(Rgb(settings.lightColor)));
+    glUniform3fv(mesh.program.Uniform("uAmbient"), 1, glm::value_ptr(Rgb(settings.ambient)));
+    glUniform1i(mesh.program.Uniform("uTexture"), 0);
+}
+
+// Points the instance attributes of the bound vertex array at `first` in the
+// instance buffer: four columns of the matrix, then three of the normal matrix.
+void GlRenderer::BindInstances(std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint column = 0; column < 7; ++column) {
+        bool placement = column < 4;
+        std::size_t within = placement ? offsetof(MeshInstance, modelViewProjection) + column * sizeof(glm::vec4)
+                                       : offsetof(MeshInstance, normalMatrix) + (column - 4) * sizeof(glm::vec3);
+        GLuint location = 3 + column;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, placement ? 4 : 3, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(first * sizeof(MeshInstance) + within));
+        glVertexAttribDivisor(location, 1);
+    }
+}
+
+// One instanced call per batch of the same mesh, material and winding.
+void GlRenderer::DrawMeshes(const CameraPass& pass) {
+    if (pass.opaque.empty()) return;
+    batches_.Group(pass.opaque);
+    glm::mat4 viewProjection = pass.projection * pass.view;
+    instances_.clear();
+    for (std::uint32_t i : batches_.order) {
+        const glm::mat4& model = pass.opaque[i].model;
+        instances_.push_back({viewProjection * model, glm::inverseTranspose(glm::mat3(model))});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    // Orphan and refill: the driver need not wait for the previous pass.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
+                 instances_.data(), GL_STREAM_DRAW);
+
+    glActiveTexture(GL_TEXTURE0);
+    MeshProgram* current = nullptr;
+    for (const MeshBatch& batch : batches_.batches) {
+        const MeshDraw& draw = pass.opaque[batches_.order[batch.first]];
+        const GlMesh& mesh = meshes_.Get(draw.mesh);
+        if (mesh.indexCount == 0) continue;
+        const Material& material = *draw.material;
+        MeshProgram* wanted = material.texture ? texturedMesh_.get() : plainMesh_.get();
+        if (wanted != current) UseMeshProgram(*(current = wanted));
+        glUniform4f(current->color, material.color.r, material.color.g, material.color.b, material.color.a);
+        glUniform1f(current->unlit, material.unlit ? 1.0f : 0.0f);
+        glFrontFace(Mirrors(draw.model) ? GL_CCW : GL_CW);
+        if (material.texture) glBindTexture(GL_TEXTURE_2D, textures_.Get(material.texture));
+        glBindVertexArray(mesh.vertexArray);
+        BindInstances(batch.first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.count));
+        ++current_.meshDraws;
+        current_.meshInstances += static_cast<int>(batch.count);
+    }
+    glBindVertexArray(0);
+}
+
+// One opaque quad at the far plane under the depth test: a fragment is shaded
+// only where no mesh lies, the clear having filled the rest at no cost. (A
+// blended full-screen layer cost a software rasterizer a third of a frame.)
+void GlRenderer::DrawBackgroundShade(const CameraPass& pass) {
+    const Color shade = pass.backgroundShade;
+    if (pass.clearFlags != Camera::ClearFlags::SolidColor || (shade.r == 1 && shade.g == 1 && shade.b == 1)) return;
+    const float from = std::clamp(pass.shadeFrom, 0.0f, 1.0f);
+    if (from >= 1) return;
+    SetState(Blending::Opaque);
+    glDepthMask(GL_FALSE);
+    const Color top = pass.background;
+    shade_.Use();
+    glUniform1f(shade_.Uniform("uFrom"), 1 - 2 * from);  // clip space, +1 at the top
+    glUniform4f(shade_.Uniform("uTop"), top.r, top.g, top.b, top.a);
+    glUniform4f(shade_.Uniform("uBottom"), top.r * shade.r, top.g * shade.g, top.b * shade.b, top.a);
+    glBindVertexArray(shadeVertexArray_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    ++current_.shadeDraws;
+}
+
+void GlRenderer::DrawBillboards(const CameraPass& pass) {
+    if (pass.blended.empty()) return;
+    batch_.Begin(pass.projection * pass.view);
+    for (const BillboardDraw& b : pass.blended) {
+        glm::vec3 halfRight = pass.right * (b.size.x * 0.5f), halfUp = pass.up * (b.size.y * 0.5f);
+        glm::vec3 topLeft = b.center - halfRight + halfUp, topRight = b.center + halfRight + halfUp;
+        glm::vec3 bottomLeft = b.center - halfRight - halfUp, bottomRight = b.center + halfRight - halfUp;
+        glm::vec2 uvA = b.uv.Min(), uvB = b.uv.Max();
+        const QuadVertex quad[6] = {
+            {topLeft, uvA, b.color},         {topRight, {uvB.x, uvA.y}, b.color}, {bottomRight, uvB, b.color},
+            {topLeft, uvA, b.color},         {bottomRight, uvB, b.color},         {bottomLeft, {uvA.x, uvB.y}, b.color},
+        };
+        batch_.Add(b.particle ? textures_.DotRegion() : textures_.Region(b.texture), quad, 6);
+    }
+    batch_.End();
+}
+
+void GlRenderer::DrawCanvas(const CanvasDraw& canvas) {
+    batch_.Begin(canvas.screenToClip);
+    std::vector<QuadVertex> vertices;
+    for (const UiItem& item : canvas.items) {
+        if (const auto* shape = std::get_if<UiShape>(&item)) {
+            vertices.clear();
+            for (const UiVertex& v : shape->vertices) vertices.push_back({{v.position, 0}, v.uv, v.color});
+            batch_.Add(textures_.Region(shape->texture), vertices.data(), vertices.size());
+        } else {
+            AddText(std::get<UiText>(item));
+        }
+    }
+    batch_.End();
+}
+
+void GlRenderer::AddText(const UiText& text) {
+    int pixels = std::max(1, static_cast<int>(std::lround(text.pixelSize)));
+    float stretch = text.pixelSize / static_cast<float>(pixels);  // drawn size over rasterized size
+    // Within 2 % of a whole size (a label scaled to a phone) the glyphs are
+    // drawn at that size on whole pixels: sharp beats a fraction of a pixel.
+    if (std::abs(stretch - 1) < kTextSnapStretch) stretch = 1;
+    int wrapWidth = text.wrap && text.rect.width >= 1 ? static_cast<int>(text.rect.width / stretch) : 0;
+    const GlText& gl = texts_.Get(text.text, pixels, text.color, text.alignment, wrapWidth);
+    if (!gl.region.texture) return;
+    glm::vec2 size = glm::vec2(gl.width, gl.height) * stretch;
+    glm::vec2 at = text.rect.Min() + (text.rect.Size() - size) *
+                                         glm::vec2(AlignmentX(text.alignment), AlignmentY(text.alignment));
+    if (stretch == 1.0f) at = glm::round(at);  // whole pixels keep the glyphs sharp
+    batch_.AddRect(gl.region, at, at + size, {0, 0}, {1, 1}, {1, 1, 1, text.color.a});
+}
+
+void GlRenderer::DrawLabels(const std::vector<overlay::LabelCommand>& labels, glm::vec2 screenSize) {
+    if (labels.empty() || !Ok()) return;
+    SetState(Blending::BlendedOnTop);
+    batch_.Begin(OverlayScreenToClip(screenSize));
+    for (const overlay::LabelCommand& label : labels)
+        AddText({label.text, label.rect, static_cast<float>(label.style.fontSize), label.style.color,
+                 label.style.alignment, true});
+    batch_.End();
+}
+
+void GlRenderer::EndFrame() {
+    current_.quadDrawCalls = batch_.DrawCalls();
+    last_ = current_;
+    texts_.EndFrame();
+    meshes_.DropUnused();
+    textures_.DropUnused();
+}
+
+}  // namespace kel::gl

@@ -1,0 +1,105 @@
+#pragma once
+// The OpenGL forward renderer. Needs a current GL 3.3 core (or GLES 3.0)
+// context for its whole life. Per frame, in order:
+//   Draw(frame)        every camera pass (clear, opaque lit meshes, the
+//                      canvases in that camera's view, blended sprites and
+//                      particles), then the overlay canvases
+//   DrawLabels(labels) the immediate-mode overlay labels, on top
+//   EndFrame()         frees cached strings and buffers nobody uses
+// into whatever framebuffer is bound. Meshes, pictures and strings are
+// uploaded once and cached (GlMeshCache, GlTextureCache, GlTextCache).
+// Opaque meshes that share a mesh, material and winding draw as one
+// instanced call (MeshBatches.h): a tower's pieces take a call per kind.
+//
+// Mesh back faces are culled. A front face is one whose normal by the
+// right-hand rule, cross(b - a, c - a), points at the viewer: in this engine's
+// world (the camera looks along +Z with +Y up and +X right) its corners then
+// run clockwise on screen. A mirroring transform (negative scale) is allowed
+// for. UI, sprites and particles are never culled.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/draw/DrawList.h"
+#include "engine/draw/MeshBatches.h"
+#include "engine/gl/GlAtlas.h"
+#include "engine/gl/GlMeshCache.h"
+#include "engine/gl/GlProgram.h"
+#include "engine/gl/GlTextCache.h"
+#include "engine/gl/GlTextureCache.h"
+#include "engine/gl/QuadBatch.h"
+#include "engine/text/TextRasterizer.h"
+#include "engine/ui/Overlay.h"
+
+namespace kel::gl {
+
+struct RendererSettings {
+    glm::vec3 lightDirection{-0.35f, -0.8f, 0.5f};  // the way the light travels (world)
+    Color lightColor{0.55f, 0.55f, 0.55f, 1};
+    Color ambient{0.55f, 0.55f, 0.55f, 1};
+    std::vector<std::string> fontPaths = DefaultFontPaths();  // Latin face first, then the CJK one
+};
+
+class GlRenderer {
+public:
+    explicit GlRenderer(RendererSettings settings = {});
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool Ok() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }  // why the shaders did not build
+
+    void Draw(const FrameDrawList& frame);
+    void DrawLabels(const std::vector<overlay::LabelCommand>& labels, glm::vec2 screenSize);
+    void EndFrame();
+
+    RendererSettings settings;
+
+    struct Stats {
+        int meshDraws = 0;      // instanced calls, one per batch (MeshBatches.h)
+        int meshInstances = 0;  // meshes those calls drew
+        int quadDrawCalls = 0;
+        int shadeDraws = 0;  // the background's shade
+    };
+    const Stats& LastFrame() const { return last_; }
+    const GlMeshCache& Meshes() const { return meshes_; }
+    const GlTextureCache& Textures() const { return textures_; }
+    const GlTextCache& Texts() const { return texts_; }
+    const GlAtlas& Atlas() const { return atlas_; }
+
+private:
+    void BeginFrame(const FrameDrawList& frame);
+    void DrawPass(const CameraPass& pass);
+    void Clear(const CameraPass& pass);
+    struct MeshProgram;
+    struct MeshInstance;
+    void DrawMeshes(const CameraPass& pass);
+    void DrawBackgroundShade(const CameraPass& pass);
+    void BindInstances(std::size_t first);
+    void UseMeshProgram(MeshProgram& program);
+    void DrawBillboards(const CameraPass& pass);
+    void DrawCanvas(const CanvasDraw& canvas);
+    void AddText(const UiText& text);
+
+    std::string error_;
+    std::unique_ptr<MeshProgram> plainMesh_, texturedMesh_;
+    GlProgram quad_, shade_;
+    GLuint shadeVertexArray_ = 0;  // binds nothing: the shade's corners come from the vertex id
+    GlMeshCache meshes_;
+    GlAtlas atlas_;
+    GlTextureCache textures_;
+    TextRasterizer rasterizer_;
+    GlTextCache texts_;
+    QuadBatch batch_;
+    MeshBatches batches_;
+    std::vector<MeshInstance> instances_;
+    GLuint instanceBuffer_ = 0;
+    bool depthClearOwed_ = false;  // a DepthOnly camera's clear, not done while no mesh needed it
+    Stats current_, last_;
+};
+
+}  // namespace kel::gl

@@ -1,0 +1,74 @@
+#include "engine/gl/GlTextCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/gl/GlTextureCache.h"
+
+namespace kel::gl {
+
+namespace {
+// Alpha is left out: strings are rasterized opaque and faded when drawn.
+std::uint32_t PackRgb(Color c) {
+    auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+}  // namespace
+
+std::size_t GlTextCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = std::hash<std::string>{}(k.text);
+    for (std::size_t part : {static_cast<std::size_t>(k.pixelSize), static_cast<std::size_t>(k.rgb),
+                             static_cast<std::size_t>(k.align), static_cast<std::size_t>(k.wrapWidth)})
+        h ^= part + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+GlTextCache::~GlTextCache() {
+    for (auto& [key, entry] : entries_) Release(entry);
+}
+
+void GlTextCache::Release(Entry& entry) {
+    if (entry.slot)
+        atlas_.Remove(entry.slot);
+    else if (entry.gl.region.texture)
+        glDeleteTextures(1, &entry.gl.region.texture);
+    entry.gl = {};
+}
+
+const GlText& GlTextCache::Get(const std::string& text, int pixelSize, Color color, Alignment alignment,
+                               int wrapWidth) {
+    Key key{text, pixelSize, PackRgb(color), static_cast<int>(alignment), std::max(wrapWidth, 0)};
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        ++renders_;
+        Texture picture = rasterizer_.Render(text, pixelSize, color, alignment, key.wrapWidth);
+        Entry entry;
+        entry.lastUsed = frame_;
+        if (picture.width > 0 && picture.height > 0) {
+            entry.slot = atlas_.Add(picture.pixels.data(), picture.width, picture.height, true);
+            entry.gl.region = entry.slot ? atlas_.Region(entry.slot)
+                                         : TextureRegion{UploadTexture(picture.pixels.data(), picture.width,
+                                                                       picture.height, true)};
+            entry.gl.width = picture.width;
+            entry.gl.height = picture.height;
+        }
+        it = entries_.emplace(std::move(key), entry).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.gl;
+}
+
+void GlTextCache::EndFrame() {
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastUsed <= kKeepFrames) {
+            ++it;
+            continue;
+        }
+        Release(it->second);
+        it = entries_.erase(it);
+    }
+}
+
+}  // namespace kel::gl

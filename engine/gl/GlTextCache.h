@@ -1,0 +1,66 @@
+#pragma once
+// Rendered strings as GL textures, cached by what makes them look different:
+// text, pixel size, colour (its alpha is applied when drawn), line alignment
+// and wrap width. Strings are packed into the shared atlas (a very large one
+// gets a texture of its own), so a panel's labels draw in one call. An entry
+// nobody asked for during the last kKeepFrames frames is freed at EndFrame,
+// so a counter that changes every frame never piles up pictures.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+#include "engine/gl/GlAtlas.h"
+#include "engine/text/TextRasterizer.h"
+
+namespace kel::gl {
+
+struct GlText {
+    TextureRegion region;  // texture 0: nothing to draw
+    int width = 0, height = 0;
+};
+
+class GlTextCache {
+public:
+    static constexpr long long kKeepFrames = 120;
+
+    GlTextCache(TextRasterizer& rasterizer, GlAtlas& atlas) : rasterizer_(rasterizer), atlas_(atlas) {}
+    ~GlTextCache();
+    GlTextCache(const GlTextCache&) = delete;
+    GlTextCache& operator=(const GlTextCache&) = delete;
+
+    const GlText& Get(const std::string& text, int pixelSize, Color color, Alignment alignment, int wrapWidth);
+    void EndFrame();
+
+    std::size_t Size() const { return entries_.size(); }
+    std::size_t Renders() const { return renders_; }  // strings rasterized so far
+
+private:
+    struct Key {
+        std::string text;
+        int pixelSize;
+        std::uint32_t rgb;
+        int align;
+        int wrapWidth;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        GlText gl;
+        AtlasSlot slot;  // or a texture of its own in gl.region
+        long long lastUsed = 0;
+    };
+    void Release(Entry& entry);
+
+    TextRasterizer& rasterizer_;
+    GlAtlas& atlas_;
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+    long long frame_ = 0;
+    std::size_t renders_ = 0;
+};
+
+}  // namespace kel::gl

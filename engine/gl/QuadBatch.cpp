@@ -1,0 +1,74 @@
+#include "engine/gl/QuadBatch.h"
+
+#include <cstddef>
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace kel::gl {
+
+QuadBatch::QuadBatch(GlProgram& program) : program_(program) {
+    glGenVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    auto attribute = [](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, offsetof(QuadVertex, position));
+    attribute(1, 2, offsetof(QuadVertex, uv));
+    attribute(2, 4, offsetof(QuadVertex, color));
+    glBindVertexArray(0);
+}
+
+QuadBatch::~QuadBatch() {
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+}
+
+void QuadBatch::Begin(const glm::mat4& transform) {
+    program_.Use();
+    glUniformMatrix4fv(program_.Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(transform));
+    glUniform1i(program_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    vertices_.clear();
+    texture_ = 0;
+}
+
+void QuadBatch::Add(const TextureRegion& region, const QuadVertex* vertices, std::size_t count) {
+    if (region.texture != texture_) {
+        Flush();
+        texture_ = region.texture;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        QuadVertex& v = vertices_.emplace_back(vertices[i]);
+        v.uv = region.Map(v.uv);
+    }
+}
+
+void QuadBatch::AddRect(const TextureRegion& region, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, Color color) {
+    const QuadVertex quad[6] = {
+        {{a.x, a.y, 0}, {uvA.x, uvA.y}, color}, {{b.x, a.y, 0}, {uvB.x, uvA.y}, color},
+        {{b.x, b.y, 0}, {uvB.x, uvB.y}, color}, {{a.x, a.y, 0}, {uvA.x, uvA.y}, color},
+        {{b.x, b.y, 0}, {uvB.x, uvB.y}, color}, {{a.x, b.y, 0}, {uvA.x, uvB.y}, color},
+    };
+    Add(region, quad, 6);
+}
+
+void QuadBatch::End() { Flush(); }
+
+void QuadBatch::Flush() {
+    if (vertices_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    // Orphan and refill: the driver need not wait for the previous draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glBindVertexArray(0);
+    ++drawCalls_;
+    vertices_.clear();
+}
+
+}  // namespace kel::gl

@@ -1,0 +1,51 @@
+#pragma once
+// Collects textured, coloured triangles and draws them with as few calls as
+// the texture changes allow: UI shapes, text, sprites and particles all go
+// through one streamed vertex buffer and the Quad shader. Pictures come as
+// regions (GlAtlas.h): those that share an atlas page share a call.
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/gl/GlAtlas.h"
+#include "engine/gl/GlProgram.h"
+
+namespace kel::gl {
+
+struct QuadVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    Color color;
+};
+
+class QuadBatch {
+public:
+    explicit QuadBatch(GlProgram& program);
+    ~QuadBatch();
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+
+    // Starts a run of triangles placed by `transform` (position -> clip).
+    void Begin(const glm::mat4& transform);
+    // Triangles whose texture coordinates are the picture's own (0..1): mapped into its region.
+    void Add(const TextureRegion& region, const QuadVertex* vertices, std::size_t count);
+    // A rectangle with corners a (uv top-left) .. b (uv bottom-right), on the z = 0 plane.
+    void AddRect(const TextureRegion& region, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, Color color);
+    void End();  // draws what is left
+
+    int DrawCalls() const { return drawCalls_; }
+    void ResetCount() { drawCalls_ = 0; }
+
+private:
+    void Flush();
+
+    GlProgram& program_;
+    GLuint vertexArray_ = 0, vertexBuffer_ = 0;
+    std::vector<QuadVertex> vertices_;
+    GLuint texture_ = 0;
+    int drawCalls_ = 0;
+};
+
+}  // namespace kel::gl

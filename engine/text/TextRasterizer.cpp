@@ -1,0 +1,305 @@
+#include "engine/text/TextRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
+
+namespace kel {
+
+namespace {
+
+// SDL_ttf is opened when the first rasterizer is made: kelvorin --help and a
+// headless run never load it, nor FreeType and HarfBuzz behind it.
+struct TtfApi {
+    decltype(&TTF_WasInit) WasInit = nullptr;
+    decltype(&TTF_Init) Init = nullptr;
+    decltype(&TTF_OpenFontRW) OpenFontRW = nullptr;
+    decltype(&TTF_CloseFont) CloseFont = nullptr;
+    decltype(&TTF_GlyphIsProvided32) GlyphIsProvided32 = nullptr;
+    decltype(&TTF_SizeUTF8) SizeUTF8 = nullptr;
+    decltype(&TTF_FontLineSkip) FontLineSkip = nullptr;
+    decltype(&TTF_FontAscent) FontAscent = nullptr;
+    decltype(&TTF_RenderUTF8_Blended) RenderUTF8_Blended = nullptr;
+};
+
+SharedLibrary& TtfLibrary() {
+    static SharedLibrary library({"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"});
+    return library;
+}
+
+// nullptr when the library or one of its functions is missing.
+const TtfApi* LoadTtf() {
+    static const TtfApi* api = [] {
+        static TtfApi a;
+        SharedLibrary& l = TtfLibrary();
+        bool ok = l.Bind(a.WasInit, "TTF_WasInit") && l.Bind(a.Init, "TTF_Init") &&
+                  l.Bind(a.OpenFontRW, "TTF_OpenFontRW") && l.Bind(a.CloseFont, "TTF_CloseFont") &&
+                  l.Bind(a.GlyphIsProvided32, "TTF_GlyphIsProvided32") && l.Bind(a.SizeUTF8, "TTF_SizeUTF8") &&
+                  l.Bind(a.FontLineSkip, "TTF_FontLineSkip") && l.Bind(a.FontAscent, "TTF_FontAscent") &&
+                  l.Bind(a.RenderUTF8_Blended, "TTF_RenderUTF8_Blended");
+        return ok ? &a : nullptr;
+    }();
+    return api;
+}
+
+// Past the constructor, which gives up without the library, it is there.
+const TtfApi& Ttf() { return *LoadTtf(); }
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kFontFiles[] = {"fonts/DejaVuSans.ttf", "fonts/DroidSansFallbackFull.ttf"};
+
+std::uint8_t Byte(float channel) { return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255)); }
+
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+// Chinese and Japanese text may break between any two characters.
+bool IsCjk(char32_t c) { return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF); }
+
+// Draws `run` (alpha coverage in a uniform colour) into `picture` at (x, y).
+void Composite(Texture& picture, SDL_Surface* run, int x, int y) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(run, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return;
+    SDL_LockSurface(rgba);
+    for (int row = 0; row < rgba->h; ++row) {
+        int ty = y + row;
+        if (ty < 0 || ty >= picture.height) continue;
+        const std::uint8_t* src = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch;
+        for (int col = 0; col < rgba->w; ++col) {
+            int tx = x + col;
+            if (tx < 0 || tx >= picture.width) continue;
+            std::uint8_t* dst = &picture.pixels[(static_cast<std::size_t>(ty) * picture.width + tx) * 4];
+            const std::uint8_t* s = src + col * 4;
+            int alpha = s[3] + dst[3] * (255 - s[3]) / 255;
+            std::memcpy(dst, s, 3);
+            dst[3] = static_cast<std::uint8_t>(alpha);
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+}
+
+}  // namespace
+
+struct TextRasterizer::Run {
+    std::size_t font;
+    std::string utf8;
+};
+
+struct TextRasterizer::Line {
+    std::size_t from, to;  // code points [from, to), trailing spaces trimmed
+};
+
+std::u32string DecodeUtf8(const std::string& text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        char32_t cp = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
+        bool ok = length > 0 && i + length <= text.size();
+        for (int k = 1; ok && k < length; ++k) {
+            unsigned char next = static_cast<unsigned char>(text[i + k]);
+            ok = (next >> 6) == 2;
+            cp = cp << 6 | (next & 0x3F);
+        }
+        out.push_back(ok && cp <= 0x10FFFF ? cp : 0xFFFD);
+        i += ok ? static_cast<std::size_t>(length) : 1;
+    }
+    return out;
+}
+
+std::string EncodeUtf8(const std::u32string& text) {
+    std::string out;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> DefaultFontPaths() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> folders;
+    if (const char* env = std::getenv("KELVORIN_ASSETS")) folders.emplace_back(env);
+    if (char* base = SDL_GetBasePath()) {
+        fs::path exe(base);
+        SDL_free(base);
+        folders.push_back(exe / "assets");
+        folders.push_back(exe / ".." / "assets");
+    }
+#ifdef KEL_BUILD_ASSETS_DIR
+    folders.emplace_back(KEL_BUILD_ASSETS_DIR);
+#endif
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const char* file : kFontFiles)
+        for (const fs::path& folder : folders)
+            if (fs::is_regular_file(folder / file, ec)) {
+                found.push_back((folder / file).string());
+                break;
+            }
+    return found;
+}
+
+TextRasterizer::TextRasterizer(const std::vector<std::string>& fontPaths) {
+    if (!LoadTtf()) {
+        log::Error("text: SDL_ttf cannot be opened (" + TtfLibrary().Error() + "); labels stay empty");
+        return;
+    }
+    if (!Ttf().WasInit() && Ttf().Init() != 0) {
+        log::Error(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
+        return;
+    }
+    for (const std::string& path : fontPaths) {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        if (!in || static_cast<std::streamoff>(in.tellg()) <= 0) {
+            log::Error("text: cannot read the font '" + path + "'");
+            continue;
+        }
+        faces_.push_back({path, {}});
+    }
+    if (faces_.empty()) log::Error("text: no font found; labels stay empty");
+}
+
+TextRasterizer::~TextRasterizer() {
+    for (Face& face : faces_)
+        for (auto& [size, font] : face.sizes)
+            if (font) Ttf().CloseFont(font);
+}
+
+std::vector<TTF_Font*> TextRasterizer::Fonts(int pixelSize) {
+    std::vector<TTF_Font*> fonts;
+    for (Face& face : faces_) {
+        auto it = face.sizes.find(pixelSize);
+        if (it == face.sizes.end()) {
+            SDL_RWops* file = SDL_RWFromFile(face.path.c_str(), "rb");
+            TTF_Font* font = file ? Ttf().OpenFontRW(file, 1, pixelSize) : nullptr;
+            if (!font) log::Error("text: cannot open a font at size " + std::to_string(pixelSize) + ": " + TTF_GetError());
+            it = face.sizes.emplace(pixelSize, font).first;  // a failure is remembered: one line per size
+        }
+        if (it->second) fonts.push_back(it->second);
+    }
+    return fonts;
+}
+
+std::vector<TextRasterizer::Run> TextRasterizer::Runs(const std::u32string& text, std::size_t from, std::size_t to,
+                                                      const std::vector<TTF_Font*>& fonts) const {
+    std::vector<Run> runs;
+    for (std::size_t i = from; i < to; ++i) {
+        std::size_t face = 0;
+        while (face < fonts.size() && !Ttf().GlyphIsProvided32(fonts[face], text[i])) ++face;
+        if (face == fonts.size()) face = 0;  // nobody has it: the first face's missing-glyph box
+        if (runs.empty() || runs.back().font != face) runs.push_back({face, {}});
+        runs.back().utf8 += EncodeUtf8(std::u32string(1, text[i]));
+    }
+    return runs;
+}
+
+int TextRasterizer::Width(const std::u32string& text, std::size_t from, std::size_t to,
+                          const std::vector<TTF_Font*>& fonts) const {
+    int total = 0;
+    for (const Run& run : Runs(text, from, to, fonts)) {
+        int w = 0, h = 0;
+        if (Ttf().SizeUTF8(fonts[run.font], run.utf8.c_str(), &w, &h) == 0) total += w;
+    }
+    return total;
+}
+
+std::vector<TextRasterizer::Line> TextRasterizer::LayOut(const std::u32string& text,
+                                                         const std::vector<TTF_Font*>& fonts, int wrapWidth) const {
+    auto trimmed = [&](std::size_t from, std::size_t to) {
+        while (to > from && IsSpace(text[to - 1])) --to;
+        return Line{from, to};
+    };
+    auto fits = [&](std::size_t from, std::size_t to) {
+        Line l = trimmed(from, to);
+        return Width(text, l.from, l.to, fonts) <= wrapWidth;
+    };
+    std::vector<Line> lines;
+    for (std::size_t paragraph = 0; paragraph <= text.size();) {
+        std::size_t end = std::min(text.find(U'\n', paragraph), text.size());
+        // A break may follow a space, come before or after a CJK character, and ends the paragraph.
+        auto breaksAfter = [&](std::size_t i) {
+            return i + 1 == end || IsSpace(text[i]) || IsCjk(text[i]) || IsCjk(text[i + 1]);
+        };
+        if (wrapWidth <= 0 || paragraph == end) lines.push_back(trimmed(paragraph, end));
+        for (std::size_t start = paragraph; wrapWidth > 0 && start < end;) {
+            std::size_t cut = start;  // the longest run of whole words that fits
+            for (std::size_t i = start; i < end; ++i)
+                if (breaksAfter(i)) {
+                    if (!fits(start, i + 1)) break;
+                    cut = i + 1;
+                }
+            if (cut == start) {  // one word wider than the line: break inside it
+                cut = start + 1;
+                while (cut < end && fits(start, cut + 1)) ++cut;
+            }
+            lines.push_back(trimmed(start, cut));
+            start = cut;
+            while (start < end && IsSpace(text[start])) ++start;  // the next line starts with a word
+        }
+        paragraph = end + 1;
+    }
+    return lines;
+}
+
+Texture TextRasterizer::Render(const std::string& text, int pixelSize, Color color, Alignment alignment,
+                               int wrapWidth) {
+    if (!Ok() || text.empty() || pixelSize <= 0) return {};
+    std::vector<TTF_Font*> fonts = Fonts(std::min(pixelSize, 512));
+    if (fonts.empty()) return {};
+    std::u32string codes = DecodeUtf8(text);
+    std::vector<Line> lines = LayOut(codes, fonts, wrapWidth);
+
+    int lineSkip = 0, ascent = 0;
+    for (TTF_Font* f : fonts) {
+        lineSkip = std::max(lineSkip, Ttf().FontLineSkip(f));
+        ascent = std::max(ascent, Ttf().FontAscent(f));
+    }
+    std::vector<int> widths;
+    int width = 0;
+    for (const Line& l : lines) width = std::max(width, widths.emplace_back(Width(codes, l.from, l.to, fonts)));
+    if (width <= 0) return {};
+    Texture picture("text", width, lineSkip * static_cast<int>(lines.size()), {0, 0, 0, 0});
+
+    SDL_Color fg{Byte(color.r), Byte(color.g), Byte(color.b), 255};
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        int x = static_cast<int>(std::lround((width - widths[n]) * AlignmentX(alignment)));
+        int top = static_cast<int>(n) * lineSkip;
+        for (const Run& run : Runs(codes, lines[n].from, lines[n].to, fonts)) {
+            TTF_Font* font = fonts[run.font];
+            SDL_Surface* drawn = Ttf().RenderUTF8_Blended(font, run.utf8.c_str(), fg);
+            if (!drawn) continue;
+            Composite(picture, drawn, x, top + ascent - Ttf().FontAscent(font));
+            int w = 0, h = 0;
+            x += Ttf().SizeUTF8(font, run.utf8.c_str(), &w, &h) == 0 ? w : drawn->w;
+            SDL_FreeSurface(drawn);
+        }
+    }
+    return picture;
+}
+
+}  // namespace kel

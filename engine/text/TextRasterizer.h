@@ -1,0 +1,70 @@
+#pragma once
+// Turns UTF-8 strings into pictures with SDL2_ttf. Two faces share the work:
+// DejaVu Sans for Latin text and DroidSansFallbackFull for Chinese (the CJK
+// face has no Latin letters or digits); each character takes the first face
+// that has it. Lines break at "\n" and, with a wrap width, at spaces or
+// between CJK characters (a word longer than a line breaks where it must).
+// Each pixel size opens its faces on their files, which FreeType reads as it
+// needs them: the CJK face's four megabytes of glyphs stay on disk until a
+// Chinese text is drawn, while every face's line metrics count from the start.
+// A missing font is one error line; with no font at all every string renders
+// empty.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/render/Texture.h"
+#include "engine/core/Alignment.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace kel {
+
+// The faces the build copied into its assets (engine/text/CMakeLists.txt),
+// Latin first: looked up in $KELVORIN_ASSETS/fonts, the assets folder beside
+// or above the executable, then the build's own assets folder. A face found
+// nowhere is left out.
+std::vector<std::string> DefaultFontPaths();
+
+// Text is rasterized at whole pixel sizes; one whose size lies within this
+// share of a whole size is drawn at that size on whole pixels (sharp), else
+// stretched to its exact size.
+inline constexpr float kTextSnapStretch = 0.02f;
+
+class TextRasterizer {
+public:
+    explicit TextRasterizer(const std::vector<std::string>& fontPaths = DefaultFontPaths());
+    ~TextRasterizer();
+    TextRasterizer(const TextRasterizer&) = delete;
+    TextRasterizer& operator=(const TextRasterizer&) = delete;
+
+    bool Ok() const { return !faces_.empty(); }
+
+    // The string in `color` on transparent pixels, lines aligned left,
+    // centre or right by `alignment`; wrapWidth > 0 breaks lines that would
+    // grow wider. An empty picture (0 x 0) for empty text or a failure.
+    Texture Render(const std::string& text, int pixelSize, Color color, Alignment alignment, int wrapWidth);
+
+private:
+    struct Face {
+        std::string path;
+        std::map<int, TTF_Font*> sizes;
+    };
+    struct Run;
+    struct Line;
+
+    std::vector<TTF_Font*> Fonts(int pixelSize);
+    std::vector<Line> LayOut(const std::u32string& text, const std::vector<TTF_Font*>& fonts, int wrapWidth) const;
+    int Width(const std::u32string& text, std::size_t from, std::size_t to, const std::vector<TTF_Font*>& fonts) const;
+    std::vector<Run> Runs(const std::u32string& text, std::size_t from, std::size_t to,
+                          const std::vector<TTF_Font*>& fonts) const;
+
+    std::vector<Face> faces_;
+};
+
+// UTF-8 to code points; malformed bytes become U+FFFD.
+std::u32string DecodeUtf8(const std::string& text);
+std::string EncodeUtf8(const std::u32string& text);
+
+}  // namespace kel
