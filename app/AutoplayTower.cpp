@@ -7,8 +7,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "content/TowerScene.h"
-#include "content/TowerTemplates.h"
+#include "content/scenes/TowerScene.h"
+#include "content/scenes/TowerTemplates.h"
 #include "engine/core/Instance.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody.h"

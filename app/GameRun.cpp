@@ -7,9 +7,9 @@
 #include "app/StopSignals.h"
 #include "engine/platform/sdk/desktop/DesktopSdk.h"
 #include "content/Content.h"
-#include "content/Presentation.h"
-#include "content/SdkOverlay.h"
-#include "content/TowerScene.h"
+#include "content/ui/Presentation.h"
+#include "content/ui/SdkOverlay.h"
+#include "content/scenes/TowerScene.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/WindowedRunner.h"
 #include "engine/audio/AudioBackend.h"
@@ -38,7 +38,7 @@ void InstallSystems(kel::Engine& engine) {
 
 void LoadBootScene(kel::Engine& engine, const Options& options) {
     content::SetPlayFeedback(!options.noEffects);
-    RegisterContent();
+    content::RegisterContent();
     engine.LoadSceneNow("boot");
 }
 

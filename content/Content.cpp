@@ -2,6 +2,8 @@
 
 #include "engine/core/Resources.h"
 
+namespace content {
+
 void RegisterTexts() { kel::resources::RegisterText("localization", LocalizationTableText()); }
 
 void RegisterContent() {
@@ -9,3 +11,5 @@ void RegisterContent() {
     RegisterBootScene();
     RegisterTowerScene();
 }
+
+}  // namespace content

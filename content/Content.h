@@ -4,6 +4,8 @@
 // things again, so tests may call it after clearing the resources.
 #include <string>
 
+namespace content {
+
 void RegisterContent();
 
 // The parts RegisterContent calls, in this order.
@@ -13,3 +15,5 @@ void RegisterTowerScene();  // "drovak"
 
 // assets/localization.csv as it was built into the program (UTF-8).
 std::string LocalizationTableText();
+
+}  // namespace content

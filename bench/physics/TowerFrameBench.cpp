@@ -13,7 +13,7 @@
 
 #include "bench/support/BenchGame.h"
 #include "bench/support/BulletClone.h"
-#include "content/TowerScene.h"
+#include "content/scenes/TowerScene.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 

@@ -28,7 +28,7 @@ struct BenchGame {
         kel::Screen::SetSize(720, 1280);
         kel::InstallUi(*world.engine);
         kel::Prefs::SetInt("tLevel", level);
-        RegisterContent();
+        content::RegisterContent();
         world.engine->LoadSceneNow("boot");
         while (!Started()) Frame();
     }

@@ -36,18 +36,18 @@ class TowerProbe final : public kel::Behaviour {
 struct ProbedBoot : BootWorld {
     ProbedBoot() {
         g_seen = {};
-        RegisterContent();
+        content::RegisterContent();
         kel::scenes::Register("drovak", [](kel::Scene& scene) {
             ++g_seen.builds;
             scene.CreateObject("drovak")->AddComponent<TowerProbe>();
         });
     }
-    ~ProbedBoot() { RegisterContent(); }
+    ~ProbedBoot() { content::RegisterContent(); }
 };
 
 TEST(BootScene, HoldsTheRunLongSingletons) {
     BootWorld world;
-    RegisterContent();
+    content::RegisterContent();
     world.Boot();
     for (const char* name : {"TGameData", "GameData", "SdkHelper", "TADManager", "TiaoLocalizationManager"})
         EXPECT_TRUE(world.KeptAlive(name)) << name;
@@ -112,7 +112,7 @@ TEST(BootScene, ARestartKeepsTheSingletonsAndDoesNotBootAgain) {
 
 TEST(BootScene, ShippedTowerSceneLoadsOnTop) {
     BootWorld world;
-    RegisterContent();
+    content::RegisterContent();
     world.Boot();
     world.Step(10);
     ASSERT_EQ(world.LoadedSceneNames(), (std::vector<std::string>{"boot", "drovak"}));

@@ -11,8 +11,8 @@ namespace {
 
 TEST(BootWithoutTower, TheLoadFailsOnceAndTheBootStays) {
     gametest::BootWorld world;
-    RegisterTexts();
-    RegisterBootScene();  // and no "drovak"
+    content::RegisterTexts();
+    content::RegisterBootScene();  // and no "drovak"
     ASSERT_FALSE(kel::scenes::IsRegistered("drovak"));
     int requests = kel::Screen::ResolutionRequests();
     world.Boot();

@@ -20,7 +20,7 @@ TiaoRoad* TopRing() {
 
 TEST(TowerWithoutBoot, StartsAndItsPanelsAnswerWithWhatItLacksNamedOnce) {
     gametest::BootWorld world;
-    RegisterContent();
+    content::RegisterContent();
     world.engine->LoadSceneNow("drovak");
     ASSERT_TRUE(world.WaitForTower());
 

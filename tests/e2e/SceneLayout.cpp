@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/TowerScene.h"
+#include "content/scenes/TowerScene.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Canvas.h"

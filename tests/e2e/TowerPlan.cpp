@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/AutoplayTower.h"
-#include "content/TowerScene.h"
+#include "content/scenes/TowerScene.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Input.h"

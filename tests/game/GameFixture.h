@@ -62,7 +62,7 @@ protected:
 
     // Loads "boot" and steps until the tower scene's game manager has built the tower.
     void Boot() {
-        RegisterContent();
+        content::RegisterContent();
         world_->engine->LoadSceneNow("boot");
         ASSERT_TRUE(runner->StepUntil([] { return GameStarted(); }, 60)) << "the tower scene never started";
     }

@@ -4,9 +4,9 @@
 #include <map>
 #include <utility>
 
-#include "content/Meshes.h"
-#include "content/TowerTemplates.h"
-#include "content/TowerScene.h"
+#include "content/generators/Meshes.h"
+#include "content/scenes/TowerTemplates.h"
+#include "content/scenes/TowerScene.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/game/GameFixture.h"
 

@@ -158,7 +158,7 @@ TEST(LocalizationTable, ABlankHeaderCellIsSkippedButKeepsItsIndex) {
 
 TEST(ShippedTable, LoadsCleanlyWithEveryKeyInBothLanguages) {
     LocalizationWorld world;
-    auto* m = world.MakeManager(LocalizationTableText(), SystemLanguage::Chinese);
+    auto* m = world.MakeManager(content::LocalizationTableText(), SystemLanguage::Chinese);
     EXPECT_TRUE(world.log.Errors().empty());
     EXPECT_FALSE(world.log.ContainsPrefix("has same key:"));
     const char* keys[] = {"done", "use", "used", "unlockday", "moveunlock", "title", "starthint", "best", "score",
@@ -178,7 +178,7 @@ TEST(ShippedTable, TheProgramCarriesTheFileAsItIs) {
     ASSERT_TRUE(file) << KEL_LOCALIZATION_CSV;
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_EQ(LocalizationTableText(), text.str());
+    EXPECT_EQ(content::LocalizationTableText(), text.str());
 }
 
 }  // namespace

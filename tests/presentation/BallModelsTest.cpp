@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "content/BallModels.h"
-#include "content/TowerScene.h"
+#include "content/generators/BallModels.h"
+#include "content/scenes/TowerScene.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"

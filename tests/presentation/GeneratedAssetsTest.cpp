@@ -9,11 +9,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "content/GeneratedAssets.h"
-#include "content/PictureFile.h"
-#include "content/StartPictures.h"
-#include "content/TowerScene.h"
-#include "content/WavFile.h"
+#include "content/files/GeneratedAssets.h"
+#include "content/files/PictureFile.h"
+#include "content/ui/StartPictures.h"
+#include "content/scenes/TowerScene.h"
+#include "content/files/WavFile.h"
 #include "engine/core/Resources.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
-#include "content/PictureFile.h"
-#include "content/TextShadow.h"
+#include "content/files/PictureFile.h"
+#include "content/ui/TextShadow.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -36,7 +36,7 @@ protected:
         kel::Screen::SetSize(720, 1280);
         world = std::make_unique<gametest::GameWorld>();
         kel::InstallUi(*world->engine);
-        RegisterContent();
+        content::RegisterContent();
         world->engine->LoadSceneNow("boot");
         ASSERT_TRUE(world->runner->StepUntil([] { return TMap::Instance && UIManager::Instance; }, 60));
         world->Step(2);

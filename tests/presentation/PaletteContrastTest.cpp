@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
-#include "content/TowerScene.h"
+#include "content/scenes/TowerScene.h"
 #include "engine/core/Resources.h"
 
 namespace presentationtest {
@@ -32,7 +32,7 @@ TEST(PaletteContrast, LuminanceOfKnownColours) {
 
 TEST(PaletteContrast, DeadlyPiecesStandOutFromPiecesAndBackgroundInEverySet) {
     kel::resources::Clear();
-    RegisterContent();
+    content::RegisterContent();
     const auto& sets = content::TowerColorSets();
     ASSERT_FALSE(sets.empty());
     for (std::size_t i = 0; i < sets.size(); ++i) {

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
-#include "content/SdkOverlay.h"
-#include "content/TextShadow.h"
+#include "content/ui/SdkOverlay.h"
+#include "content/ui/TextShadow.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -80,7 +80,7 @@ protected:
         content::UseAdViews({[this] { return ads; }, {}, {}, {}});
         world = std::make_unique<gametest::GameWorld>();
         ui_ = &kel::InstallUi(*world->engine);
-        RegisterContent();
+        content::RegisterContent();
         world->engine->LoadSceneNow("boot");
         ASSERT_TRUE(world->runner->StepUntil([] { return TMap::Instance && UIManager::Instance; }, 60));
         world->Step(2);

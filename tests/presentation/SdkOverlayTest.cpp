@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/platform/sdk/desktop/DesktopSdk.h"
-#include "content/SdkOverlay.h"
+#include "content/ui/SdkOverlay.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/DataFolder.h"

@@ -2,7 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "content/Content.h"
-#include "content/SplashDecal.h"
+#include "content/effects/SplashDecal.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "src/game/TiaoTiaoColorManager.h"
@@ -15,7 +15,7 @@ using SplashDecalTest = PresentationWorld;
 
 TEST_F(SplashDecalTest, TheSplashPaintsAFlatDiscUpwardInTheBallColourAndItsSpriteGoesClear) {
     kel::resources::Clear();
-    RegisterContent();
+    content::RegisterContent();
     const kel::Color before = TiaoTiaoColorManager::BallColor;
     TiaoTiaoColorManager::BallColor = {0.9f, 0.3f, 0.1f, 0.4f};
     kel::SceneObject* splash = kel::Instantiate(kel::resources::Load("SplashFX"));

@@ -24,7 +24,7 @@ TEST(BootPushPanel, IsFetchedOnceARunAndOutlivesARestart) {
     gametest::GameWorld world;
     kel::DataFolder::Set(world.folder.Path() + "/data");
     XPush::SetServerBase(server.Base());
-    RegisterContent();
+    content::RegisterContent();
     world.engine->LoadSceneNow("boot");
 
     kel::SceneObject* canvas = world.engine->KeepAliveScene().FindRoot("PushCanvas");
@@ -60,7 +60,7 @@ TEST(BootPushPanel, IsFetchedOnceARunAndOutlivesARestart) {
 TEST(BootPushPanel, StaysHiddenWithThePromotionOff) {
     gametest::GameWorld world;
     XPush::SetServerBase(std::string("off"));
-    RegisterContent();
+    content::RegisterContent();
     world.engine->LoadSceneNow("boot");
     world.Step(120);
     auto* push = world.engine->KeepAliveScene().FindRoot("PushCanvas")->GetComponent<XPush>();

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "content/PushPanel.h"
+#include "content/ui/PushPanel.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -78,7 +78,7 @@ public:
             auto* table = scene.CreateObject("TiaoLocalizationManager")->AddComponent<TiaoLocalizationManager>();
             table->data = std::string(kEmptyTable);
             table->languageType = preset;
-            BuildPushPanel(scene);
+            content::BuildPushPanel(scene);
         });
         engine->LoadSceneNow("push-test");
         push = engine->KeepAliveScene().FindRoot("PushCanvas")->GetComponent<XPush>();

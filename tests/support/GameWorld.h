@@ -130,7 +130,7 @@ public:
 
     // Loads "boot" and steps until the tower scene runs with its tower built.
     bool Boot() {
-        RegisterContent();
+        content::RegisterContent();
         engine->LoadSceneNow("boot");
         return WaitForTower();
     }

@@ -1,0 +1,62 @@
+#include "content/effects/Effects.h"
+
+#include "content/effects/BallSquash.h"
+#include "content/effects/CameraShake.h"
+#include "content/effects/DeathSplat.h"
+#include "content/effects/ScoreFeedback.h"
+#include "content/effects/Shatter.h"
+#include "content/ui/UiParts.h"
+#include "engine/core/Color.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "src/ui/TiaoUIScaleCanvas.h"
+
+namespace content {
+namespace {
+
+constexpr kel::Color kPlusInk = kel::Hex(0xf76f00);  // reads on light and dark sets alike
+constexpr int kUnderTheInterface = -1;
+
+// Its own canvas, under the interface so a panel that comes up covers it;
+// nothing on it catches the pointer.
+kel::SceneObject* BuildCanvas(kel::Scene& scene) {
+    kel::SceneObject* root = scene.CreateObject("EffectsCanvas");
+    root->AddComponent<kel::Canvas>()->sortingOrder = kUnderTheInterface;
+    auto* scaler = root->AddComponent<kel::CanvasScaler>();
+    scaler->mode = kel::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {720, 1280};
+    root->AddComponent<TiaoUIScaleCanvas>();
+    return root;
+}
+
+}  // namespace
+
+void BuildEffects(kel::Scene& scene, kel::Camera& camera, kel::SceneObject& interfaceCanvas) {
+    scene.CreateObject("CameraShake")->AddComponent<CameraShake>()->camera = &camera.GetTransform();
+
+    kel::SceneObject* canvas = BuildCanvas(scene);
+    auto* flash = ui::Paint(ui::Fill(canvas, "Flash"), {1, 1, 1, 0}, false);
+    flash->Object().SetActive(false);
+
+    scene.CreateObject("Effects")->AddComponent<Shatter>()->flash = flash;
+    auto* death = scene.CreateObject("DeathSplat")->AddComponent<DeathSplat>();
+    death->splash = kel::resources::Load("SplashFX");
+    death->squash = scene.CreateObject("BallSquash")->AddComponent<BallSquash>();
+
+    auto* feedback = scene.CreateObject("ScoreFeedback")->AddComponent<ScoreFeedback>();
+    for (kel::Text*& label : feedback->labels) {
+        // Beside the ball, which stands about 195 units above the middle while it falls.
+        label = ui::Label(ui::Place(canvas, "PlusPoints", {0.5f, 0.5f}, {95, 215}, {220, 80}), "+1", 56, kPlusInk);
+        label->raycastTarget = false;
+        label->Object().SetActive(false);
+    }
+    if (kel::SceneObject* score = interfaceCanvas.FindDescendant("txtScore"))
+        feedback->score = score->GetComponent<kel::Text>();
+}
+
+}  // namespace content

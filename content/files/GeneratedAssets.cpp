@@ -1,0 +1,134 @@
+#include "content/files/GeneratedAssets.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "content/files/PictureFile.h"
+#include "content/scenes/TowerScene.h"
+#include "content/files/WavFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace content {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first folder that holds `relative`, as a full path.
+std::optional<std::string> Find(const std::vector<std::string>& folders, const std::string& relative) {
+    std::error_code ec;
+    for (const std::string& folder : folders) {
+        fs::path path = fs::path(folder) / relative;
+        if (fs::is_regular_file(path, ec)) return path.string();
+    }
+    return std::nullopt;
+}
+
+bool FillClip(kel::AudioClip& clip, const std::optional<std::string>& path) {
+    if (!path) return false;
+    std::optional<PcmSound> sound = ReadWav(*path);
+    if (!sound) return false;
+    clip.samples = std::move(sound->samples);
+    clip.sampleRate = sound->sampleRate;
+    clip.channels = sound->channels;
+    return true;
+}
+
+// A localized picture is decoded when a screen first asks for it, so the
+// languages nobody plays in cost nothing at start-up. A file that will not
+// decode is said once and builds no renderer, so the picture's own stays.
+struct LazyPicture {
+    LazyPicture(std::string path, std::string name) : path(std::move(path)), name(std::move(name)) {}
+    std::string path, name;
+    bool tried = false;
+    std::shared_ptr<kel::Sprite> sprite;
+
+    const std::shared_ptr<kel::Sprite>& Get() {
+        if (tried) return sprite;
+        tried = true;
+        if (std::shared_ptr<kel::Texture> texture = ReadPicture(path, name))
+            sprite = kel::MakeSprite(texture, {0.5f, 0.5f}, name);
+        else
+            kel::log::Info("generated picture unreadable, playing without it: " + path);
+        return sprite;
+    }
+};
+
+bool RegisterPicture(const std::string& language, const std::string& name, const std::optional<std::string>& path) {
+    if (!path) return false;
+    auto picture = std::make_shared<LazyPicture>(*path, name);
+    kel::resources::Register("Localization/" + language + "/" + name,
+                             kel::MakeTemplate(name, [picture](kel::SceneObject& root) {
+                                 if (const auto& sprite = picture->Get())
+                                     root.AddComponent<kel::SpriteRenderer>()->sprite = sprite;
+                             }));
+    return true;
+}
+
+std::map<std::string, std::shared_ptr<kel::Sprite>>& Icons() {
+    static std::map<std::string, std::shared_ptr<kel::Sprite>> icons;
+    return icons;
+}
+
+bool ReadIcon(const std::string& name, const std::optional<std::string>& path) {
+    if (!path) return false;
+    std::shared_ptr<kel::Texture> texture = ReadPicture(*path, name);
+    if (!texture) return false;
+    Icons()[name] = kel::MakeSprite(texture, {0.5f, 0.5f}, name);
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<kel::Sprite> GeneratedIcon(const std::string& name) {
+    auto it = Icons().find(name);
+    return it == Icons().end() ? nullptr : it->second;
+}
+
+std::vector<std::string> AssetFolders() {
+    std::vector<std::string> folders;
+    if (const char* env = std::getenv("KELVORIN_ASSETS")) folders.emplace_back(env);
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        folders.push_back((exe.parent_path() / "assets").string());
+        folders.push_back((exe.parent_path().parent_path() / "assets").string());
+    }
+#ifdef KEL_BUILD_ASSETS_DIR
+    folders.emplace_back(KEL_BUILD_ASSETS_DIR);
+#endif
+    return folders;
+}
+
+void LoadGeneratedAssets(TowerClips& clips, const std::vector<std::string>& folders) {
+    std::vector<std::string> missing;
+    auto clip = [&](const std::shared_ptr<kel::AudioClip>& c) {
+        std::string relative = "sounds/" + c->name + ".wav";
+        if (!FillClip(*c, Find(folders, relative))) missing.push_back(relative);
+    };
+    for (const auto& c : {clips.bounce, clips.button, clips.coin}) clip(c);
+    for (const auto& c : clips.breaks) clip(c);
+    for (const char* language : kPictureLanguages)
+        for (const char* name : kLocalizedPictures) {
+            std::string relative = std::string("Localization/") + language + "/" + name + ".png";
+            if (!RegisterPicture(language, name, Find(folders, relative))) missing.push_back(relative);
+        }
+    Icons().clear();
+    for (const char* name : kIcons) {
+        std::string relative = std::string("icons/") + name + ".png";
+        if (!ReadIcon(name, Find(folders, relative))) missing.push_back(relative);
+    }
+    if (missing.empty()) return;
+    std::string line =
+        "generated assets missing or unreadable (" + std::to_string(missing.size()) + "), playing without them:";
+    for (const std::string& m : missing) line += " " + m;
+    kel::log::Info(line);
+}
+
+}  // namespace content

@@ -1,0 +1,28 @@
+#include "content/ui/ButtonFeel.h"
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Instance.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "src/game/TiaoSoundManager.h"
+
+namespace content {
+
+void ButtonFeel::LateUpdate() {
+    bool pressed = button && button->IsPressed();
+    if (pressed == pressedLook_) return;
+    pressedLook_ = pressed;
+    float s = pressed ? kPressedScale : 1.0f;
+    GetTransform().SetLocalScale({s, s, 1});
+}
+
+void AddButtonFeel(kel::Button* button) {
+    auto* feel = button->Object().AddComponent<ButtonFeel>();
+    feel->button = button;
+    button->onClick.Add(feel, [] {
+        if (TiaoSoundManager* sound = kel::InstanceOf<TiaoSoundManager>()) sound->PlayBtn();
+    });
+}
+
+}  // namespace content

@@ -1,0 +1,302 @@
+#include "content/ui/TowerUi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "content/ui/BestCaption.h"
+#include "content/ui/ButtonFeel.h"
+#include "content/files/GeneratedAssets.h"
+#include "content/ui/GameOverScores.h"
+#include "content/ui/LevelUpCelebration.h"
+#include "content/ui/NextLevelLabel.h"
+#include "content/ui/ShopUi.h"
+#include "content/ui/StartPictures.h"
+#include "content/ui/TextShadow.h"
+#include "content/ui/UiParts.h"
+#include "engine/core/Color.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "src/game/TiaoTiaoMoveController.h"
+#include "src/ui/TUIGameIn.h"
+#include "src/ui/TUIGameOver.h"
+#include "src/ui/TiaoUIScaleCanvas.h"
+#include "src/ui/UIManager.h"
+
+namespace content {
+
+namespace {
+
+using glm::vec2;
+
+// Palette: light labels over the tower, warm buttons.
+constexpr kel::Color kInk = kel::Hex(0xffffff);
+constexpr kel::Color kShadowInk = kel::Hex(0x2b2d42);
+constexpr kel::Color kButton = kel::Hex(0xef8354);
+constexpr kel::Color kMenuButton = kel::Hex(0x4f5d75);
+constexpr kel::Color kDim = kel::Hex(0x000000, 0.45f);
+// Behind white labels over the tower: readable on light and dark colour sets alike.
+constexpr kel::Color kPlate = kel::Hex(0x1b1b2f, 0.38f);
+constexpr kel::Color kBarBack = kel::Hex(0xffffff, 0.35f);
+constexpr kel::Color kBarFill = kel::Hex(0xffd166);
+constexpr kel::Color kRevive = kel::Hex(0x06d6a0);
+
+constexpr vec2 kTop{0.5f, 1};
+constexpr vec2 kMiddle{0.5f, 0.5f};
+constexpr vec2 kBottom{0.5f, 0};
+
+// A white disc (inner 0) or ring, its edges smoothed over one pixel; tinted by the image.
+std::shared_ptr<kel::Sprite> RoundSprite(const char* name, float inner) {
+    constexpr int kSize = 128;
+    auto texture = std::make_shared<kel::Texture>(name, kSize, kSize, kel::Color{1, 1, 1, 0});
+    const float outerRadius = kSize * 0.5f - 1, innerRadius = outerRadius * inner;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float d = std::hypot(x + 0.5f - kSize * 0.5f, y + 0.5f - kSize * 0.5f);
+            float alpha = std::clamp(outerRadius - d, 0.0f, 1.0f);
+            if (inner > 0) alpha = std::min(alpha, std::clamp(d - innerRadius, 0.0f, 1.0f));
+            texture->pixels[(static_cast<std::size_t>(y) * kSize + x) * 4 + 3] =
+                static_cast<std::uint8_t>(alpha * 255.0f + 0.5f);
+        }
+    texture->MarkChanged();
+    return kel::MakeSprite(texture, {0.5f, 0.5f}, name);
+}
+
+const std::shared_ptr<kel::Sprite>& Disc() {
+    static const auto disc = RoundSprite("disc", 0);
+    return disc;
+}
+
+const std::shared_ptr<kel::Sprite>& Ring() {
+    static const auto ring = RoundSprite("ring", 0.8f);
+    return ring;
+}
+
+namespace parts = content::ui;
+
+// A button whose face catches the pointer, with a localized caption.
+kel::Button* MakeButton(kel::SceneObject* parent, const char* name, vec2 anchor, vec2 position, vec2 size,
+                        kel::Color face, const char* key, int fontSize) {
+    return parts::PushButton(parts::Place(parent, name, anchor, position, size), face, key, fontSize, kInk);
+}
+
+kel::SceneObject* BuildCanvas(kel::Scene& scene) {
+    kel::SceneObject* root = scene.CreateObject("Canvas");
+    root->AddComponent<kel::Canvas>();
+    auto* scaler = root->AddComponent<kel::CanvasScaler>();
+    scaler->mode = kel::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {720, 1280};
+    scaler->matchWidthOrHeight = 0;  // portrait: the width decides, rows keep their spacing
+    root->AddComponent<TiaoUIScaleCanvas>();
+    return root;
+}
+
+// Transparent but a raycast target: every press that no button takes starts a drag here.
+void BuildDragSurface(kel::SceneObject* canvas) {
+    kel::SceneObject* surface = parts::Fill(canvas, "DragSurface");
+    surface->AddComponent<kel::Image>()->color = kel::Color{0, 0, 0, 0};
+    surface->AddComponent<TiaoTiaoMoveController>();
+}
+
+// Every panel keeps within this width, so the narrowest phones (a canvas of
+// about 576 units when the height decides) show it whole.
+constexpr float kContentWidth = 540;
+
+// A number in a round badge at one end of the progress bar.
+kel::Text* Badge(kel::SceneObject* panel, const std::string& name, float x) {
+    kel::SceneObject* badge = parts::Place(panel, name + "Badge", kTop, {x, -70}, {76, 76});
+    parts::Paint(badge, kBarFill, false)->sprite = Disc();
+    return parts::Label(parts::Fill(badge, name), "1", 34, kShadowInk);
+}
+
+// The current level on the left, the next on the right, the bar between;
+// under it the stage figure with its caption; the score below.
+TUIGameIn* BuildInGamePanel(kel::SceneObject* canvas) {
+    kel::SceneObject* panel = parts::Fill(canvas, "InGamePanel");
+    auto* gameIn = panel->AddComponent<TUIGameIn>();
+
+    gameIn->txtLevel = Badge(panel, "txtLevel", -215);
+    content::FollowWithNextLevel(gameIn->txtLevel, Badge(panel, "txtNextLevel", 215));
+
+    kel::SceneObject* bar = parts::Place(panel, "ProgressBar", kTop, {0, -70}, {320, 24});
+    parts::Paint(parts::Fill(bar, "Background"), kBarBack, false);
+    kel::SceneObject* fill = parts::Fill(bar, "Fill");
+    parts::Paint(fill, kBarFill, false);
+    auto* slider = bar->AddComponent<kel::Slider>();
+    slider->minValue = 0;
+    slider->maxValue = 1;
+    slider->fillRect = kel::RectOf(*fill);
+    gameIn->slider = slider;
+
+    // Level complete shows the bar full, whatever smashes left out of the count.
+    kel::SceneObject* full = parts::Fill(bar, "Full");
+    parts::Paint(full, kBarFill, false);
+    full->SetActive(false);
+
+    // The full-bar marker sits on the bar's right end, over the next level's badge edge.
+    kel::SceneObject* end = parts::Place(bar, "end", {1, 0.5f}, {0, 0}, {40, 40});
+    parts::Paint(end, kRevive, false)->sprite = Disc();
+    end->SetActive(false);
+    gameIn->end = end;
+
+    kel::Text* shade = content::ShadowBefore(panel, "txtStageCaption", kTop, {-60, -108}, {180, 36});
+    kel::Text* stageCaption =
+        parts::Caption(parts::Place(panel, "txtStageCaption", kTop, {-60, -108}, {180, 36}), "stage", 28, kInk);
+    stageCaption->alignment = kel::Alignment::MiddleRight;
+    content::FollowAsShadow(stageCaption, shade);
+    shade = content::ShadowBefore(panel, "txtStage", kTop, {75, -108}, {80, 36});
+    gameIn->txtStage = parts::Label(parts::Place(panel, "txtStage", kTop, {75, -108}, {80, 36}), "1", 30, kInk);
+    gameIn->txtStage->alignment = kel::Alignment::MiddleLeft;
+    content::FollowAsShadow(gameIn->txtStage, shade);
+
+    shade = content::ShadowBefore(panel, "txtScore", kTop, {0, -210}, {kContentWidth, 120});
+    gameIn->txtScore = parts::Label(parts::Place(panel, "txtScore", kTop, {0, -210}, {kContentWidth, 120}), "0", 96, kInk);
+    content::FollowAsShadow(gameIn->txtScore, shade);
+    return gameIn;
+}
+
+// A localized line on its own plate.
+void PlatedLabel(kel::SceneObject* panel, const char* name, const char* key, vec2 anchor, vec2 position, vec2 size,
+                 int fontSize) {
+    kel::SceneObject* plate = parts::Place(panel, std::string(name) + "Plate", anchor, position, size);
+    parts::Paint(plate, kPlate, false);
+    parts::Caption(parts::Fill(plate, name), key, fontSize, kInk);
+}
+
+// Below the ball, so the first bounces stay in view.
+kel::SceneObject* BuildStartPanel(kel::SceneObject* canvas) {
+    kel::SceneObject* panel = parts::Fill(canvas, "StartPanel");
+    // Under the score the home screen shows: the best so far.
+    kel::SceneObject* best = parts::Place(panel, "Best", kTop, {0, -290}, {300, 40});
+    best->AddComponent<content::BestCaption>();
+    kel::Text* shade = content::ShadowBefore(best, "BestCaption", kMiddle, {0, 0}, {300, 40});
+    content::FollowAsShadow(parts::Caption(parts::Place(best, "BestCaption", kMiddle, {0, 0}, {300, 40}), "best", 30, kInk),
+                            shade);
+    PlatedLabel(panel, "Title", "title", kMiddle, {0, -90}, {kContentWidth, 150}, 96);
+    PlatedLabel(panel, "StartHint", "starthint", kBottom, {0, 330}, {kContentWidth, 72}, 38);
+    content::AddStartPictures(panel);
+    return panel;
+}
+
+kel::SceneObject* BuildLevelUpPanel(kel::SceneObject* canvas, UIManager* ui) {
+    kel::SceneObject* panel = parts::Fill(canvas, "LevelUpPanel");
+    parts::Paint(parts::Fill(panel, "Dim"), kDim, false);  // drags still turn the tower behind it
+    // Above and below the ball, which keeps bouncing on the last ring.
+    kel::SceneObject* title = parts::Place(panel, "LevelCompleteText", kMiddle, {0, 300}, {kContentWidth, 110});
+    parts::Caption(title, "levelcomplete", 64, kInk);
+    kel::Button* next = MakeButton(panel, "ContinueButton", kMiddle, {0, -140}, {340, 110}, kButton, "continue", 44);
+    next->onClick.Add(ui, [ui] { ui->OnClickLevelUp(); });
+    auto* celebration = panel->AddComponent<content::LevelUpCelebration>();
+    celebration->easeIn = {title, &next->Object()};
+    celebration->fullBar = canvas->FindDescendant("Full");
+    panel->SetActive(false);
+    return panel;
+}
+
+TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
+    kel::SceneObject* panel = parts::Fill(canvas, "GameOverPanel");
+    auto* gameOver = panel->AddComponent<TUIGameOver>();
+    parts::Paint(parts::Fill(panel, "Dim"), kDim, false);
+    // Everything sits below the ball (about 195 above the middle), so the
+    // player sees where it died.
+    parts::Caption(parts::Place(panel, "GameOverTitle", kMiddle, {0, 140}, {kContentWidth, 80}), "gameover", 64, kInk);
+    auto* scores = panel->AddComponent<content::GameOverScores>();
+    scores->line = parts::Label(parts::Place(panel, "ScoreLine", kMiddle, {0, 70}, {kContentWidth, 50}), "", 40, kInk);
+    scores->newBest = parts::Place(panel, "NewBest", kMiddle, {0, 22}, {kContentWidth, 40});
+    parts::Caption(scores->newBest, "newbest", 36, kBarFill);
+    scores->newBest->SetActive(false);
+    gameOver->dones = parts::Label(parts::Place(panel, "DoneText", kMiddle, {0, -25}, {kContentWidth, 44}), "", 38, kInk);
+
+    // The revive offer: a round face inside the countdown ring.
+    kel::SceneObject* relife = parts::Place(panel, "RelifeButton", kMiddle, {0, -180}, {260, 260});
+    auto* ring = parts::Paint(parts::Fill(relife, "Tprogress"), kBarFill, false);
+    ring->sprite = Ring();
+    ring->fillMethod = kel::Image::FillMethod::Radial360;
+    gameOver->Tprogress = ring;
+    kel::SceneObject* face = parts::Place(relife, "Face", kMiddle, {0, 0}, {200, 200});
+    auto* disc = face->AddComponent<kel::Image>();
+    disc->color = kRevive;
+    disc->sprite = Disc();
+    parts::Caption(parts::Fill(face, "Label"), "revive", 46, kInk);
+    gameOver->relife = relife->AddComponent<kel::Button>();
+    content::AddButtonFeel(gameOver->relife);
+
+    gameOver->home = MakeButton(panel, "HomeButton", kMiddle, {0, -330}, {340, 110}, kButton, "home", 44);
+    panel->SetActive(false);
+    return gameOver;
+}
+
+// A round menu button: its face, and what BuildFace puts on it.
+kel::Button* RoundButton(kel::SceneObject* panel, const char* name, float x) {
+    kel::SceneObject* face = parts::Place(panel, name, kBottom, {x, 150}, {118, 118});
+    parts::Paint(face, kMenuButton, true)->sprite = Disc();
+    auto* button = face->AddComponent<kel::Button>();
+    content::AddButtonFeel(button);
+    return button;
+}
+
+// An icon the build drew (none if it is missing) above a small caption.
+void IconAndCaption(kel::SceneObject* holder, const char* icon, const char* key) {
+    if (std::shared_ptr<kel::Sprite> picture = content::GeneratedIcon(icon)) {
+        auto* image = parts::Paint(parts::Place(holder, "Icon", kMiddle, {0, 14}, {56, 56}), {1, 1, 1, 1}, false);
+        image->sprite = picture;
+        image->preserveAspect = true;
+    }
+    parts::Caption(parts::Place(holder, "Label", kMiddle, {0, -30}, {108, 30}), key, 17, kInk);
+}
+
+kel::SceneObject* BuildButtonsPanel(kel::SceneObject* canvas, UIManager* ui) {
+    kel::SceneObject* panel = parts::Fill(canvas, "ButtonsPanel");
+    constexpr float kStep = 130;  // four across in 508 units
+    auto* sound = RoundButton(panel, "SoundButton", -1.5f * kStep);
+    ui->soundOn = parts::Fill(&sound->Object(), "soundOn");
+    IconAndCaption(ui->soundOn, "soundon", "soundon");
+    ui->soundOff = parts::Fill(&sound->Object(), "soundOff");
+    IconAndCaption(ui->soundOff, "soundoff", "soundoff");
+    sound->onClick.Add(ui, [ui] { ui->OnClickSound(); });
+
+    struct Item {
+        const char* name;
+        const char* key;
+        void (UIManager::*click)();
+    };
+    const Item items[] = {{"LikeButton", "like", &UIManager::OnClickGood},
+                          {"GameCenterButton", "ranking", &UIManager::OnClickGameCenter},
+                          {"ShopButton", "shop", &UIManager::OnClickShop}};
+    float x = -0.5f * kStep;
+    for (const Item& item : items) {
+        kel::Button* button = RoundButton(panel, item.name, x);
+        IconAndCaption(&button->Object(), item.key, item.key);
+        button->onClick.Add(ui, [ui, click = item.click] { (ui->*click)(); });
+        x += kStep;
+    }
+    return panel;
+}
+
+}  // namespace
+
+void BuildTowerUi(kel::Scene& scene) {
+    kel::SceneObject* canvas = BuildCanvas(scene);
+    auto* ui = canvas->AddComponent<UIManager>();
+    BuildDragSurface(canvas);
+    ui->InGamePanel = BuildInGamePanel(canvas);
+    ui->StartPanel = BuildStartPanel(canvas);
+    ui->LevelUpPanel = BuildLevelUpPanel(canvas, ui);
+    ui->GameOverPanel = BuildGameOverPanel(canvas);
+    // Last, so the menu stays pressable over the game-over panel.
+    ui->ButtonsPanel = BuildButtonsPanel(canvas, ui);
+    ui->ShopPanel = content::BuildShopPanel(scene, canvas);
+}
+
+}  // namespace content
