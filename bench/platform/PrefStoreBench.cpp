@@ -1,7 +1,7 @@
 // One preference write and one read against a real file, as the game does them.
 #include "engine/platform/PrefStore.h"
 
-#include "tests/platform/TempDir.h"
+#include "shared/TempDir.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include "engine/picture/PictureCodec.h"
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebTransfers.h"
-#include "tests/push/LoopbackServer.h"
+#include "shared/LoopbackServer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
-#include "tests/support/SdkDouble.h"
-#include "tests/sdk/SdkScene.h"
+#include "shared/SdkDouble.h"
+#include "shared/SdkScene.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "src/game/TBall.h"
 #include "src/game/TMap.h"
 #include "src/game/TiaoTiaoGameManager.h"
-#include "tests/game/TowerProbe.h"
-#include "tests/support/GameWorld.h"
+#include "shared/TowerProbe.h"
+#include "shared/GameWorld.h"
 
 namespace benchgame {
 

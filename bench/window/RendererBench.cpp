@@ -8,7 +8,7 @@
 
 #include "engine/app/WindowedRunner.h"
 #include "engine/core/Log.h"
-#include "tests/draw/DrawScene.h"
+#include "shared/DrawScene.h"
 
 namespace kel::testing {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/sdk/none/NoneSdk.h"
-#include "tests/sdk/SdkScene.h"
+#include "shared/SdkScene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const int quiet = [] {

@@ -6,7 +6,7 @@
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "tests/support/GameWorld.h"
+#include "shared/GameWorld.h"
 
 namespace gametest {
 

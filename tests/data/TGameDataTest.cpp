@@ -10,7 +10,7 @@
 #include "engine/platform/PrefStore.h"
 #include "src/data/TGameData.h"
 #include "src/sdk/SdkHelper.h"
-#include "tests/support/GameWorld.h"
+#include "shared/GameWorld.h"
 
 namespace {
 

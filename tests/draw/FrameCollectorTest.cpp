@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/draw/FrameCollector.h"
-#include "tests/draw/DrawScene.h"
+#include "shared/DrawScene.h"
 
 namespace kel::testing {
 namespace {

@@ -20,7 +20,7 @@
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/GameWindow.h"
 #include "tests/e2e/VirtualScreen.h"
-#include "tests/platform/TempDir.h"
+#include "shared/TempDir.h"
 
 namespace e2e {
 

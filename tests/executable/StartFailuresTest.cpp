@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/TempDir.h"
+#include "shared/TempDir.h"
 #include "tests/support/GameCommand.h"
 #include "tests/support/RunProgram.h"
 

@@ -40,9 +40,9 @@
 #include "src/game/TiaoRoad.h"
 #include "src/game/TiaoTiaoGameManager.h"
 #include "src/sdk/SdkHelper.h"
-#include "tests/game/TowerProbe.h"
-#include "tests/support/FreshStart.h"
-#include "tests/support/GameWorld.h"
+#include "shared/TowerProbe.h"
+#include "shared/FreshStart.h"
+#include "shared/GameWorld.h"
 
 namespace gametest {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/Device.h"
 #include "src/localization/TiaoLocalizationManager.h"
-#include "tests/support/GameWorld.h"
+#include "shared/GameWorld.h"
 
 namespace gametest {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/platform/ScopedEnv.h"
-#include "tests/platform/TempDir.h"
+#include "shared/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/platform/PrefFiles.h"
-#include "tests/platform/TempDir.h"
+#include "shared/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -4,7 +4,7 @@
 #include "engine/platform/PrefStore.h"
 
 #include "engine/core/Log.h"
-#include "tests/platform/TempDir.h"
+#include "shared/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@
 #include "src/ui/TUIGameIn.h"
 #include "src/ui/TUIGameOver.h"
 #include "src/ui/UIManager.h"
-#include "tests/support/GameWorld.h"
+#include "shared/GameWorld.h"
 
 namespace presentationtest {
 namespace {

@@ -21,7 +21,7 @@
 #include "src/ui/TUIGameOver.h"
 #include "src/ui/TUIShop.h"
 #include "src/ui/UIManager.h"
-#include "tests/support/GameWorld.h"
+#include "shared/GameWorld.h"
 
 namespace presentationtest {
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/DataFolder.h"
 #include "src/push/XPush.h"
-#include "tests/push/LoopbackServer.h"
+#include "shared/LoopbackServer.h"
 #include "tests/push/Pictures.h"
-#include "tests/support/GameWorld.h"
+#include "shared/GameWorld.h"
 
 namespace pushtest {
 namespace {

@@ -25,8 +25,8 @@
 #include "engine/ui/Image.h"
 #include "src/localization/TiaoLocalizationManager.h"
 #include "src/push/XPush.h"
-#include "tests/push/LoopbackServer.h"
-#include "tests/support/GameWorld.h"
+#include "shared/LoopbackServer.h"
+#include "shared/GameWorld.h"
 
 namespace pushtest {
 

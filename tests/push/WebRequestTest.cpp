@@ -12,7 +12,7 @@
 #include "engine/web/WebAddress.h"
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebTransfers.h"
-#include "tests/push/LoopbackServer.h"
+#include "shared/LoopbackServer.h"
 #include "tests/push/Pictures.h"
 #include "tests/push/PushWorld.h"
 

@@ -16,8 +16,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PrefStore.h"
 #include "tests/platform/PrefFiles.h"
-#include "tests/platform/TempDir.h"
-#include "tests/push/LoopbackServer.h"
+#include "shared/TempDir.h"
+#include "shared/LoopbackServer.h"
 #include "tests/push/Pictures.h"
 #include "tests/support/GameCommand.h"
 

@@ -16,7 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
-#include "tests/sdk/SdkScene.h"
+#include "shared/SdkScene.h"
 
 namespace sdktest {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "tests/support/SdkDouble.h"
-#include "tests/sdk/SdkScene.h"
+#include "shared/SdkDouble.h"
+#include "shared/SdkScene.h"
 
 namespace sdktest {
 

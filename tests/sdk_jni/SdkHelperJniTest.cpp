@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/sdk/jni/JniBridge.h"
-#include "tests/sdk/SdkScene.h"
+#include "shared/SdkScene.h"
 
 namespace sdktest {
 namespace {

@@ -22,8 +22,8 @@
 #include "src/sdk/TADManager.h"
 #include "src/ui/TUIShop.h"
 #include "src/ui/UIManager.h"
-#include "tests/support/FreshStart.h"
-#include "tests/support/GameWorld.h"
+#include "shared/FreshStart.h"
+#include "shared/GameWorld.h"
 
 namespace shoptest {
 

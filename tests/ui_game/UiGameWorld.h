@@ -31,8 +31,8 @@
 #include "src/sdk/SdkHelper.h"
 #include "src/ui/TUIGameOver.h"
 #include "src/ui/UIManager.h"
-#include "tests/support/GameWorld.h"
-#include "tests/support/SdkDouble.h"
+#include "shared/GameWorld.h"
+#include "shared/SdkDouble.h"
 
 namespace uitest {
 

@@ -15,7 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Overlay.h"
-#include "tests/draw/DrawScene.h"
+#include "shared/DrawScene.h"
 #include "tests/window/WindowFixture.h"
 
 namespace kel::testing {

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/gl/GlProgram.h"
-#include "tests/draw/DrawScene.h"
+#include "shared/DrawScene.h"
 
 namespace kel::testing {
 namespace {

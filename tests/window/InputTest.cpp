@@ -4,7 +4,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiSystem.h"
-#include "tests/draw/DrawScene.h"
+#include "shared/DrawScene.h"
 #include "tests/window/WindowFixture.h"
 
 namespace kel::testing {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/TempDir.h"
+#include "shared/TempDir.h"
 #include "tests/support/RunProgram.h"
 
 namespace {

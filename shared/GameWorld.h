@@ -31,9 +31,9 @@
 #include "src/game/TiaoTiaoGameManager.h"
 #include "src/sdk/SdkHelper.h"
 #include "src/ui/UIManager.h"
-#include "tests/platform/TempDir.h"
-#include "tests/support/SdkDouble.h"
-#include "tests/support/FreshStart.h"
+#include "shared/TempDir.h"
+#include "shared/SdkDouble.h"
+#include "shared/FreshStart.h"
 
 namespace gametest {
 
