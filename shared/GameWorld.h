@@ -1,7 +1,8 @@
 #pragma once
-// One running game for the tests: an engine around the game's singletons, as
-// the app would have it, the preference store on a fresh temp folder and the
-// log captured. Small named set-ups say what else a test needs:
+// One running game for the tests and benchmarks (a World): an engine around
+// the game's singletons, as the app would have it, the preference store on a
+// fresh temp folder and the log captured. Small named set-ups say what else a
+// test needs:
 //
 //   GameWorld world;                                   // Rules(): the fake SDK, the clock at a fixed day
 //   GameWorld world(GameWorld::Rules({2026, 1, 31}));  // another day
@@ -32,6 +33,7 @@
 #include "src/sdk/SdkHelper.h"
 #include "src/ui/UIManager.h"
 #include "shared/TempDir.h"
+#include "shared/World.h"
 #include "shared/SdkDouble.h"
 #include "shared/FreshStart.h"
 
@@ -51,7 +53,7 @@ inline std::time_t LocalNoon(const kel::Date& d) {
 // A fresh folder of its own under the temp folder, removed afterwards.
 using ScratchFolder = kel::testing::TempDir;
 
-class GameWorld {
+class GameWorld : public World {
 public:
     // What a world is made with; the named set-ups below fill it in.
     struct Setup {
@@ -100,13 +102,10 @@ public:
         SdkHelper::AppPlugin.reset();
         if (setup.today) SetToday(*setup.today);
         if (setup.seed) kel::Random::Seed(*setup.seed);
-        engine = std::make_unique<kel::Engine>();
         if (setup.ui) kel::InstallUi(*engine);
-        runner = std::make_unique<kel::HeadlessRunner>(*engine);
     }
     ~GameWorld() {
-        runner.reset();
-        engine.reset();
+        Stop();
         SdkHelper::AppPlugin.reset();
         kel::Service<kel::NativeBridge>::Install(nullptr);
         kel::Service<kel::Clock>::Install(nullptr);
@@ -120,12 +119,6 @@ public:
     void SetToday(const kel::Date& today) {
         std::time_t noon = LocalNoon(today);
         kel::Service<kel::Clock>::Install(std::make_unique<kel::Clock>(kel::Clock{[noon] { return noon; }}));
-    }
-
-    // A new live object with one behaviour, created at once (OnCreate has run).
-    template <class T>
-    T* Add(const std::string& name) {
-        return kel::CreateObject(name)->AddComponent<T>();
     }
 
     // Loads "boot" and steps until the tower scene runs with its tower built.
@@ -144,15 +137,9 @@ public:
             120);
     }
 
-    void Step(int frames = 1) { runner->Step(frames); }
-    void RunFor(double seconds) { runner->RunFor(seconds); }
-
     std::optional<FreshStart> fresh;  // made before the engine, gone after it
     ScratchFolder folder;
-    kel::LogCapture log;
     SdkDouble* sdk = nullptr;  // the fake SDK, unless the set-up brought a bridge
-    std::unique_ptr<kel::Engine> engine;
-    std::unique_ptr<kel::HeadlessRunner> runner;
 
 private:
     bool dataFolder_ = false;

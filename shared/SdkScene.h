@@ -1,6 +1,6 @@
 #pragma once
-// A minimal running game around the SDK bridge: GameData (for Debug), the ad
-// manager and SdkHelper, stepped by a headless runner.
+// A minimal running game around the SDK bridge (a World): GameData (for
+// Debug), the ad manager and SdkHelper, stepped by a headless runner.
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "src/game/GameData.h"
 #include "src/sdk/SdkHelper.h"
 #include "src/sdk/TADManager.h"
+#include "shared/World.h"
 
 namespace sdktest {
 
@@ -38,9 +39,7 @@ private:
     }
 };
 
-struct SdkScene {
-    kel::Engine engine;
-    kel::HeadlessRunner runner{engine};
+struct SdkScene : gametest::World {
     GameData* gameData = nullptr;
     TADManager* ads = nullptr;
     SdkHelper* sdk = nullptr;
@@ -70,7 +69,7 @@ struct SdkScene {
     // Delivers an SDK message through the engine, as a device SDK's arrives.
     void Receive(const std::string& text) {
         kel::SendMessage("SdkHelper", "SDKCallApp", text);
-        runner.Step();
+        Step();
     }
 };
 

@@ -28,7 +28,7 @@ void BM_SdkMessageDispatch(benchmark::State& state) {
     Bench b;
     for (auto _ : state) {
         kel::SendMessage("SdkHelper", "SDKCallApp", "adsIncentivizedAd|1");
-        b.scene.runner.Step();
+        b.scene.runner->Step();
     }
     if (b.results != static_cast<long long>(state.iterations())) state.SkipWithError("a result was lost");
     state.SetItemsProcessed(state.iterations());
@@ -38,7 +38,7 @@ BENCHMARK(BM_SdkMessageDispatch);
 // The same frame without a message: what the dispatch itself adds.
 void BM_SdkIdleFrame(benchmark::State& state) {
     Bench b;
-    for (auto _ : state) b.scene.runner.Step();
+    for (auto _ : state) b.scene.runner->Step();
 }
 BENCHMARK(BM_SdkIdleFrame);
 

@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         scene.sdk->SDKCallApp(text);
     } catch (const std::invalid_argument&) {
     }
-    scene.runner.Step(2);
+    scene.runner->Step(2);
     return 0;
 }

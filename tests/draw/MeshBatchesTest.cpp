@@ -4,7 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/draw/MeshBatches.h"
-#include "tests/draw/DrawScene.h"
+#include "shared/DrawScene.h"
 
 namespace kel::testing {
 namespace {

@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(FrameTimeReadoutTest, ASteady60FramesASecondReadsAbout16Point7Ms) {
-    engine.LoadSceneNow("readout-on");
+    engine->LoadSceneNow("readout-on");
     Step(200);
     auto labels = Labels();
     ASSERT_EQ(labels.size(), 1u);
@@ -39,7 +39,7 @@ TEST_F(FrameTimeReadoutTest, ASteady60FramesASecondReadsAbout16Point7Ms) {
 
 TEST_F(FrameTimeReadoutTest, OnA1280PixelHighScreenTheFontIs76AndTheLabel25PixelsHigh) {
     kel::Screen::SetSize(720, 1280);
-    engine.LoadSceneNow("readout-on");
+    engine->LoadSceneNow("readout-on");
     Step();
     auto labels = Labels();
     ASSERT_EQ(labels.size(), 1u);
@@ -50,37 +50,37 @@ TEST_F(FrameTimeReadoutTest, OnA1280PixelHighScreenTheFontIs76AndTheLabel25Pixel
 }
 
 TEST_F(FrameTimeReadoutTest, KeepsMeasuringWhileTheGameIsPaused) {
-    engine.LoadSceneNow("readout-on");
+    engine->LoadSceneNow("readout-on");
     kel::Time::SetTimeScale(0);
-    kel::HeadlessRunner slow(engine, 1.0f / 30.0f);
+    kel::HeadlessRunner slow(*engine, 1.0f / 30.0f);
     slow.Step(200);
     EXPECT_EQ(Labels().at(0).text, "33.3 ms (30 fps)");
     kel::Time::SetTimeScale(1);
 }
 
 TEST_F(FrameTimeReadoutTest, ALaterSceneBringingASecondOneLosesItAndTheFirstKeepsDrawing) {
-    engine.LoadSceneNow("readout-on");
+    engine->LoadSceneNow("readout-on");
     Step();
     TiaoTiaoS_Controller* first = TiaoTiaoS_Controller::Instance;
     ASSERT_NE(first, nullptr);
-    EXPECT_NE(engine.KeepAliveScene().FindRoot("Readout"), nullptr) << "kept for the whole run";
-    engine.LoadSceneNow("readout-on");  // replaces the loaded scenes; the kept one stays
+    EXPECT_NE(engine->KeepAliveScene().FindRoot("Readout"), nullptr) << "kept for the whole run";
+    engine->LoadSceneNow("readout-on");  // replaces the loaded scenes; the kept one stays
     Step();
     Step();
     EXPECT_EQ(TiaoTiaoS_Controller::Instance, first);
     EXPECT_EQ(Labels().size(), 1u);
-    EXPECT_TRUE(engine.ActiveScene()->Roots().empty()) << "the newcomer took its own object away";
+    EXPECT_TRUE(engine->ActiveScene()->Roots().empty()) << "the newcomer took its own object away";
 }
 
 TEST_F(FrameTimeReadoutTest, WithStatusOffNothingIsDrawnOrKeptButTheTargetRateIsStill600) {
     kel::Time::SetTargetFrameRate(60);
-    engine.LoadSceneNow("readout-off");
+    engine->LoadSceneNow("readout-off");
     EXPECT_EQ(kel::Time::TargetFrameRate(), 600);
     Step(10);
     EXPECT_TRUE(Labels().empty());
     EXPECT_EQ(TiaoTiaoS_Controller::Instance, nullptr);
-    EXPECT_EQ(engine.KeepAliveScene().FindRoot("Readout"), nullptr);
-    kel::SceneObject* obj = engine.ActiveScene()->FindRoot("Readout");
+    EXPECT_EQ(engine->KeepAliveScene().FindRoot("Readout"), nullptr);
+    kel::SceneObject* obj = engine->ActiveScene()->FindRoot("Readout");
     ASSERT_NE(obj, nullptr);
     EXPECT_EQ(obj->GetComponent<TiaoTiaoS_Controller>()->SmoothedDeltaTime(), 0.0f);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A bare engine stepped at 60 frames a second on a screen of a chosen size,
-// with the log captured: enough for the presentation behaviours, which need
-// no game around them.
+// A bare World (an engine stepped at 60 frames a second, the log captured) on
+// a screen of a chosen size: enough for the presentation behaviours, which
+// need no game around them.
 #include <memory>
 #include <string>
 
@@ -14,23 +14,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "shared/World.h"
 
 namespace presentationtest {
 
-class PresentationWorld : public ::testing::Test {
+class PresentationWorld : public ::testing::Test, public gametest::World {
 protected:
     PresentationWorld() { kel::Screen::SetSize(720, 1280); }
-
-    // A live object with one behaviour, created at once (it first runs in the next frame).
-    template <class T>
-    T* Add(const std::string& name) {
-        return kel::CreateObject(name)->AddComponent<T>();
-    }
-    void Step(int frames = 1) { runner.Step(frames); }
-
-    kel::LogCapture log;
-    kel::Engine engine;
-    kel::HeadlessRunner runner{engine};
 };
 
 }  // namespace presentationtest

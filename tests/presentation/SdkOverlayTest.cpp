@@ -38,7 +38,7 @@ protected:
         plugin = sdk->FindClass("com.plovex.sdk.AppPlugin");
         content::UseAdViewsOf(*sdk);
         kel::scenes::Register("overlay-test", [](kel::Scene& scene) { content::BuildSdkOverlay(scene); });
-        engine.LoadSceneNow("overlay-test");
+        engine->LoadSceneNow("overlay-test");
         probe = Add<ResultProbe>("SdkHelper");
         Frame();
     }
@@ -70,7 +70,7 @@ protected:
 };
 
 TEST_F(SdkOverlayTest, KeptForTheRunAndHiddenWhileNoAdShows) {
-    EXPECT_NE(engine.KeepAliveScene().FindRoot("SdkOverlay"), nullptr);
+    EXPECT_NE(engine->KeepAliveScene().FindRoot("SdkOverlay"), nullptr);
     EXPECT_FALSE(Shown("Video"));
     EXPECT_FALSE(Shown("Interstitial"));
     EXPECT_FALSE(Shown("Banner"));

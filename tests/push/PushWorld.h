@@ -25,8 +25,9 @@
 #include "engine/ui/Image.h"
 #include "src/localization/TiaoLocalizationManager.h"
 #include "src/push/XPush.h"
-#include "shared/LoopbackServer.h"
 #include "shared/GameWorld.h"
+#include "shared/LoopbackServer.h"
+#include "shared/World.h"
 
 namespace pushtest {
 
@@ -45,7 +46,7 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-class PushWorld {
+class PushWorld : public gametest::World {
 public:
     PushWorld() {
         kel::DataFolder::Set(data.string());
@@ -55,20 +56,15 @@ public:
             opened.push_back(address);
             return true;
         }}));
-        engine = std::make_unique<kel::Engine>();
-        runner = std::make_unique<kel::HeadlessRunner>(*engine);
     }
     ~PushWorld() {
-        runner.reset();
-        engine.reset();
+        Stop();
         XPush::SetServerBase(std::string("off"));
         kel::WebRequest::SetTimeouts({});
         kel::Service<kel::UrlOpener>::Install(nullptr);
         kel::Device::OverrideLanguage(std::nullopt);
         kel::DataFolder::Reset();
     }
-    PushWorld(const PushWorld&) = delete;
-    PushWorld& operator=(const PushWorld&) = delete;
 
     // The push panel in a scene of its own beside a localization table; the
     // device's language decides the table's language unless it is Other.
@@ -89,8 +85,6 @@ public:
     // A configuration line as the server sends it; version and picture names vary.
     void ServeCfg(const std::string& text) { server.Set(kCfgPath, Ok(text)); }
     void ServeImage(const std::string& name, Answer answer) { server.Set(kImgFolder + name, std::move(answer)); }
-
-    void Step(int frames = 1) { runner->Step(frames); }
 
     std::size_t InFlight() const {
         auto* transfers = engine->GetSystem<kel::WebTransfers>();
@@ -121,10 +115,7 @@ public:
     std::filesystem::path data = std::filesystem::path(scratch.Path()) / "data";
     std::filesystem::path pushFiles = data / "push";  // where the server's files go
     LoopbackServer server;
-    kel::LogCapture log;
     std::vector<std::string> opened;
-    std::unique_ptr<kel::Engine> engine;
-    std::unique_ptr<kel::HeadlessRunner> runner;
     XPush* push = nullptr;
     std::shared_ptr<kel::Sprite> placeholder;  // MainImg's picture as the scene set it
 };

@@ -23,11 +23,11 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-class WebWorld {
+class WebWorld : public gametest::World {
 public:
     WebWorld() { kel::DataFolder::Set(data.string()); }
     ~WebWorld() {
-        engine.reset();
+        Stop();
         kel::WebRequest::SetTimeouts({});
         kel::DataFolder::Reset();
     }
@@ -44,7 +44,6 @@ public:
     gametest::ScratchFolder scratch;
     fs::path data = fs::path(scratch.Path()) / "data";
     LoopbackServer server;
-    std::unique_ptr<kel::Engine> engine = std::make_unique<kel::Engine>();
 };
 
 TEST(WebAddress, OnlyHttpsOrPlainHttpToThisMachine) {

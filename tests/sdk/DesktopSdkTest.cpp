@@ -32,7 +32,7 @@ protected:
         dir = ::mkdtemp(pattern.data());
         kel::DataFolder::Set(dir);
         Install(true);
-        scene.engine.AddSystem(std::make_unique<kel::DesktopSdkTicker>());
+        scene.engine->AddSystem(std::make_unique<kel::DesktopSdkTicker>());
         scene.ads->adsIncentCallBack.Add(&listener, [this](const std::string& r) {
             results.push_back(r);
             resultTimes.push_back(kel::Time::UnscaledSinceStart());
@@ -82,13 +82,13 @@ private:
 TEST_F(DesktopSdkTest, ARewardedVideoPaysAfterThreeSecondsOfUnscaledTimeEvenAtTimeScaleZero) {
     kel::Time::SetTimeScale(0);  // as at game over
     auto* button = kel::CreateObject("Revive")->AddComponent<FrameRequester>();
-    scene.runner.Step();
+    scene.runner->Step();
     EXPECT_EQ(sdk->CurrentView().kind, kel::AdView::RewardedVideo);
     EXPECT_FLOAT_EQ(sdk->CurrentView().remaining, 3);
-    scene.runner.RunFor(2.9);
+    scene.runner->RunFor(2.9);
     EXPECT_THAT(results, IsEmpty());
     EXPECT_NEAR(sdk->CurrentView().remaining, 0.1, 0.02);
-    scene.runner.RunFor(0.2);
+    scene.runner->RunFor(0.2);
     ASSERT_THAT(results, ElementsAre("1"));
     // Never early, whatever part of its frame the request came in.
     EXPECT_GE(resultTimes[0] - button->requestedAt, 3.0 - 1e-4);
@@ -98,21 +98,21 @@ TEST_F(DesktopSdkTest, ARewardedVideoPaysAfterThreeSecondsOfUnscaledTimeEvenAtTi
 
 TEST_F(DesktopSdkTest, ASkippedVideoPaysNothing) {
     scene.sdk->adsIncentivizedAd();
-    scene.runner.RunFor(1);
+    scene.runner->RunFor(1);
     sdk->SkipVideo();
     EXPECT_EQ(sdk->CurrentView().kind, kel::AdView::None);
-    scene.runner.Step();
+    scene.runner->Step();
     EXPECT_THAT(results, ElementsAre("0"));
-    scene.runner.RunFor(5);
+    scene.runner->RunFor(5);
     EXPECT_THAT(results, ElementsAre("0"));
 }
 
 TEST_F(DesktopSdkTest, ARequestWhileAnotherVideoShowsGetsItsOwnFailure) {
     scene.sdk->adsIncentivizedAd();
     scene.sdk->adsIncentivizedAd();
-    scene.runner.Step();
+    scene.runner->Step();
     EXPECT_THAT(results, ElementsAre("0"));
-    scene.runner.RunFor(3.1);
+    scene.runner->RunFor(3.1);
     EXPECT_THAT(results, ElementsAre("0", "1"));
 }
 
@@ -123,7 +123,7 @@ TEST_F(DesktopSdkTest, WithNoFillNothingIsReadyAndTheVideoFailsAtOnce) {
     scene.sdk->adsIncentivizedAd();
     EXPECT_THAT(results, ElementsAre("0"));
     scene.sdk->adsInterstitialAd();
-    scene.runner.RunFor(6);
+    scene.runner->RunFor(6);
     EXPECT_EQ(sdk->CurrentView().kind, kel::AdView::None);
     EXPECT_FALSE(sdk->CurrentView().bannerShown);
 }
@@ -131,25 +131,25 @@ TEST_F(DesktopSdkTest, WithNoFillNothingIsReadyAndTheVideoFailsAtOnce) {
 TEST_F(DesktopSdkTest, AnInterstitialShowsForThreeSecondsOrUntilClosed) {
     scene.sdk->adsInterstitialAd();
     EXPECT_EQ(sdk->CurrentView().kind, kel::AdView::Interstitial);
-    scene.runner.RunFor(3.1);
+    scene.runner->RunFor(3.1);
     EXPECT_EQ(sdk->CurrentView().kind, kel::AdView::None);
     scene.sdk->adsInterstitialAd();
     sdk->CloseInterstitial();
     EXPECT_EQ(sdk->CurrentView().kind, kel::AdView::None);
-    scene.runner.Step();
+    scene.runner->Step();
     EXPECT_THAT(results, IsEmpty());
     EXPECT_THAT(log.Errors(), IsEmpty());
 }
 
 TEST_F(DesktopSdkTest, AClosedBannerIsReportedAndAskedForAgainLater) {
-    scene.runner.RunFor(5.1);
+    scene.runner->RunFor(5.1);
     EXPECT_TRUE(sdk->CurrentView().bannerShown);
     sdk->CloseBanner();
     sdk->CloseBanner();  // already hidden: nothing more to report
     EXPECT_FALSE(sdk->CurrentView().bannerShown);
-    scene.runner.Step();
+    scene.runner->Step();
     EXPECT_EQ(log.Count("EventStatic:ID_banner,banner;Banner关闭,"), 1);
-    scene.runner.RunFor(300.1);
+    scene.runner->RunFor(300.1);
     EXPECT_TRUE(sdk->CurrentView().bannerShown);
 }
 

@@ -35,7 +35,7 @@ TEST_F(SdkTest, AReadyVideoIsShownAndRecordedAndItsResultWaitsForTheSdk) {
     Requester* panel = scene.AddRequester(AdType::relife);
     panel->Request();
     EXPECT_THAT(bridge->Take(), ElementsAre(kReadyQuestion, kShowVideo, kVideoEvent));
-    scene.runner.Step(10);
+    scene.runner->Step(10);
     EXPECT_THAT(panel->acted, IsEmpty());
     scene.Receive("adsIncentivizedAd|1");
     EXPECT_THAT(panel->acted, ElementsAre("1"));
@@ -70,7 +70,7 @@ TEST_F(SdkTest, AResultWithNobodySubscribedIsDropped) {
 
 TEST_F(SdkTest, AResultWithoutTheAdManagerIsDroppedWithAnError) {
     kel::Destroy(&scene.ads->Object());
-    scene.runner.Step();
+    scene.runner->Step();
     scene.Receive("adsIncentivizedAd|1");
     EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("TADManager")));
 }

@@ -88,7 +88,7 @@ TEST_F(SdkHelperJniTest, AResultSentFromJavaReachesTheSubscriberOnTheFrameLoop) 
     panel->Request();
     jni->CallStaticVoid(SdkHelper::AppPlugin, "awaitReports", {});  // the double answers from a thread of its own
     EXPECT_TRUE(panel->acted.empty());  // queued, not yet delivered
-    scene.runner.Step();
+    scene.runner->Step();
     EXPECT_THAT(panel->acted, ElementsAre("1"));
     EXPECT_THAT(log.Errors(), ::testing::IsEmpty());
 }
