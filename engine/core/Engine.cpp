@@ -17,7 +17,7 @@ Engine* g_current = nullptr;
 // Runs one hook of a behaviour; an exception becomes an error line.
 template <class F>
 void Guarded(const Behaviour* b, const char* hook, F&& f) {
-    LogFailure(f, [&] { return std::string("Exception in ") + hook + " of '" + b->Object().name + "'"; });
+    LogHookFailure(*b, hook, f);
 }
 
 void CollectPreOrder(SceneObject* obj, std::vector<SceneObject*>& out) {

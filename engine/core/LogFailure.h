@@ -14,8 +14,10 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogText.h"
+#include "engine/core/SceneObject.h"
 
 namespace kel {
 
@@ -31,6 +33,13 @@ void LogFailure(Call&& call, WhatFailed&& whatFailed, std::size_t whatMaxBytes =
     } catch (...) {
         log::Error(std::string(whatFailed()));
     }
+}
+
+// A behaviour's hook (Update, a contact, a trigger):
+// "Exception in <hook> of '<object>': <what()>".
+template <class Call>
+void LogHookFailure(const Behaviour& b, const char* hook, Call&& call) {
+    LogFailure(call, [&] { return std::string("Exception in ") + hook + " of '" + b.Object().name + "'"; });
 }
 
 }  // namespace kel

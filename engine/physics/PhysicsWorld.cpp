@@ -1,11 +1,13 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -29,18 +31,6 @@ struct PendingEvent {
     bool trigger;
     Contact contact;
 };
-
-// A handler that throws costs an error line, never the frame.
-template <class F>
-void CallHandler(const Behaviour& b, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& ex) {
-        log::Error(std::string("Exception in ") + hook + " of '" + b.Object().name + "': " + ex.what());
-    } catch (...) {
-        log::Error(std::string("Exception in ") + hook + " of '" + b.Object().name + "'");
-    }
-}
 
 // Destroyed, looking no higher than `top`.
 bool DestroyedBelow(const SceneObject& object, const SceneObject& top) {
@@ -175,12 +165,14 @@ void PhysicsWorld::Join(std::vector<T*>& list, T& member) {
 
 template <class T>
 void PhysicsWorld::Leave(std::vector<T*>& list, T& member) {
+    assert(member.slot_ < list.size() && list[member.slot_] == &member && "a member leaves from its own slot");
     list[member.slot_] = list.back();
     list[member.slot_]->slot_ = member.slot_;
     list.pop_back();
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
+    assert((!c.world_ || c.world_ == this) && "a collider is in one physics world at a time");
     if (c.world_) return;
     c.world_ = this;
     c.dropped_ = false;
@@ -189,6 +181,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
+    assert((!c.world_ || c.world_ == this) && "a collider leaves the physics world it is in");
     if (c.world_ != this) return;
     Unplace(c);
     impl_->pairs.Forget(&c);
@@ -213,6 +206,7 @@ void PhysicsWorld::MarkBelowPending(SceneObject& root) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
+    assert((!rb.world_ || rb.world_ == this) && "a body is in one physics world at a time");
     if (rb.world_) return;
     rb.world_ = this;
     rb.dropped_ = false;
@@ -226,6 +220,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    assert((!rb.world_ || rb.world_ == this) && "a body leaves the physics world it is in");
     if (rb.world_ != this) return;
     Drop(rb);
     Leave(impl_->bodies, rb);
@@ -233,6 +228,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::AddStatic(StaticBody& s) {
+    assert((!s.world_ || s.world_ == this) && "a static body is in one physics world at a time");
     if (s.world_) return;
     s.world_ = this;
     s.dropped_ = false;
@@ -241,6 +237,7 @@ void PhysicsWorld::AddStatic(StaticBody& s) {
 }
 
 void PhysicsWorld::RemoveStatic(StaticBody& s) {
+    assert((!s.world_ || s.world_ == this) && "a static body leaves the physics world it is in");
     if (s.world_ != this) return;
     Drop(s);
     Leave(impl_->statics, s);
@@ -580,10 +577,10 @@ void PhysicsWorld::Deliver(std::size_t index, SceneObject* target) {
         if (!b->IsEnabled()) continue;
         if (e.trigger) {
             Collider* other = e.other;
-            CallHandler(*b, "OnTriggerEnter", [&] { b->OnTriggerEnter(*other); });
+            LogHookFailure(*b, "OnTriggerEnter", [&] { b->OnTriggerEnter(*other); });
         } else {
             Contact contact = e.contact;
-            CallHandler(*b, "OnContactBegin", [&] { b->OnContactBegin(contact); });
+            LogHookFailure(*b, "OnContactBegin", [&] { b->OnContactBegin(contact); });
         }
     }
 }
