@@ -1,9 +1,8 @@
 #include "engine/platform/sdk/jni/MessageBridgeNatives.h"
 
-#include <exception>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Messages.h"
 #include "engine/platform/sdk/NativeBridge.h"
 #include "engine/platform/sdk/jni/JavaErrors.h"
@@ -15,13 +14,8 @@ namespace {
 // Runs on a Java thread: no C++ exception may leave it. A message that cannot
 // be read is dropped with an error line, as the engine does with bad messages.
 void JNICALL SendMessageFromJava(JNIEnv* env, jclass, jstring objectName, jstring methodName, jstring message) {
-    try {
-        SendMessage(FromJava(env, objectName), FromJava(env, methodName), FromJava(env, message));
-    } catch (const std::exception& e) {
-        log::Error(std::string("MessageBridge.sendMessage dropped a message: ") + e.what());
-    } catch (...) {
-        log::Error("MessageBridge.sendMessage dropped a message");
-    }
+    LogFailure([&] { SendMessage(FromJava(env, objectName), FromJava(env, methodName), FromJava(env, message)); },
+               [] { return "MessageBridge.sendMessage dropped a message"; });
 }
 
 }  // namespace
