@@ -3,8 +3,10 @@
 header (SDL, OpenGL, Bullet, SQLite, curl, JNI), by itself or through the
 project headers it includes. Those libraries stay behind engine/ and app/,
 so the game's own code runs headless in tests and builds for a phone.
+With --shared it fails instead when a file under bench/ or fuzz/ includes a
+header under tests/: what tests and benchmarks both stand on lives in shared/.
 
-usage: PortableIncludes.py PROJECT_ROOT
+usage: PortableIncludes.py PROJECT_ROOT [--shared]
 """
 import re
 import sys
@@ -52,8 +54,23 @@ def main(root: Path) -> int:
     return 0
 
 
+TEST_HEADER = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"(tests/[^"]+)"', re.M)
+
+
+def shared_not_tests(root: Path) -> int:
+    files = sorted(f for folder in ("bench", "fuzz") for f in (root / folder).rglob("*") if f.suffix in SOURCES)
+    bad = [(f, name) for f in files for name in TEST_HEADER.findall(f.read_text(encoding="utf-8", errors="replace"))]
+    for f, name in bad:
+        print(f"{f.relative_to(root)}: includes {name}; move what both use to shared/")
+    if bad:
+        return 1
+    print(f"{len(files)} files under bench and fuzz include nothing under tests")
+    return 0
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] != "--shared"):
         print(__doc__.strip().splitlines()[-1])
         sys.exit(2)
-    sys.exit(main(Path(sys.argv[1]).resolve()))
+    check = shared_not_tests if len(sys.argv) == 3 else main
+    sys.exit(check(Path(sys.argv[1]).resolve()))
