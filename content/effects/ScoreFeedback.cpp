@@ -24,10 +24,9 @@ constexpr float kPop = 0.3f;  // extra size at the start of a pop
 // Level complete or game over: a panel over the tower, where a "+N" would
 // stand in its title's way (or hang still, as a game over stops the clock).
 bool PanelUp() {
-    if (!kel::IsLoaded<UIManager>()) return false;
-    const UIManager& ui = *UIManager::Instance;
-    return (ui.LevelUpPanel && ui.LevelUpPanel->ActiveSelf()) ||
-           (ui.GameOverPanel && ui.GameOverPanel->Object().ActiveSelf());
+    const UIManager* ui = kel::InstanceOf<UIManager>();
+    return ui && ((ui->LevelUpPanel && ui->LevelUpPanel->ActiveSelf()) ||
+                  (ui->GameOverPanel && ui->GameOverPanel->Object().ActiveSelf()));
 }
 
 }  // namespace
