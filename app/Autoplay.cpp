@@ -97,11 +97,14 @@ void Autoplay::Report(const std::string& what) const {
 }
 
 void Autoplay::BeforeFrame() {
-    if (waitingForReload_) {
-        // The press went through last frame; its reload replaced the scene at that frame's end.
-        waitingForReload_ = false;
-        scene_ = std::make_unique<Scene>();
-        pressed_ = dragging_ = false;
+    if (!reloadPanel_.empty()) {
+        // The press was let go last frame. Had it gone through, its reload replaced the scene
+        // at that frame's end and the panel is gone; still there, something on top took it.
+        if (!Shown(reloadPanel_.c_str())) {
+            scene_ = std::make_unique<Scene>();
+            pressed_ = dragging_ = false;
+        }
+        reloadPanel_.clear();
     }
     if (!TowerReady()) {
         Release();
@@ -177,8 +180,17 @@ void Autoplay::Play() {
     Scene& s = *scene_;
     if (!s.buttonDown.empty()) {  // lift the finger on the button: that is the click
         Release();
-        if (s.buttonDown == "HomeButton" || s.buttonDown == "ContinueButton") waitingForReload_ = true;
+        if (s.buttonDown == "HomeButton") reloadPanel_ = "GameOverPanel";
+        if (s.buttonDown == "ContinueButton") reloadPanel_ = "LevelUpPanel";
+        if (s.buttonDown == "CloseButton") s.panelSince = -1;  // react afresh to what it uncovers
         s.buttonDown.clear();
+        return;
+    }
+    // An interstitial drawn over the game takes every press but its own close control's:
+    // close it, as a player would.
+    if (kel::SceneObject* ad = kel::FindObject("Interstitial")) {
+        Release();
+        if (Reacted()) PressButton(ad->FindDescendant("CloseButton"), "CloseButton");
         return;
     }
     bool levelUpShown = Shown("LevelUpPanel");
@@ -190,9 +202,7 @@ void Autoplay::Play() {
         return;
     }
     Release();
-    double now = kel::Time::UnscaledSinceStart();
-    if (s.panelSince < 0) s.panelSince = now;
-    if (now - s.panelSince < kReactionSeconds) return;
+    if (!Reacted()) return;
     if (levelUpShown) {
         PressButton("ContinueButton");
     } else if (Shown("RelifeButton") && !s.revivePressed) {
@@ -205,9 +215,17 @@ void Autoplay::Play() {
     }
 }
 
-void Autoplay::PressButton(const char* name) {
-    kel::SceneObject* button = kel::FindObject(name);
-    kel::RectTransform* rect = button ? kel::RectOf(*button) : nullptr;
+// A panel waits for a press: true once the player has had time to react to it.
+bool Autoplay::Reacted() {
+    double now = kel::Time::UnscaledSinceStart();
+    if (scene_->panelSince < 0) scene_->panelSince = now;
+    return now - scene_->panelSince >= kReactionSeconds;
+}
+
+void Autoplay::PressButton(const char* name) { PressButton(kel::FindObject(name), name); }
+
+void Autoplay::PressButton(kel::SceneObject* button, const char* name) {
+    kel::RectTransform* rect = button && button->ActiveInHierarchy() ? kel::RectOf(*button) : nullptr;
     if (!rect || pressed_) return;
     kel::ui::LayoutAll(ScreenSize());  // the rect of a panel shown this frame
     Press(rect->ScreenRect().Center());

@@ -5,7 +5,7 @@
 // presses on the drag surface, slides sideways over a few frames to bring
 // the nearest safe gap under the ball (clear of deadly and moving pieces),
 // and lets go; at a game over it presses revive when offered, else home; at
-// a level-up it presses continue.
+// a level-up it presses continue; an interstitial ad on top it closes.
 //
 // `skill` below 1 makes it misjudge on purpose: with probability 1 - skill a
 // turn aims at a random place or stops short, so deaths and revives happen.
@@ -20,6 +20,9 @@
 #include <glm/glm.hpp>
 
 class TiaoRoad;
+namespace kel {
+class SceneObject;
+}
 
 struct AutoplaySettings {
     float skill = 1;                       // 0..1
@@ -63,7 +66,9 @@ private:
     void PlanFlight(TiaoRoad& ring);
     void NoteEmptyTower(bool empty);
     bool Misjudges();
+    bool Reacted();
     void PressButton(const char* name);
+    void PressButton(kel::SceneObject* button, const char* name);
     void Report(const std::string& what) const;
 
     void Press(glm::vec2 at);
@@ -81,6 +86,7 @@ private:
     bool seenData_ = false;
     int lastLevel_ = 0;
     int lastStartCount_ = 0;
-    bool waitingForReload_ = false;
+    // The panel a press let go last frame should have taken away by reloading.
+    std::string reloadPanel_;
     bool gaveUp_ = false;
 };

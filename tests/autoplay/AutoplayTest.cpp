@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Autoplay.h"
+#include "content/ui/SdkOverlay.h"
 #include "engine/platform/PrefStore.h"
 #include "tests/support/GameCommand.h"
 #include "tests/support/RunProgram.h"
@@ -77,6 +78,21 @@ TEST_P(MisjudgedPlay, DiesAndRevivesWhileVideosAreReady) {
 
 INSTANTIATE_TEST_SUITE_P(Sdks, MisjudgedPlay, ::testing::Values(Sdk::Desktop, Sdk::None),
                          [](const auto& info) { return uitest::SdkName(info.param); });
+
+// In a window the desktop SDK draws its interstitial over the game over panel and
+// it takes the press meant for home: the player closes it first, and a press that
+// did not go through is neither counted nor taken for a new game.
+TEST(Autoplay, ClosesAnInterstitialOnScreenBeforeGoingHome) {
+    UiGameWorld world(Sdk::Desktop);
+    content::UseAdViewsOf(*world.desktop);
+    ASSERT_TRUE(world.Boot());
+    AutoplayStats seen = Play(world, {0.4f, 6, 3}, 4 * kFramesPerMinute).seen;
+    content::UseAdViews({});
+    EXPECT_GE(seen.homes, 2);
+    EXPECT_LE(seen.homes, seen.gameOvers) << "each visit home follows a game over";
+    EXPECT_GE(seen.gamesStarted, seen.homes + seen.levelUps) << "each press counted started a game";
+    ExpectStoreAgrees(seen);
+}
 
 // Runs the real executable; the promotion stays off so nothing leaves this machine.
 std::string RunKelvorin(const std::string& args, int& exitCode, const std::string& env = "") {
