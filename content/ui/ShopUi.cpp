@@ -1,5 +1,7 @@
 #include "content/ui/ShopUi.h"
 
+#include "content/generators/UiShapes.h"
+
 #include "content/ui/ButtonFeel.h"
 
 #include "content/scenes/TowerScene.h"
@@ -60,7 +62,7 @@ kel::Camera* BuildInterfaceCamera(kel::Scene& scene, kel::SceneObject* canvas) {
 kel::TemplateRef ItemTemplate(kel::Camera* camera) {
     return kel::MakeTemplate("ShopItem", [camera](kel::SceneObject& root) {
         root.AddComponent<kel::RectTransform>()->sizeDelta = kCellSize;
-        ui::Paint(&root, kCell, true);
+        ui::Paint(&root, kCell, true)->sprite = RoundedFace(kCellSize, 22);
         AddButtonFeel(root.AddComponent<kel::Button>());
         auto* anchor = root.CreateChild("Item")->AddComponent<UiModelAnchor>();
         anchor->camera = camera;

@@ -1,14 +1,20 @@
 #include "content/ui/TextShadow.h"
 
 #include "content/ui/UiParts.h"
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace content {
 namespace {
 
+// The offset grows with the label past kOffsetFontSize, so a big score casts a
+// shadow wide enough to read over the pale top of the tower.
 constexpr glm::vec2 kOffset{3, -3};
-constexpr kel::Color kShade{0, 0, 0, 0.4f};
+constexpr float kOffsetFontSize = 40;
+constexpr kel::Color kShade{0, 0, 0, 0.5f};
 
 }  // namespace
 
@@ -33,6 +39,11 @@ void FollowAsShadow(kel::Text* label, kel::Text* shadow) {
     shadow->fontSize = label->fontSize;
     shadow->alignment = label->alignment;
     shadow->text = label->text;
+    kel::RectTransform* shadowRect = kel::RectOf(shadow->Object());
+    kel::RectTransform* labelRect = kel::RectOf(label->Object());
+    if (shadowRect && labelRect)
+        shadowRect->anchoredPosition =
+            labelRect->anchoredPosition + kOffset * std::max(1.0f, label->fontSize / kOffsetFontSize);
 }
 
 }  // namespace content

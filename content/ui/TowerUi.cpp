@@ -10,6 +10,7 @@
 #include "content/ui/BestCaption.h"
 #include "content/ui/ButtonFeel.h"
 #include "content/files/GeneratedAssets.h"
+#include "content/generators/UiShapes.h"
 #include "content/ui/GameOverScores.h"
 #include "content/ui/LevelUpCelebration.h"
 #include "content/ui/NextLevelLabel.h"
@@ -55,33 +56,6 @@ constexpr kel::Color kRevive = kel::Hex(0x06d6a0);
 constexpr vec2 kTop{0.5f, 1};
 constexpr vec2 kMiddle{0.5f, 0.5f};
 constexpr vec2 kBottom{0.5f, 0};
-
-// A white disc (inner 0) or ring, its edges smoothed over one pixel; tinted by the image.
-std::shared_ptr<kel::Sprite> RoundSprite(const char* name, float inner) {
-    constexpr int kSize = 128;
-    auto texture = std::make_shared<kel::Texture>(name, kSize, kSize, kel::Color{1, 1, 1, 0});
-    const float outerRadius = kSize * 0.5f - 1, innerRadius = outerRadius * inner;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            float d = std::hypot(x + 0.5f - kSize * 0.5f, y + 0.5f - kSize * 0.5f);
-            float alpha = std::clamp(outerRadius - d, 0.0f, 1.0f);
-            if (inner > 0) alpha = std::min(alpha, std::clamp(d - innerRadius, 0.0f, 1.0f));
-            texture->pixels[(static_cast<std::size_t>(y) * kSize + x) * 4 + 3] =
-                static_cast<std::uint8_t>(alpha * 255.0f + 0.5f);
-        }
-    texture->MarkChanged();
-    return kel::MakeSprite(texture, {0.5f, 0.5f}, name);
-}
-
-const std::shared_ptr<kel::Sprite>& Disc() {
-    static const auto disc = RoundSprite("disc", 0);
-    return disc;
-}
-
-const std::shared_ptr<kel::Sprite>& Ring() {
-    static const auto ring = RoundSprite("ring", 0.8f);
-    return ring;
-}
 
 namespace parts = content::ui;
 
@@ -170,7 +144,7 @@ TUIGameIn* BuildInGamePanel(kel::SceneObject* canvas) {
 void PlatedLabel(kel::SceneObject* panel, const char* name, const char* key, vec2 anchor, vec2 position, vec2 size,
                  int fontSize) {
     kel::SceneObject* plate = parts::Place(panel, std::string(name) + "Plate", anchor, position, size);
-    parts::Paint(plate, kPlate, false);
+    parts::Paint(plate, kPlate, false)->sprite = RoundedFace(size);
     parts::Caption(parts::Fill(plate, name), key, fontSize, kInk);
 }
 

@@ -1,6 +1,7 @@
 #include "content/ui/UiParts.h"
 
 #include "content/ui/ButtonFeel.h"
+#include "content/generators/UiShapes.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -48,7 +49,7 @@ kel::Text* Caption(kel::SceneObject* obj, const std::string& key, int fontSize, 
 }
 
 kel::Button* PushButton(kel::SceneObject* obj, kel::Color face, const std::string& key, int fontSize, kel::Color ink) {
-    Paint(obj, face, true);
+    Paint(obj, face, true)->sprite = RoundedFace(kel::RectOf(*obj)->sizeDelta);
     auto* button = obj->AddComponent<kel::Button>();
     AddButtonFeel(button);
     Caption(Fill(obj, "Label"), key, fontSize, ink);

@@ -28,7 +28,8 @@ kel::Image* Paint(kel::SceneObject* obj, kel::Color color, bool catchesPointer);
 kel::Text* Caption(kel::SceneObject* obj, const std::string& key, int fontSize, kel::Color color);
 // A centred label whose text code writes.
 kel::Text* Label(kel::SceneObject* obj, const std::string& text, int fontSize, kel::Color color);
-// A face that catches the pointer, with a localized caption across it; it
+// A rounded face (the size of the rect as placed) that catches the pointer,
+// with a localized caption across it; it
 // answers presses as ButtonFeel.h says.
 kel::Button* PushButton(kel::SceneObject* obj, kel::Color face, const std::string& key, int fontSize, kel::Color ink);
 

@@ -1,0 +1,44 @@
+// The rounded faces of buttons, plates and shop cells: clear outside their
+// corners, solid everywhere else, drawn once per shape.
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "content/generators/UiShapes.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace {
+
+int AlphaAt(const kel::Sprite& sprite, int x, int y) {
+    const kel::Texture& t = *sprite.texture;
+    return t.pixels[(static_cast<std::size_t>(y) * t.width + x) * 4 + 3];
+}
+
+TEST(UiShapes, ARoundedFaceIsClearOnlyBeyondItsCorners) {
+    struct Case {
+        glm::vec2 size;
+        float radius;
+    };
+    for (Case c : {Case{{340, 110}, -1}, Case{{170, 190}, 22}, Case{{100, 40}, 500}, Case{{60, 60}, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y << " r" << c.radius);
+        auto face = content::RoundedFace(c.size, c.radius);
+        const int w = face->texture->width, h = face->texture->height;
+        EXPECT_EQ(w, static_cast<int>(c.size.x * 1.5f));
+        EXPECT_EQ(h, static_cast<int>(c.size.y * 1.5f));
+        // The middle of every edge and the centre are solid.
+        for (auto [x, y] : {std::pair{w / 2, h / 2}, {w / 2, 0}, {w / 2, h - 1}, {0, h / 2}, {w - 1, h / 2}})
+            EXPECT_GE(AlphaAt(*face, x, y), 250) << x << "," << y;
+        // Corners are clear when rounded, solid when square.
+        int corner = c.radius == 0 ? 255 : 0;
+        for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+            EXPECT_EQ(AlphaAt(*face, x, y), corner) << x << "," << y;
+    }
+}
+
+TEST(UiShapes, OneShapeIsDrawnOnceAndAnotherRadiusIsAnotherPicture) {
+    EXPECT_EQ(content::RoundedFace({340, 110}), content::RoundedFace({340, 110}));
+    EXPECT_NE(content::RoundedFace({340, 110}), content::RoundedFace({340, 110}, 10));
+}
+
+}  // namespace
