@@ -34,17 +34,47 @@ function(kel_library)
     set(scope INTERFACE)
   endif()
   # An engine module's headers are seen through a folder of its own that holds
-  # only them (a link to the source folder at its project path): whoever links
-  # the module sees them, and nobody else does.
+  # only them (links into the source folder at its project path): whoever links
+  # the module sees them, and nobody else does. A subfolder target's headers
+  # are left out of its parent's folder, so the parent cannot include them.
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   if(rel MATCHES "^engine/")
     set(root ${CMAKE_BINARY_DIR}/include/${K_NAME})
     get_filename_component(parent ${root}/${rel} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
-    file(REMOVE ${root}/${rel})  # a link left by an older tree
-    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${rel} SYMBOLIC)
+    file(REMOVE_RECURSE ${root}/${rel})  # links left by an older tree
+    kel_link_own_files(${CMAKE_CURRENT_SOURCE_DIR} ${root}/${rel} "${own_lists}")
     target_include_directories(${K_NAME} ${scope} ${root})
   endif()
+endfunction()
+
+# Links SOURCE's files and folders into DEST, leaving out the subfolders that
+# build a target of their own (OWN_LISTS: their CMakeLists.txt, relative to
+# SOURCE). A folder with none below it is one link to the whole folder.
+function(kel_link_own_files source dest own_lists)
+  if(NOT own_lists)
+    file(CREATE_LINK ${source} ${dest} SYMBOLIC)
+    return()
+  endif()
+  file(MAKE_DIRECTORY ${dest})
+  # A file added here later shows up on the next build, as a .cpp does.
+  file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${source} ${source}/*)
+  foreach(entry ${entries})
+    if(IS_DIRECTORY ${source}/${entry})
+      if(EXISTS ${source}/${entry}/CMakeLists.txt)
+        continue()  # a target of its own
+      endif()
+      set(below)
+      foreach(list_file ${own_lists})
+        if(list_file MATCHES "^${entry}/(.+)$")
+          list(APPEND below ${CMAKE_MATCH_1})
+        endif()
+      endforeach()
+      kel_link_own_files(${source}/${entry} ${dest}/${entry} "${below}")
+    elseif(NOT entry STREQUAL "CMakeLists.txt")
+      file(CREATE_LINK ${source}/${entry} ${dest}/${entry} SYMBOLIC)
+    endif()
+  endforeach()
 endfunction()
 
 # kel_test(NAME name [LABELS labels...] [LIBS libs...] [SOURCES files...]):
