@@ -6,6 +6,7 @@
 //
 //   GameWorld world;                                   // Rules(): the fake SDK, the clock at a fixed day
 //   GameWorld world(GameWorld::Rules({2026, 1, 31}));  // another day
+//   GameWorld world(GameWorld::Play());                // Rules() with the UI, a fresh start, a fixed seed
 //   GameWorld world(GameWorld::Shop());                // Rules() with the UI, English, a fresh start
 //   GameWorld world(GameWorld::Screens(bridge));       // a real SDK bridge, the UI, the data folder,
 //                                                      // the real clock, a fresh start, a fixed seed
@@ -71,6 +72,12 @@ public:
         setup.today = today;
         return setup;
     }
+    static Setup Play() {
+        Setup setup = Rules();
+        setup.ui = setup.fresh = true;
+        setup.seed = 20240611;
+        return setup;
+    }
     static Setup Shop() {
         Setup setup = Rules();
         setup.ui = setup.fresh = true;
@@ -102,7 +109,7 @@ public:
         SdkHelper::AppPlugin.reset();
         if (setup.today) SetToday(*setup.today);
         if (setup.seed) kel::Random::Seed(*setup.seed);
-        if (setup.ui) kel::InstallUi(*engine);
+        if (setup.ui) ui = &kel::InstallUi(*engine);
     }
     ~GameWorld() {
         Stop();
@@ -139,7 +146,8 @@ public:
 
     std::optional<FreshStart> fresh;  // made before the engine, gone after it
     ScratchFolder folder;
-    SdkDouble* sdk = nullptr;  // the fake SDK, unless the set-up brought a bridge
+    SdkDouble* sdk = nullptr;      // the fake SDK, unless the set-up brought a bridge
+    kel::UiSystem* ui = nullptr;   // with the UI
 
 private:
     bool dataFolder_ = false;

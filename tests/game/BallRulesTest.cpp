@@ -81,7 +81,7 @@ TEST_F(BallRulesTest, AfterThreeRingsEvenADeadlyPieceIsSmashed) {
     ASSERT_TRUE(RunUntil([this] { return RingNumber(4) == nullptr; }));
     ASSERT_TRUE(RunUntil([this] { return !Ball().IsFly; }));
     EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
-    EXPECT_FALSE(log().ContainsPrefix("Fail"));
+    EXPECT_FALSE(log.ContainsPrefix("Fail"));
     EXPECT_EQ(kel::Time::TimeScale(), 1.0f);
 }
 
@@ -91,7 +91,7 @@ TEST_F(BallRulesTest, BeforeTheFirstDragADeadlyPieceIsBouncedOn) {
     ASSERT_TRUE(RunUntil([this] { return !audio->ClipNames().empty(); }, 3)) << "the ball never bounced";
     EXPECT_EQ(audio->ClipNames().front(), "bounce");
     EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
-    EXPECT_FALSE(log().ContainsPrefix("Fail"));
+    EXPECT_FALSE(log.ContainsPrefix("Fail"));
 }
 
 // Every smash still builds the next floor, so a level with many smashes keeps
@@ -117,14 +117,14 @@ TEST_F(BallRulesTest, TwoDeadlyPiecesOnOneSectorEndTheGameOnce) {
     plan = {{1, Under::Deadly}};
     ASSERT_TRUE(RunUntil([] { return TiaoTiaoGameManager::IsGameOver; }));
     runner->Step(2);
-    EXPECT_EQ(log().Count("Fail0"), 1);
+    EXPECT_EQ(log.Count("Fail0"), 1);
 }
 
 TEST_F(BallRulesTest, TwoRingsOntoADeadlyPieceEndTheGame) {
     Boot();
     DieOnRingThree();
     if (HasFatalFailure()) return;
-    EXPECT_TRUE(log().Contains("Fail2"));
+    EXPECT_TRUE(log.Contains("Fail2"));
     EXPECT_EQ(kel::Time::TimeScale(), 0.0f);
     EXPECT_EQ(TiaoTiaoGameManager::Instance->fill, RingNumber(3));
     EXPECT_TRUE(UIManager::Instance->GameOverPanel->Object().ActiveSelf());

@@ -1,8 +1,9 @@
 #pragma once
-// A running game for the game-rule tests: the shared game world (preferences
-// in a scratch folder, the fake SDK, a fixed clock) plus the UI system on a
-// 720x1280 screen, the real physics and a recording audio backend. Boot() loads
-// the real "boot" scene, which brings in "drovak" as the game does.
+// A running game for the game-rule tests: the shared game world's Play()
+// set-up (preferences in a scratch folder, the fake SDK, a fixed clock and
+// seed, the UI system on a 720x1280 screen, the real physics and a recording
+// audio backend). Boot() loads the real "boot" scene, which brings in "drovak"
+// as the game does.
 //
 // The tower is read and lined up through TowerProbe.h. A plan (ring number →
 // what lies under the ball) is applied before every frame, so rings built
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,18 +19,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "content/Content.h"
-#include "engine/app/HeadlessRunner.h"
 #include "engine/audio/AudioBackend.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Messages.h"
-#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/PrefStore.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UiSystem.h"
 #include "src/data/TGameData.h"
@@ -41,31 +35,16 @@
 #include "src/game/TiaoTiaoGameManager.h"
 #include "src/sdk/SdkHelper.h"
 #include "shared/TowerProbe.h"
-#include "shared/FreshStart.h"
 #include "shared/GameWorld.h"
 
 namespace gametest {
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public ::testing::Test, public GameWorld {
 protected:
-    GameFixture() {
-        audio = fresh_.audio;
-        kel::Random::Seed(20240611);
-        world_ = std::make_unique<GameWorld>();
-        sdk = world_->sdk;
-        ui = &kel::InstallUi(*world_->engine);
-        runner = world_->runner.get();
-        runner->beforeFrame = [this] { ApplyPlan(); };
-    }
-
-    ~GameFixture() override { world_.reset(); }
+    GameFixture() : GameWorld(Play()), audio(fresh->audio) { runner->beforeFrame = [this] { ApplyPlan(); }; }
 
     // Loads "boot" and steps until the tower scene's game manager has built the tower.
-    void Boot() {
-        content::RegisterContent();
-        world_->engine->LoadSceneNow("boot");
-        ASSERT_TRUE(runner->StepUntil([] { return GameStarted(); }, 60)) << "the tower scene never started";
-    }
+    void Boot() { ASSERT_TRUE(GameWorld::Boot()) << "the tower scene never started"; }
     // Boot() with the ball put away, for cases about the tower alone.
     void BootWithoutBall() {
         Boot();
@@ -82,8 +61,6 @@ protected:
                TMap::Instance->MapRoot();
     }
 
-    kel::Engine& engine() { return *world_->engine; }
-    kel::LogCapture& log() { return world_->log; }
     TBall& Ball() { return *TMap::Instance->ball; }
     kel::Rigidbody& BallBody() { return *Ball().BallRB; }
     float BallY() { return Ball().GetTransform().Position().y; }
@@ -156,12 +133,7 @@ protected:
         return runner->StepUntil(pred, static_cast<int>(seconds * 60));
     }
 
-    FreshStart fresh_;  // made before the world, gone after it
     kel::RecordingAudioBackend* audio = nullptr;
-    std::unique_ptr<GameWorld> world_;  // prefs on a scratch folder, fake SDK, fixed clock, engine
-    SdkDouble* sdk = nullptr;
-    kel::UiSystem* ui = nullptr;
-    kel::HeadlessRunner* runner = nullptr;
     std::optional<glm::vec2> press_;  // where drags start (PrepareDrag)
     glm::vec2 pointer_{0, 0};
     bool down_ = false;

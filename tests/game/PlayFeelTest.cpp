@@ -37,7 +37,7 @@ protected:
     }
     // The "+N" feedback of the loaded scene (null before a boot).
     content::ScoreFeedback* Feedback() {
-        kel::SceneObject* holder = engine().ActiveScene()->FindRoot("ScoreFeedback");
+        kel::SceneObject* holder = engine->ActiveScene()->FindRoot("ScoreFeedback");
         return holder ? holder->GetComponent<content::ScoreFeedback>() : nullptr;
     }
     // The "+N" labels up now.
@@ -184,7 +184,7 @@ TEST_F(PlayFeelTest, AFadedSplashServesTheNextBounceAgain) {
 // second, with a flash and a short shake; the ring itself goes at once.
 TEST_F(PlayFeelTest, ASmashShattersTheRingWithAFlashAndAShake) {
     Boot();
-    kel::SceneObject* effects = engine().ActiveScene()->FindRoot("Effects");
+    kel::SceneObject* effects = engine->ActiveScene()->FindRoot("Effects");
     ASSERT_NE(effects, nullptr);
     auto& shatter = *effects->GetComponent<content::Shatter>();
     plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Gap}, {4, Under::Safe}, {5, Under::Safe}};
@@ -204,7 +204,7 @@ TEST_F(PlayFeelTest, ASmashShattersTheRingWithAFlashAndAShake) {
 TEST_F(PlayFeelTest, ARingPassedShowsItsPointsAndPopsTheScore) {
     kel::Prefs::SetInt("tLevel", 3);
     Boot();
-    kel::SceneObject* holder = engine().ActiveScene()->FindRoot("ScoreFeedback");
+    kel::SceneObject* holder = engine->ActiveScene()->FindRoot("ScoreFeedback");
     ASSERT_NE(holder, nullptr);
     auto& feedback = *holder->GetComponent<content::ScoreFeedback>();
     plan = {{1, Under::Gap}, {2, Under::Safe}};

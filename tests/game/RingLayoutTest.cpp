@@ -215,10 +215,10 @@ TEST_F(RingLayoutTest, TheRayTestEmptiesItsRingOnlyWhileItsRayHitsNothing) {
             wall->AddComponent<kel::BoxCollider>()->size = {8, 0.5f, 0.5f};
         }
         int built = TLevelManager::Instance->TCreateStage;
-        log().Clear();
+        log.Clear();
         runner->Step(2);
         EXPECT_EQ(ring->GetItem().empty(), c.emptied);
-        EXPECT_EQ(log().Count("Change pos"), c.emptied ? 2 : 0) << "once per frame";
+        EXPECT_EQ(log.Count("Change pos"), c.emptied ? 2 : 0) << "once per frame";
         EXPECT_EQ(TLevelManager::Instance->TCreateStage, built + (c.emptied ? 2 : 0));
         if (wall) kel::Destroy(wall);
         kel::Destroy(&ring->Object());

@@ -24,7 +24,7 @@ glm::vec2 OnScreen(const kel::Camera& camera, glm::vec3 world) {
 TEST_F(ShopDrawingTest, TheInterfaceCameraDrawsTheModelsOverTheCanvasAndTheTowerCameraSkipsThem) {
     Boot();
     OpenShop();
-    world->Step(2);
+    Step(2);
     kel::FrameDrawList frame = kel::CollectFrame(kScreen);
     ASSERT_EQ(frame.cameras.size(), 2u);
     const kel::CameraPass& tower = frame.cameras[0];
@@ -42,7 +42,7 @@ TEST_F(ShopDrawingTest, TheInterfaceCameraDrawsTheModelsOverTheCanvasAndTheTower
 TEST_F(ShopDrawingTest, EveryModelShowsInsideItsItemAndInFrontOfTheCanvasPlane) {
     Boot();
     OpenShop();
-    world->Step(2);
+    Step(2);
     kel::SceneObject* cameraObject = kel::FindObject("InterfaceCamera");
     ASSERT_NE(cameraObject, nullptr);
     auto* camera = cameraObject->GetComponent<kel::Camera>();

@@ -95,7 +95,7 @@ TEST_F(ShopTest, ClickingAnOwnedBallMovesInUseToItAndPutsItInTheBall) {
     EXPECT_EQ(LabelOf(5), "In use");
     EXPECT_EQ(LabelOf(0), "Use");
     EXPECT_EQ(TMap::Instance->ball->Model()->name, "ball5");
-    world->Step();
+    Step();
     // Made five times larger for the shop's 0.2, the model is brought back to size in the ball.
     EXPECT_EQ(TMap::Instance->ball->Model()->transform.LocalScale(), glm::vec3(0.2f));
 }
@@ -105,15 +105,15 @@ TEST_F(ShopTest, WatchedVideoUnlocksStoresAndSelectsBallNine) {
     sdk->answers["adsIncentivizedAdReady"] = "1";
     OpenShop();
     std::string before = kel::Prefs::GetString("playeritem", "");
-    world->fresh->audio->Clear();
+    fresh->audio->Clear();
     ClickItem(9);
-    EXPECT_EQ(world->fresh->audio->ClipNames(), std::vector<std::string>{"button"}) << "every press sounds";
+    EXPECT_EQ(fresh->audio->ClipNames(), std::vector<std::string>{"button"}) << "every press sounds";
     EXPECT_EQ(VideoRequests(), 1);
     EXPECT_EQ(TADManager::Instance->adType, AdType::Unlock);
     EXPECT_FALSE(Owns(9));
     VideoResult("1");
     EXPECT_TRUE(Owns(9));
-    EXPECT_EQ(world->fresh->audio->ClipNames().back(), "coin") << "an unlock pays out";
+    EXPECT_EQ(fresh->audio->ClipNames().back(), "coin") << "an unlock pays out";
     EXPECT_EQ(kel::Prefs::GetString("playeritem", ""), TGameData::EncodePlayerItems(TGameData::Instance->playeritem));
     EXPECT_NE(kel::Prefs::GetString("playeritem", ""), before);
     EXPECT_EQ(TGameData::Instance->playeritem.back(), 9);
@@ -162,7 +162,7 @@ TEST_P(UnwatchedVideoTest, LeavesTheBallLockedAndTheHandlerGone) {
     EXPECT_FALSE(Owns(10));
     EXPECT_EQ(kel::Prefs::GetString("playeritem", ""), stored);
     EXPECT_EQ(TGameData::Instance->TSelectBall(), 0);
-    EXPECT_EQ(std::ranges::count(world->fresh->audio->ClipNames(), "coin"), 0);
+    EXPECT_EQ(std::ranges::count(fresh->audio->ClipNames(), "coin"), 0);
     EXPECT_EQ(LabelOf(10), "Watch a video to unlock");
     EXPECT_TRUE(TADManager::Instance->adsIncentCallBack.Empty());
 }
@@ -206,11 +206,11 @@ TEST_F(ShopTest, OpeningClosingAndOpeningAgainLeavesOneItemPerBall) {
     EXPECT_EQ(Shop().grid->ChildCount(), 0u);
     OpenShop();
     EXPECT_EQ(Shop().lst.size(), 12u);
-    world->Step();
+    Step();
     EXPECT_EQ(Shop().grid->ChildCount(), 12u);
     // Opened again without a close (a stray second press): still one item per ball.
     Shop().LoadItem();
-    world->Step();
+    Step();
     EXPECT_EQ(Shop().grid->ChildCount(), 12u);
     for (int id = 0; id < 12; ++id) EXPECT_EQ(Item(id)->name, std::to_string(id));
 }

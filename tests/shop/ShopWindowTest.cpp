@@ -7,6 +7,7 @@
 #include "engine/app/WindowedRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "shared/TestWindow.h"
 #include "tests/shop/ShopWorld.h"
 
 namespace shoptest {
@@ -15,16 +16,12 @@ namespace {
 class ShopWindowTest : public ShopWorld {
 protected:
     void SetUp() override {
-        kel::WindowSettings settings;
-        settings.keepLastFrame = true;
-        settings.unthrottled = true;
-        settings.gl = kel::GlApiFromEnvironment().api;  // run again on OpenGL ES
-        runner = std::make_unique<kel::WindowedRunner>(*world->engine, settings);
-        ASSERT_TRUE(runner->Ok()) << runner->Error();
+        window = gametest::OpenTestWindow(*engine);
+        ASSERT_TRUE(window->Ok()) << window->Error();
     }
-    void TearDown() override { runner.reset(); }
+    void TearDown() override { window.reset(); }
 
-    std::unique_ptr<kel::WindowedRunner> runner;
+    std::unique_ptr<kel::WindowedRunner> window;
 };
 
 glm::vec2 OnScreen(const kel::Camera& camera, glm::vec3 world, glm::vec2 screen) {
@@ -49,10 +46,10 @@ float Covered(const kel::Texture& frame, glm::vec2 centre, float half, kel::Colo
 TEST_F(ShopWindowTest, EveryModelShowsOverItsItem) {
     Boot();
     OpenShop();
-    runner->Run(3);
-    kel::Texture frame = runner->LastFrame();
+    window->Run(3);
+    kel::Texture frame = window->LastFrame();
     ASSERT_GT(frame.width, 0);
-    glm::vec2 screen(runner->DrawableSize());
+    glm::vec2 screen(window->DrawableSize());
     auto* camera = kel::FindObject("InterfaceCamera")->GetComponent<kel::Camera>();
     for (int id = 0; id < 12; ++id) {
         SCOPED_TRACE(id);

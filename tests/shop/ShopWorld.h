@@ -27,13 +27,13 @@
 
 namespace shoptest {
 
-class ShopWorld : public ::testing::Test {
+class ShopWorld : public ::testing::Test, public gametest::GameWorld {
 protected:
-    ShopWorld() : world(std::make_unique<gametest::GameWorld>(gametest::GameWorld::Shop())), sdk(world->sdk) {}
+    ShopWorld() : GameWorld(GameWorld::Shop()) {}
 
     void Boot() {
-        ASSERT_TRUE(world->Boot()) << "the tower scene never started";
-        world->Step();
+        ASSERT_TRUE(GameWorld::Boot()) << "the tower scene never started";
+        Step();
     }
 
     TUIShop& Shop() { return *UIManager::Instance->ShopPanel; }
@@ -41,11 +41,11 @@ protected:
     void OpenShop() {
         Press("ShopButton");
         ASSERT_TRUE(Shop().Object().ActiveSelf());
-        world->Step();  // the items' first runs
+        Step();  // the items' first runs
     }
     void CloseShop() {
         Press("back");
-        world->Step();  // destroys take effect at the end of a frame
+        Step();  // destroys take effect at the end of a frame
     }
 
     // A click as the UI delivers it, on the named object's button.
@@ -80,9 +80,6 @@ protected:
         const std::vector<int>& owned = TGameData::Instance->playeritem;
         return std::find(owned.begin(), owned.end(), id) != owned.end();
     }
-
-    std::unique_ptr<gametest::GameWorld> world;
-    gametest::SdkDouble* sdk = nullptr;
 };
 
 }  // namespace shoptest
