@@ -5,9 +5,15 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench/support/BenchGame.h"
+#include "engine/core/Log.h"
+#include "engine/platform/sdk/NativeBridge.h"
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -32,6 +38,41 @@ namespace {
 
 using benchgame::BenchGame;
 
+// The SDK as a device has it, for counting: it takes every call and keeps
+// nothing, where the tests' double records each one (its copies would be
+// counted as the frame's). The game still builds every call in full.
+class QuietSdk final : public kel::NativeBridge {
+public:
+    long long calls = 0;
+
+    kel::NativeClassHandle FindClass(const std::string&) override { return std::make_shared<Class>(); }
+    void CallStaticVoid(const kel::NativeClassHandle&, const std::string&, const std::vector<std::string>&) override {
+        ++calls;
+    }
+    std::string CallStaticString(const kel::NativeClassHandle&, const std::string&,
+                                 const std::vector<std::string>&) override {
+        ++calls;
+        return {};
+    }
+
+private:
+    struct Class final : kel::NativeClass {};
+};
+
+// The log as the app's console has it: each line written out (here only
+// counted), none kept.
+struct QuietLog {
+    long long lines = 0;
+    int sink = 0;
+    explicit QuietLog(kel::LogCapture& capture) {
+        capture.Stop();
+        sink = kel::log::AddSink([this](kel::LogLevel, std::string_view) { ++lines; });
+    }
+    ~QuietLog() { kel::log::RemoveSink(sink); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+};
+
 enum class Scene { Fall, Bounce, Turn };
 
 void TurnRings(float degrees) {
@@ -42,11 +83,15 @@ void TurnRings(float degrees) {
 }
 
 void Count(benchmark::State& state, Scene scene) {
-    BenchGame game(1);
+    auto owned = std::make_unique<QuietSdk>();
+    QuietSdk& sdk = *owned;
+    BenchGame game(1, std::move(owned));
+    QuietLog log(game.world.log);
     if (scene == Scene::Fall) benchgame::StandTowerForFall();
     benchgame::PutBallOnTop(game);
     for (int i = 0; i < 300; ++i) game.Frame();  // past the first landing: pools and caches filled
     long long frames = 0, count = 0, bytes = 0;
+    const long long callsBefore = sdk.calls, linesBefore = log.lines;
     for (auto _ : state) {
         if (scene == Scene::Turn) TurnRings(1);
         long long before = allocations.load(), beforeBytes = allocatedBytes.load();
@@ -56,8 +101,12 @@ void Count(benchmark::State& state, Scene scene) {
         ++frames;
         if (scene == Scene::Fall && benchgame::FallIsOver(game)) benchgame::PutBallOnTop(game);
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(count) / static_cast<double>(frames);
-    state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
+    const auto perFrame = [frames](long long n) { return static_cast<double>(n) / static_cast<double>(frames); };
+    state.counters["allocs_per_frame"] = perFrame(count);
+    state.counters["bytes_per_frame"] = perFrame(bytes);
+    // What the frames still sent and said, so the figure is seen to count them.
+    state.counters["sdk_calls_per_frame"] = perFrame(sdk.calls - callsBefore);
+    state.counters["log_lines_per_frame"] = perFrame(log.lines - linesBefore);
 }
 
 void BM_FallFrameAllocations(benchmark::State& state) { Count(state, Scene::Fall); }

@@ -1,6 +1,8 @@
 #pragma once
 // The real tower scene booted as the game boots it, headless, with no audio
 // backend and no drawing, for the benchmarks that time or count its frames.
+#include <memory>
+
 #include "content/Content.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -22,7 +24,8 @@ constexpr float kFallBottom = -50.0f;  // below the last ring of a level-1 tower
 struct BenchGame {
     gametest::GameWorld world;
 
-    explicit BenchGame(int level = 1) {
+    // sdk: the bridge the game talks to (the tests' recording double when none).
+    explicit BenchGame(int level = 1, std::unique_ptr<kel::NativeBridge> sdk = nullptr) : world(Setup(std::move(sdk))) {
         kel::resources::Clear();
         kel::Random::Seed(5);
         kel::Screen::SetSize(720, 1280);
@@ -31,6 +34,11 @@ struct BenchGame {
         content::RegisterContent();
         world.engine->LoadSceneNow("boot");
         while (!Started()) Frame();
+    }
+    static gametest::GameWorld::Setup Setup(std::unique_ptr<kel::NativeBridge> sdk) {
+        gametest::GameWorld::Setup setup = gametest::GameWorld::Rules();
+        setup.bridge = std::move(sdk);
+        return setup;
     }
     static bool Started() {
         return TiaoTiaoGameManager::Instance && TiaoTiaoGameManager::Instance->HasStarted() && TMap::Instance &&

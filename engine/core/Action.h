@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/ScratchLists.h"
+
 namespace kel {
 
 class ActionOwner;
@@ -93,8 +95,11 @@ public:
     bool Empty() const { return entries_.empty(); }
 
     void Invoke(Args... args) {
-        auto snapshot = entries_;
-        for (auto& e : snapshot)
+        // The walk's copy of the list keeps its capacity for the next call
+        // (a handler that invokes this action again takes another).
+        auto snapshot = snapshots_.Take();
+        snapshot->assign(entries_.begin(), entries_.end());
+        for (auto& e : *snapshot)
             if (e->alive) e->fn(args...);
     }
 
@@ -122,6 +127,7 @@ private:
     }
 
     std::vector<std::shared_ptr<Entry>> entries_;
+    ScratchLists<std::shared_ptr<Entry>> snapshots_;
 };
 
 }  // namespace kel

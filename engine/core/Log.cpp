@@ -65,8 +65,13 @@ LogCapture::LogCapture() : state_(new State) {
 }
 
 LogCapture::~LogCapture() {
-    log::RemoveSink(id_);
+    Stop();
     delete state_;
+}
+
+void LogCapture::Stop() {
+    if (id_) log::RemoveSink(id_);
+    id_ = 0;
 }
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {

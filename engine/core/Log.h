@@ -39,6 +39,9 @@ public:
     std::vector<Line> Lines() const;
     std::vector<std::string> Infos() const;
     std::vector<std::string> Errors() const;
+    // Records nothing from now on; the lines so far stay (for a benchmark
+    // that counts the frame's own allocations, not the copies kept here).
+    void Stop();
     bool Contains(std::string_view text) const;      // any line equal to text
     bool ContainsPrefix(std::string_view prefix) const;
     int Count(std::string_view text) const;           // lines equal to text

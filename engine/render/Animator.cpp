@@ -22,8 +22,12 @@ AnimatorClip SquashAndStretchClip(glm::vec3 restScale, float amount, float durat
     return clip;
 }
 
+Animator::Animator() { fired_.reserve(kFiredKept); }
+
 void Animator::SetTrigger(const std::string& name) {
+    if (fired_.size() == kFiredKept) fired_.erase(fired_.begin());
     fired_.push_back(name);
+    ++counts_[name];
     pending_.insert(name);
     last_ = name;
     if (clips.contains(name)) {
@@ -35,7 +39,8 @@ void Animator::SetTrigger(const std::string& name) {
 bool Animator::ConsumeTrigger(const std::string& name) { return pending_.erase(name) > 0; }
 
 int Animator::TriggerCount(const std::string& name) const {
-    return static_cast<int>(std::count(fired_.begin(), fired_.end(), name));
+    auto it = counts_.find(name);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 void Animator::Update() {

@@ -1,11 +1,13 @@
 #pragma once
 // Animation by named triggers.
 //
-// SetTrigger(name) records the trigger (FiredTriggers, LastTrigger) and marks
-// it pending until ConsumeTrigger(name) takes it. If `clips` holds a clip of
+// SetTrigger(name) records the trigger (FiredTriggers keeps the last
+// kFiredKept, TriggerCount counts them all, LastTrigger) and marks it pending
+// until ConsumeTrigger(name) takes it. If `clips` holds a clip of
 // that name, the clip (re)starts at once: from the next Update on, every frame
 // calls clip.apply(target, t) with t = elapsed / duration in [0, 1], the last
 // call with exactly t = 1. Time is scaled unless `unscaledTime` is set.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -40,8 +42,13 @@ public:
     bool ConsumeTrigger(const std::string& name);
     bool IsTriggerPending(const std::string& name) const { return pending_.contains(name); }
     const std::string& LastTrigger() const { return last_; }
+    // The most recent triggers, oldest first: a ball that bounces all game
+    // long must not grow the list without end.
+    static constexpr std::size_t kFiredKept = 64;
     const std::vector<std::string>& FiredTriggers() const { return fired_; }
     int TriggerCount(const std::string& name) const;
+
+    Animator();
 
     bool IsPlaying() const { return !playing_.empty(); }
     const std::string& PlayingClip() const { return playing_; }  // empty when idle
@@ -51,6 +58,7 @@ protected:
 
 private:
     std::vector<std::string> fired_;
+    std::unordered_map<std::string, int> counts_;
     std::unordered_set<std::string> pending_;
     std::string last_;
     std::string playing_;

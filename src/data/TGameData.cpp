@@ -73,7 +73,11 @@ void TGameData::TScore(int value) {
     tScore = value;
     if (value <= tScoreBest) return;
     TScoreBest(value);  // stored before the leaderboard hears of it
-    if (SdkHelper* sdk = Bridge("score report")) sdk->ReportScore("zolpy_ranking_00", std::to_string(value));
+    if (SdkHelper* sdk = Bridge("score report")) {
+        char digits[16];  // a new best comes with every ring passed: its text is made on the stack
+        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        sdk->ReportScore("zolpy_ranking_00", std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    }
 }
 
 void TGameData::TScoreBest(int value) {

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -47,16 +48,54 @@ std::vector<std::string_view> SplitAtBars(std::string_view s) {
     return parts;
 }
 
-// The SDK always receives three strings: only one or two values are passed on.
-std::vector<std::string> Pack(const std::string& funcName, const std::vector<std::string>& obj) {
-    std::string arg1 = kel::sdkwire::kNoValue, arg2 = kel::sdkwire::kNoValue;
-    if (obj.size() == 2) {
-        arg1 = obj[0];
-        arg2 = obj[1];
-    } else if (obj.size() == 1) {
-        arg1 = obj[0];
+// The strings of one outbound call, kept from call to call: once they have
+// grown to the longest call, a call allocates nothing. A call made while
+// another is still on its way (a bridge that answers at once) takes a set of
+// its own, so no call changes another's strings under it.
+struct Outbound {
+    std::vector<std::string> wire = std::vector<std::string>(3);  // the function name, then the two values
+    std::string line;                                             // the log line
+    bool busy = false;
+};
+
+class OutboundLease {
+public:
+    OutboundLease() {
+        thread_local Outbound kept;
+        if (kept.busy) {
+            own_ = std::make_unique<Outbound>();
+            out_ = own_.get();
+        } else {
+            out_ = &kept;
+        }
+        out_->busy = true;
     }
-    return {funcName, std::move(arg1), std::move(arg2)};
+    ~OutboundLease() { out_->busy = false; }
+    OutboundLease(const OutboundLease&) = delete;
+    OutboundLease& operator=(const OutboundLease&) = delete;
+    Outbound& operator*() { return *out_; }
+    Outbound* operator->() { return out_; }
+
+private:
+    std::unique_ptr<Outbound> own_;
+    Outbound* out_ = nullptr;
+};
+
+// The SDK always receives three strings: only one or two values are passed on.
+template <class Values>
+const std::vector<std::string>& Pack(Outbound& out, std::string_view funcName, const Values& values) {
+    std::string_view arg1 = kel::sdkwire::kNoValue, arg2 = kel::sdkwire::kNoValue;
+    auto it = values.begin();
+    if (values.size() == 2) {
+        arg1 = *it++;
+        arg2 = *it;
+    } else if (values.size() == 1) {
+        arg1 = *it;
+    }
+    out.wire[0].assign(funcName);
+    out.wire[1].assign(arg1);
+    out.wire[2].assign(arg2);
+    return out.wire;
 }
 
 // No bridge installed reads as a device without the SDK.
@@ -81,7 +120,25 @@ std::string Describe(const std::exception& e) {
     return std::string(status == 0 && kind ? kind.get() : typeid(e).name()) + ": " + e.what();
 }
 
-void Call(Func f) { SdkHelper::AppCallSDK(WireName(f), {}); }
+// "<function>:" and each value followed by ",", then the call.
+template <class Values>
+void SendVoid(std::string_view funcName, const Values& values) {
+    try {
+        OutboundLease out;
+        out->line.assign(funcName);
+        out->line += ':';
+        for (std::string_view value : values) {
+            out->line += value;
+            out->line += ',';
+        }
+        kel::log::Info(out->line);
+        Bridge().CallStaticVoid(Plugin(), kel::sdkwire::kCallVoid, Pack(*out, funcName, values));
+    } catch (const std::exception& e) {
+        kel::log::Info("not find func" + Describe(e));
+    }
+}
+
+void Call(Func f) { SendVoid(kel::sdkwire::NameOf(f), std::initializer_list<std::string_view>{}); }
 
 bool IsYes(const std::string& answer) { return answer == "1"; }
 
@@ -95,19 +152,13 @@ bool DebugOn() {
 // ---------------------------------------------------------------- channel
 
 void SdkHelper::AppCallSDK(const std::string& funcName, const std::vector<std::string>& obj) {
-    try {
-        std::string line = funcName + ":";
-        for (const std::string& value : obj) line += value + ",";
-        kel::log::Info(line);
-        Bridge().CallStaticVoid(Plugin(), kel::sdkwire::kCallVoid, Pack(funcName, obj));
-    } catch (const std::exception& e) {
-        kel::log::Info("not find func" + Describe(e));
-    }
+    SendVoid(funcName, obj);
 }
 
 std::string SdkHelper::AppCallSDKReturnString(const std::string& funcName, const std::vector<std::string>& obj) {
     try {
-        return Bridge().CallStaticString(Plugin(), kel::sdkwire::kCallString, Pack(funcName, obj));
+        OutboundLease out;
+        return Bridge().CallStaticString(Plugin(), kel::sdkwire::kCallString, Pack(*out, funcName, obj));
     } catch (const std::exception&) {
         kel::log::Info("not find func");
         return "";
@@ -230,8 +281,8 @@ void SdkHelper::EventStatic(const std::string& mesgid, const std::string& msg, c
     AppCallSDK(WireName(Func::EventStatic), {"ID_" + mesgid, name + ";" + text});
 }
 
-void SdkHelper::ReportScore(const std::string& id, const std::string& score) {
-    AppCallSDK(WireName(Func::LeaderboardsScore), {id, score});
+void SdkHelper::ReportScore(std::string_view id, std::string_view score) {
+    SendVoid(kel::sdkwire::NameOf(Func::LeaderboardsScore), std::initializer_list<std::string_view>{id, score});
 }
 
 // The SDK always sees the event before the request.
@@ -255,8 +306,8 @@ void SdkHelper::Achievements() {
     Call(Func::Achievements);
 }
 
-void SdkHelper::AchievementsScore(const std::string& id, const std::string& score) {
-    AppCallSDK(WireName(Func::AchievementsScore), {id, score});
+void SdkHelper::AchievementsScore(std::string_view id, std::string_view score) {
+    SendVoid(kel::sdkwire::NameOf(Func::AchievementsScore), std::initializer_list<std::string_view>{id, score});
 }
 
 void SdkHelper::ShowPush() { Call(Func::ShowPush); }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -58,12 +59,12 @@ public:
 
     // social, leaderboards, analytics
     void EventStatic(const std::string& mesgid, const std::string& msg, const std::string& msgname);
-    void ReportScore(const std::string& id, const std::string& score);
+    void ReportScore(std::string_view id, std::string_view score);
     void GameCenter();
     void Good();
     void Guide();
     void Achievements();
-    void AchievementsScore(const std::string& id, const std::string& score);
+    void AchievementsScore(std::string_view id, std::string_view score);
     void ShowPush();
     void Share(const std::string& image);
     void ShareCallBack(bool success);

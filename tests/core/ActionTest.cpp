@@ -99,6 +99,26 @@ TEST(ActionTest, HandlerAddedDuringInvokeWaitsForTheNextOne) {
     EXPECT_THAT(calls, ElementsAre("a", "a", "b"));
 }
 
+// A handler that changes the list and raises the same action again: the
+// inner call walks the list as it is now, and the outer one goes on through
+// the list it began with.
+TEST(ActionTest, InvokeFromInsideAHandlerLeavesTheOuterWalkWhole) {
+    Action<int> action;
+    Owner a, b, c, d;
+    std::vector<std::string> calls;
+    action.Add(&a, [&](int depth) {
+        calls.push_back("a" + std::to_string(depth));
+        if (depth > 0) return;
+        action.RemoveAll(&c);
+        action.Add(&d, [&](int n) { calls.push_back("d" + std::to_string(n)); });
+        action.Invoke(1);
+    });
+    action.Add(&b, [&](int depth) { calls.push_back("b" + std::to_string(depth)); });
+    action.Add(&c, [&](int depth) { calls.push_back("c" + std::to_string(depth)); });
+    action.Invoke(0);
+    EXPECT_THAT(calls, ElementsAre("a0", "a1", "b1", "d1", "b0", "c0"));
+}
+
 TEST(ActionTest, OwnerDyingDuringInvokeIsNotCalled) {
     Action<> action;
     Owner a;

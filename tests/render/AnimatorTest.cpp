@@ -35,6 +35,23 @@ TEST_F(AnimatorTest, TriggersAreRecordedAndConsumedOnce) {
     EXPECT_FALSE(animator->IsPlaying());  // no clip of those names
 }
 
+// The ball jumps on every bounce, all game long: the record keeps the latest
+// triggers only, while the counts go on.
+TEST_F(AnimatorTest, TheTriggerRecordStaysBoundedAndKeepsTheLatest) {
+    const std::size_t fired = 3 * Animator::kFiredKept + 5;
+    for (std::size_t i = 0; i < fired; ++i) animator->SetTrigger(i % 2 ? "Jump" : "Land");
+    animator->SetTrigger("Die");
+    const std::vector<std::string>& kept = animator->FiredTriggers();
+    ASSERT_EQ(kept.size(), Animator::kFiredKept);
+    EXPECT_EQ(kept.back(), "Die");
+    EXPECT_EQ(kept[kept.size() - 2], "Land");  // the last of the alternating run
+    EXPECT_EQ(kept[kept.size() - 3], "Jump");
+    EXPECT_EQ(animator->TriggerCount("Jump"), static_cast<int>(fired / 2));
+    EXPECT_EQ(animator->TriggerCount("Land"), static_cast<int>(fired - fired / 2));
+    EXPECT_EQ(animator->TriggerCount("Die"), 1);
+    EXPECT_EQ(animator->TriggerCount("Never"), 0);
+}
+
 TEST_F(AnimatorTest, ClipRunsOverItsDurationAndEndsExactlyAtOne) {
     std::vector<float> ts;
     animator->clips["Jump"] = {0.1f, [&](Transform&, float t) { ts.push_back(t); }};

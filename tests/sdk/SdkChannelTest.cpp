@@ -47,6 +47,27 @@ TEST_F(SdkTest, ReturnStringPacksTheSameWayLogsNothingAndReturnsTheAnswerUnchang
     EXPECT_THAT(log.Lines(), IsEmpty());
 }
 
+// The strings of a call are kept for the next one; a call made while another
+// is still on its way (the SDK answering at once) must not write over them.
+TEST_F(SdkTest, ACallMadeWhileAnotherIsOnItsWayLeavesTheFirstCallsStringsAlone) {
+    auto receiving = std::make_unique<SdkDouble>();
+    SdkDouble* sdk = receiving.get();
+    auto spy = std::make_unique<SdkDouble>(std::move(receiving));
+    spy->onCall = [](const SdkCall& call) {
+        if (call.func == "Outer") SdkHelper::AppCallSDK("Inner", {"a value longer than the first call's"});
+        if (call.func == "Ask") SdkHelper::AppCallSDK("Inner", {"x", "y"});
+    };
+    kel::Service<kel::NativeBridge>::Install(std::move(spy));
+    SdkHelper::AppPlugin.reset();
+
+    SdkHelper::AppCallSDK("Outer", {"a", "b"});
+    EXPECT_THAT(log.Infos(), ElementsAre("Outer:a,b,", "Inner:a value longer than the first call's,"));
+    SdkHelper::AppCallSDKReturnString("Ask", {"q"});
+    SdkHelper::AppCallSDK("Last", {});
+    EXPECT_THAT(sdk->Take(), ElementsAre(Void("Inner", "a value longer than the first call's"), Void("Outer", "a", "b"),
+                                         Void("Inner", "x", "y"), Ask("Ask", "q"), Void("Last")));
+}
+
 TEST_F(SdkTest, TheClassIsLookedUpOnceForAHundredCallsOfBothKinds) {
     for (int i = 0; i < 50; ++i) {
         SdkHelper::AppCallSDK("EventStatic", {std::to_string(i)});
