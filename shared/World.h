@@ -1,10 +1,13 @@
 #pragma once
 // The base of every running world of the tests and benchmarks: an engine
-// stepped by a headless runner, with the log captured from before the engine
-// is made. The worlds built on it add what they need: GameWorld the game's
-// services, SdkScene the SDK's objects, PushWorld a push server, the
-// presentation tests a screen size. A world whose services the engine uses
-// ends the engine first (Stop) before it takes them away.
+// stepped by a headless runner (60 frames a second unless told), with the log
+// captured from before the engine is made. The worlds built on it add what
+// they need: GameWorld the game's services, SdkScene the SDK's objects,
+// PushWorld a push server, the module suites' fixtures (core, physics, ui,
+// render, draw, window) their helpers. A world whose services or journals the
+// engine's objects use while it ends calls Stop() first in its destructor, so
+// the engine goes before they do. A window test steps through a window on the
+// same engine instead (shared/TestWindow.h).
 #include <memory>
 #include <string>
 
@@ -17,7 +20,8 @@ namespace gametest {
 
 class World {
 public:
-    World() : engine(std::make_unique<kel::Engine>()), runner(std::make_unique<kel::HeadlessRunner>(*engine)) {}
+    explicit World(float frameSeconds = 1.0f / 60.0f)
+        : engine(std::make_unique<kel::Engine>()), runner(std::make_unique<kel::HeadlessRunner>(*engine, frameSeconds)) {}
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 

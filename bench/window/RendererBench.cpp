@@ -9,68 +9,69 @@
 #include "engine/app/WindowedRunner.h"
 #include "engine/core/Log.h"
 #include "shared/DrawScene.h"
+#include "shared/TestWindow.h"
 
 namespace kel::testing {
 namespace {
 
-struct Window {
-    Engine engine;
-    std::unique_ptr<WindowedRunner> runner;
-    Window() {
+// Unthrottled on desktop GL, keeping no frame (a copy each frame would count).
+struct Window : gametest::WindowWorld {
+    Window() : WindowWorld(Settings()) {}
+    static WindowSettings Settings() {
         WindowSettings settings;
         settings.unthrottled = true;
-        runner = std::make_unique<WindowedRunner>(engine, settings);
+        return settings;
     }
 };
 
 void BM_SmallMeshes(benchmark::State& state) {
     Window w;
-    if (!w.runner->Ok()) return state.SkipWithError(w.runner->Error().c_str());
+    if (!w.window->Ok()) return state.SkipWithError(w.window->Error().c_str());
     MakeCamera("Cam", {0.2f, 0.4f, 0.6f, 1});
     auto material = MakeMaterial("m", {0.3f, 0.8f, 0.4f, 1});
     MeshRef quad = QuadMesh(0.2f);
     for (int i = 0; i < state.range(0); ++i)
         MakeQuad("Piece" + std::to_string(i), material, {(i % 20) * 0.25f - 2.5f, (i / 20) * 0.25f - 4, 0}, 0.2f, 0, quad);
-    w.runner->Step();
-    for (auto _ : state) w.runner->Step();
-    state.counters["draws"] = w.runner->Renderer().LastFrame().meshDraws;
+    w.window->Step();
+    for (auto _ : state) w.window->Step();
+    state.counters["draws"] = w.window->Renderer().LastFrame().meshDraws;
 }
 BENCHMARK(BM_SmallMeshes)->Arg(0)->Arg(40)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_Labels(benchmark::State& state) {
     Window w;
-    if (!w.runner->Ok()) return state.SkipWithError(w.runner->Error().c_str());
+    if (!w.window->Ok()) return state.SkipWithError(w.window->Error().c_str());
     MakeCamera("Cam", {0, 0, 0, 1});
     Canvas* canvas = MakeCanvas("Canvas");
     for (int i = 0; i < state.range(0); ++i)
         MakeText(*canvas, "Label" + std::to_string(i), {0, 600 - i * 40.0f}, {300, 40}, "Label " + std::to_string(i), 24,
                  {1, 1, 1, 1});
-    w.runner->Step();
-    for (auto _ : state) w.runner->Step();
-    state.counters["quad_draws"] = w.runner->Renderer().LastFrame().quadDrawCalls;
+    w.window->Step();
+    for (auto _ : state) w.window->Step();
+    state.counters["quad_draws"] = w.window->Renderer().LastFrame().quadDrawCalls;
 }
 // Full-screen layers, back to front: the fill rate.
 void BM_ScreenLayers(benchmark::State& state) {
     Window w;
-    if (!w.runner->Ok()) return state.SkipWithError(w.runner->Error().c_str());
+    if (!w.window->Ok()) return state.SkipWithError(w.window->Error().c_str());
     MakeCamera("Cam", {0.2f, 0.4f, 0.6f, 1});
     auto material = MakeMaterial("m", {0.3f, 0.8f, 0.4f, 1});
     for (int i = 0; i < state.range(0); ++i) MakeQuad("Layer" + std::to_string(i), material, {0, 0, 5.0f - i * 0.1f}, 12);
-    w.runner->Step();
-    for (auto _ : state) w.runner->Step();
+    w.window->Step();
+    for (auto _ : state) w.window->Step();
 }
 BENCHMARK(BM_ScreenLayers)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Full-screen translucent UI panels (a dimmed background under a dialog).
 void BM_UiPanels(benchmark::State& state) {
     Window w;
-    if (!w.runner->Ok()) return state.SkipWithError(w.runner->Error().c_str());
+    if (!w.window->Ok()) return state.SkipWithError(w.window->Error().c_str());
     MakeCamera("Cam", {0.2f, 0.4f, 0.6f, 1});
     Canvas* canvas = MakeCanvas("Canvas");
     for (int i = 0; i < state.range(0); ++i)
         MakeImage(*canvas, "Dim" + std::to_string(i), {0, 0}, {720, 1280}, {0, 0, 0, 0.3f});
-    w.runner->Step();
-    for (auto _ : state) w.runner->Step();
+    w.window->Step();
+    for (auto _ : state) w.window->Step();
 }
 BENCHMARK(BM_UiPanels)->Arg(0)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -78,14 +79,14 @@ BENCHMARK(BM_UiPanels)->Arg(0)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::k
 // colour (arg 0), behind a column of meshes as wide as the tower.
 void BM_BackgroundShade(benchmark::State& state) {
     Window w;
-    if (!w.runner->Ok()) return state.SkipWithError(w.runner->Error().c_str());
+    if (!w.window->Ok()) return state.SkipWithError(w.window->Error().c_str());
     Camera* camera = MakeCamera("Cam", {0.66f, 0.9f, 0.8f, 1});
     if (state.range(0)) camera->backgroundShade = {0.8f, 0.8f, 0.8f, 1};
     auto material = MakeMaterial("m", {0.3f, 0.8f, 0.4f, 1});
     MeshRef quad = QuadMesh(1.5f);
     for (int i = 0; i < 8; ++i) MakeQuad("Piece" + std::to_string(i), material, {0, i * 1.2f - 4.5f, 0}, 1.5f, 0, quad);
-    w.runner->Step();
-    for (auto _ : state) w.runner->Step();
+    w.window->Step();
+    for (auto _ : state) w.window->Step();
 }
 BENCHMARK(BM_BackgroundShade)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -162,7 +162,7 @@ TEST_F(ActionInEngineTest, HandlerDestroyingItsOwnObjectRunsToTheEndOfTheFrame) 
         move.Invoke();
         move.Invoke();  // the ring is still here until the end of the frame
     };
-    runner.Step(2);
+    runner->Step(2);
     EXPECT_EQ(ringCalls, 2);
     EXPECT_EQ(afterCalls, 4);
     EXPECT_FALSE(move.Contains(ring));

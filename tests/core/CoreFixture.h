@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the core tests: a journal of hook calls, a probe behaviour
-// that writes to it (with optional per-hook actions), and a fixture that owns
-// a fresh engine driven by the headless runner.
+// that writes to it (with optional per-hook actions), and a fixture on the
+// shared World (a fresh engine driven by the headless runner).
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +16,7 @@
 #include "engine/core/Messages.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "shared/World.h"
 
 namespace kel::testing {
 
@@ -66,13 +67,16 @@ private:
     Journal& journal_;
 };
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public ::testing::Test, public gametest::World {
 protected:
     CoreTest() {
         resources::Clear();
         messages::Clear();
     }
-    ~CoreTest() override { messages::Clear(); }
+    ~CoreTest() override {
+        messages::Clear();
+        Stop();  // probes write to the journal while the engine tears down
+    }
 
     // A root object of the active scene carrying a probe.
     Probe* MakeProbe(const std::string& name, SceneObject* parent = nullptr) {
@@ -85,11 +89,7 @@ protected:
         return unique;
     }
 
-    // Declared before the engine: probes write here while the engine tears down.
     Journal journal;
-    LogCapture log;
-    Engine engine;
-    HeadlessRunner runner{engine};
 };
 
 }  // namespace kel::testing

@@ -13,8 +13,8 @@ TEST_F(DestroyTest, TakesEffectAtTheEndOfTheFrameWithChildren) {
     Probe* killer = MakeProbe("Killer");
     Probe* victim = MakeProbe("Victim");
     MakeProbe("Child", &victim->Object());
-    runner.Step();
-    std::size_t before = engine.BehaviourCount();
+    runner->Step();
+    std::size_t before = engine->BehaviourCount();
     journal.Clear();
 
     killer->onUpdate = [&](Probe&) {
@@ -22,7 +22,7 @@ TEST_F(DestroyTest, TakesEffectAtTheEndOfTheFrameWithChildren) {
         EXPECT_TRUE(victim->Object().IsDestroyed());
         EXPECT_TRUE(victim->Object().Child(0)->IsDestroyed());
     };
-    runner.Step();
+    runner->Step();
     // The victim still runs this frame; then disable of the whole tree, then destroy.
     EXPECT_THAT(journal.lines,
                 ElementsAre("Killer:Update", "Victim:Update", "Child:Update", "Killer:LateUpdate", "Victim:LateUpdate",
@@ -30,7 +30,7 @@ TEST_F(DestroyTest, TakesEffectAtTheEndOfTheFrameWithChildren) {
                             "Child:OnDestroy"));
     EXPECT_EQ(FindObject("Victim"), nullptr);
     EXPECT_EQ(FindObject("Child"), nullptr);
-    EXPECT_EQ(engine.BehaviourCount(), before - 2);
+    EXPECT_EQ(engine->BehaviourCount(), before - 2);
 }
 
 TEST_F(DestroyTest, InactiveObjectIsDestroyedWithoutDisable) {
@@ -39,7 +39,7 @@ TEST_F(DestroyTest, InactiveObjectIsDestroyedWithoutDisable) {
     journal.Clear();
     Destroy(&p->Object());
     Destroy(&p->Object());  // twice is once
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(journal.lines, ElementsAre("Off:OnDestroy"));
 }
 
@@ -55,7 +55,7 @@ TEST_F(DestroyTest, DestroyedBehaviourLeavesEveryAction) {
     first.Invoke();  // still subscribed until the end of the frame
     EXPECT_EQ(calls, 1);
 
-    runner.Step();
+    runner->Step();
     EXPECT_TRUE(first.Empty());
     EXPECT_TRUE(second.Empty());
     first.Invoke();
@@ -75,9 +75,9 @@ TEST_F(DestroyTest, ActionOwnedByADestroyedBehaviourIsForgottenByItsListeners) {
     Probe* listener = MakeProbe("Listener");
     announcer->ready.Add(listener, [] {});
     Destroy(&announcer->Object());
-    runner.Step();
+    runner->Step();
     Destroy(&listener->Object());
-    runner.Step();  // under the sanitizer: no use of the freed action
+    runner->Step();  // under the sanitizer: no use of the freed action
     EXPECT_EQ(FindObject("Listener"), nullptr);
 }
 
@@ -97,7 +97,7 @@ TEST_F(DestroyTest, CreatedAndDestroyedInOneFrameNeverStarts) {
     spawner->onLateUpdate = [&](Probe&) {
         if (Time::FrameCount() == 1) Instantiate(selfish);
     };
-    runner.Step(3);
+    runner->Step(3);
     EXPECT_THAT(journal.Starting("Flash:"),
                 ElementsAre("Flash:OnCreate", "Flash:OnEnable", "Flash:OnDisable", "Flash:OnDestroy"));
     EXPECT_THAT(journal.Starting("Spark:"),
@@ -118,15 +118,15 @@ TEST_P(DestroyFamilyTest, EachMemberIsDestroyedOnce) {
     Probe* root = MakeProbe("Root");
     Probe* child = MakeProbe("Child", &root->Object());
     Probe* grandchild = MakeProbe("Grandchild", &child->Object());
-    runner.Step();
+    runner->Step();
     SceneObject* family[] = {&root->Object(), &child->Object(), &grandchild->Object()};
     for (int i : GetParam().order) Destroy(family[i]);
-    runner.Step(2);
+    runner->Step(2);
     for (const char* name : {"Root", "Child", "Grandchild"}) {
         EXPECT_EQ(journal.Count(std::string(name) + ":OnDestroy"), 1) << name;
         EXPECT_EQ(journal.Count(std::string(name) + ":OnDisable"), 1) << name;
     }
-    EXPECT_EQ(engine.BehaviourCount(), 0u);
+    EXPECT_EQ(engine->BehaviourCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, DestroyFamilyTest,
@@ -140,7 +140,7 @@ TEST_F(DestroyTest, ChildAloneLeavesItsParent) {
     Probe* parent = MakeProbe("Parent");
     Probe* child = MakeProbe("Child", &parent->Object());
     Destroy(&child->Object());
-    runner.Step();
+    runner->Step();
     EXPECT_EQ(parent->Object().ChildCount(), 0u);
     EXPECT_EQ(journal.Count("Parent:OnDestroy"), 0);
     EXPECT_EQ(journal.Count("Parent:Update"), 1);
@@ -156,11 +156,11 @@ TEST_F(DestroyTest, DestroyCalledFromOnDestroyTakesEffectInTheSameFrame) {
     };
     second->onDestroy = [](Probe&) { Destroy(FindObject("Third")); };
     Destroy(&first->Object());
-    runner.Step();
+    runner->Step();
     EXPECT_EQ(journal.Count("First:OnDestroy"), 1);
     EXPECT_EQ(journal.Count("Second:OnDestroy"), 1);
     EXPECT_EQ(journal.Count("Third:OnDestroy"), 1);
-    EXPECT_EQ(engine.BehaviourCount(), 0u);
+    EXPECT_EQ(engine->BehaviourCount(), 0u);
 }
 
 // A hook of one dying tree asks to destroy a child of another tree that dies
@@ -172,7 +172,7 @@ TEST_F(DestroyTest, RequestForAnObjectFreedInTheSameBatchIsDropped) {
     first->onDestroy = [&](Probe&) { Destroy(otherChild); };
     Destroy(&first->Object());
     Destroy(&other->Object());
-    runner.Step(2);  // under the sanitizer: no read of the freed child
+    runner->Step(2);  // under the sanitizer: no read of the freed child
     EXPECT_EQ(FindObject("OtherChild"), nullptr);
 }
 
@@ -184,10 +184,10 @@ TEST_F(DestroyTest, RequestMadeWhileTheSceneUnloadsIsDropped) {
         manager->AddComponent<Probe>(journal)->onDestroy = [](Probe&) { Destroy(FindObject("Item")); };
     });
     auto next = RegisterScene("next", [](Scene& s) { s.CreateObject("Fresh"); });
-    engine.LoadSceneNow(level);
-    runner.Step();
+    engine->LoadSceneNow(level);
+    runner->Step();
     LoadScene(next);
-    runner.Step(2);
+    runner->Step(2);
     EXPECT_NE(FindObject("Fresh"), nullptr);
     EXPECT_EQ(journal.Count("Manager:OnDestroy"), 1);
 }
@@ -201,13 +201,13 @@ TEST_F(DestroyTest, ObjectSpawnedWhileTheSceneUnloadsGoesWithTheScene) {
         s.CreateObject("Ring")->AddComponent<Probe>(journal)->onDestroy = [&](Probe&) { Instantiate(effect); };
     });
     auto next = RegisterScene("next", [](Scene& s) { s.CreateObject("Fresh"); });
-    engine.LoadSceneNow(level);
-    runner.Step();
+    engine->LoadSceneNow(level);
+    runner->Step();
     LoadScene(next);
-    runner.Step(3);  // under the sanitizer: no frame reaches the freed effect
+    runner->Step(3);  // under the sanitizer: no frame reaches the freed effect
     EXPECT_THAT(journal.Starting("BreakFX:"),
                 ElementsAre("BreakFX:OnCreate", "BreakFX:OnEnable", "BreakFX:OnDisable", "BreakFX:OnDestroy"));
-    EXPECT_EQ(engine.BehaviourCount(), 0u);
+    EXPECT_EQ(engine->BehaviourCount(), 0u);
 }
 
 // Something made inside a tree while it is being torn down goes with it,
@@ -216,13 +216,13 @@ TEST_F(DestroyTest, ObjectsMadeByTeardownHooksGoWithTheTree) {
     Probe* ring = MakeProbe("Ring");
     ring->onDisable = [&](Probe& self) { MakeProbe("Debris", &self.Object()); };
     ring->onDestroy = [&](Probe& self) { self.Object().AddComponent<Probe>(journal); };
-    runner.Step();
+    runner->Step();
     Destroy(&ring->Object());
-    runner.Step(3);  // under the sanitizer: no frame touches a freed behaviour
+    runner->Step(3);  // under the sanitizer: no frame touches a freed behaviour
     EXPECT_THAT(journal.Starting("Debris:"),
                 ElementsAre("Debris:OnCreate", "Debris:OnEnable", "Debris:OnDisable", "Debris:OnDestroy"));
     EXPECT_EQ(journal.Count("Ring:OnDestroy"), 2) << "the probe added in OnDestroy is destroyed too";
-    EXPECT_EQ(engine.BehaviourCount(), 0u);
+    EXPECT_EQ(engine->BehaviourCount(), 0u);
 }
 
 }  // namespace

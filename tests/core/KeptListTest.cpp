@@ -30,19 +30,19 @@ TEST_F(CoreTest, KeptListFollowsEveryChangeInHierarchyOrder) {
     SceneObject* c = CreateObject("c", a);
     c->AddComponent<Marker>();
     CreateObject("d")->AddComponent<Other>();
-    EXPECT_EQ(Names(engine.Enabled<Marker>()), (std::vector<std::string>{"a", "c", "b"}));
+    EXPECT_EQ(Names(engine->Enabled<Marker>()), (std::vector<std::string>{"a", "c", "b"}));
 
     c->SetActive(false);
-    EXPECT_EQ(Names(engine.Enabled<Marker>()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Names(engine->Enabled<Marker>()), (std::vector<std::string>{"a", "b"}));
     c->SetActive(true);
-    EXPECT_EQ(Names(engine.Enabled<Marker>()), (std::vector<std::string>{"a", "c", "b"}));
+    EXPECT_EQ(Names(engine->Enabled<Marker>()), (std::vector<std::string>{"a", "c", "b"}));
     c->SetParent(b, false);  // moves after b in hierarchy order
-    EXPECT_EQ(Names(engine.Enabled<Marker>()), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(Names(engine->Enabled<Marker>()), (std::vector<std::string>{"a", "b", "c"}));
     Destroy(b);  // gone from the list at once, its child with it
-    EXPECT_EQ(Names(engine.Enabled<Marker>()), (std::vector<std::string>{"a"}));
-    runner.Step();
+    EXPECT_EQ(Names(engine->Enabled<Marker>()), (std::vector<std::string>{"a"}));
+    runner->Step();
     CreateObject("e", a)->AddComponent<Special>();
-    EXPECT_EQ(Names(engine.Enabled<Marker>()), (std::vector<std::string>{"a", "e"}));
+    EXPECT_EQ(Names(engine->Enabled<Marker>()), (std::vector<std::string>{"a", "e"}));
 }
 
 TEST_F(CoreTest, ComponentsAreFoundByBaseAndByInterface) {

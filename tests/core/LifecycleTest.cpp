@@ -13,16 +13,16 @@ TEST_F(LifecycleTest, FirstFramesRunHooksInDocumentedOrder) {
         a->AddComponent<Probe>(journal);
         a->CreateChild("B")->AddComponent<Probe>(journal);
     });
-    engine.LoadSceneNow(name);
+    engine->LoadSceneNow(name);
     EXPECT_THAT(journal.lines, ElementsAre("A:OnCreate", "B:OnCreate", "A:OnEnable", "B:OnEnable"));
 
     journal.Clear();
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(journal.lines,
                 ElementsAre("A:Start", "B:Start", "A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate"));
 
     journal.Clear();
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(journal.lines, ElementsAre("A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate"));
 }
 
@@ -34,7 +34,7 @@ TEST_F(LifecycleTest, EveryOnCreateOfOneBuildPrecedesItsOnEnables) {
         s.CreateObject("R2")->AddComponent<Probe>(journal);
         s.CreateObject("R3")->CreateChild("C3")->AddComponent<Probe>(journal);
     });
-    engine.LoadSceneNow(name);
+    engine->LoadSceneNow(name);
     EXPECT_THAT(journal.lines, ElementsAre("R1:OnCreate", "R2:OnCreate", "C3:OnCreate", "R1:OnEnable", "R2:OnEnable",
                                            "C3:OnEnable"));
 }
@@ -53,7 +53,7 @@ TEST_F(LifecycleTest, EveryOnCreateOfOneInstantiatePrecedesItsOnEnables) {
 TEST_F(LifecycleTest, EnableAndDisableFollowActiveInHierarchy) {
     Probe* parent = MakeProbe("P");
     Probe* child = MakeProbe("C", &parent->Object());
-    runner.Step();
+    runner->Step();
     journal.Clear();
 
     parent->Object().SetActive(false);
@@ -71,7 +71,7 @@ TEST_F(LifecycleTest, EnableAndDisableFollowActiveInHierarchy) {
 
     journal.Clear();
     parent->Object().SetActive(true);  // no change, no hook
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(journal.lines, ElementsAre("P:Update", "C:Update", "P:LateUpdate", "C:LateUpdate"));
 }
 
@@ -93,19 +93,19 @@ TEST_F(LifecycleTest, InactiveObjectStartsOnlyOnceActive) {
         o->SetActive(false);
         o->AddComponent<Probe>(journal);
     });
-    engine.LoadSceneNow(name);
-    runner.Step(3);
+    engine->LoadSceneNow(name);
+    runner->Step(3);
     EXPECT_THAT(journal.lines, ElementsAre("H:OnCreate"));
 
-    SceneObject* h = engine.ActiveScene()->FindRoot("H");
+    SceneObject* h = engine->ActiveScene()->FindRoot("H");
     h->SetActive(true);
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(journal.lines, ElementsAre("H:OnCreate", "H:OnEnable", "H:Start", "H:Update", "H:LateUpdate"));
 
     // Start runs once, however often the object is switched off and on.
     h->SetActive(false);
     h->SetActive(true);
-    runner.Step();
+    runner->Step();
     EXPECT_EQ(journal.Count("H:Start"), 1);
 }
 
@@ -117,13 +117,13 @@ TEST_F(LifecycleTest, ComponentAddedAtRunTimeIsCreatedAtOnceAndStartsNextFrame) 
         if (!added) added = target->AddComponent<Probe>(journal);
     };
     journal.Clear();
-    runner.Step();
+    runner->Step();
     ASSERT_NE(added, nullptr);
     EXPECT_THAT(journal.lines,
                 ElementsAre("Host:Start", "Host:Update", "Target:OnCreate", "Target:OnEnable", "Host:LateUpdate"));
 
     journal.Clear();
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(journal.lines,
                 ElementsAre("Target:Start", "Host:Update", "Target:Update", "Host:LateUpdate", "Target:LateUpdate"));
 }
@@ -132,7 +132,7 @@ TEST_F(LifecycleTest, ComponentAddedToInactiveLiveObjectOnlyCreated) {
     SceneObject* o = CreateObject("Off");
     o->SetActive(false);
     Probe* p = o->AddComponent<Probe>(journal);
-    runner.Step(2);
+    runner->Step(2);
     EXPECT_THAT(journal.lines, ElementsAre("Off:OnCreate"));
     EXPECT_FALSE(p->HasStarted());
 }
@@ -147,7 +147,7 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringStartStartInTheSameFrame) {
     spawner->onStart = [&](Probe&) { Instantiate(spawned); };
     journal.Clear();
 
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(journal.lines,
                 ElementsAre("Spawner:Start", "Spawned:OnCreate", "Spawned:OnEnable", "Spawned:Start",
                             "Grandchild:OnCreate", "Grandchild:OnEnable", "Grandchild:Start", "Spawner:Update",
@@ -160,11 +160,11 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringUpdateStartNextFrame) {
     spawner->onUpdate = [&](Probe&) {
         if (Time::FrameCount() == 1) MakeProbe("Late");
     };
-    runner.Step();
+    runner->Step();
     EXPECT_TRUE(journal.Starting("Late:Start").empty());
     EXPECT_TRUE(journal.Starting("Late:Update").empty());
     journal.Clear();
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(journal.lines, ElementsAre("Late:Start", "Spawner:Update", "Late:Update", "Spawner:LateUpdate",
                                            "Late:LateUpdate"));
 }
@@ -175,19 +175,19 @@ TEST_F(LifecycleTest, HidingOrShowingDuringUpdateCountsForTheRestOfTheFrame) {
     Probe* first = MakeProbe("First");
     Probe* hidden = MakeProbe("Hidden");
     Probe* shown = MakeProbe("Shown");
-    runner.Step();
+    runner->Step();
     shown->Object().SetActive(false);
     first->onUpdate = [&](Probe&) {
         hidden->Object().SetActive(false);
         shown->Object().SetActive(true);
     };
     journal.Clear();
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(journal.lines, ElementsAre("First:Update", "Hidden:OnDisable", "Shown:OnEnable", "Shown:Update",
                                            "First:LateUpdate", "Shown:LateUpdate"));
     first->onUpdate = [&](Probe&) { hidden->Object().SetActive(true); };
     journal.Clear();
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(journal.lines, ElementsAre("First:Update", "Hidden:OnEnable", "Hidden:Update", "Shown:Update",
                                            "First:LateUpdate", "Hidden:LateUpdate", "Shown:LateUpdate"));
 }
@@ -196,7 +196,7 @@ TEST_F(LifecycleTest, ThrowingHookIsAnErrorLineAndTheFrameGoesOn) {
     Probe* bad = MakeProbe("Bad");
     bad->onUpdate = [](Probe&) { throw std::runtime_error("boom"); };
     MakeProbe("Good");
-    runner.Step(2);
+    runner->Step(2);
     EXPECT_EQ(log.Count("Exception in Update of 'Bad': boom"), 2);
     EXPECT_EQ(journal.Count("Good:Update"), 2);
     EXPECT_EQ(journal.Count("Bad:LateUpdate"), 2);

@@ -31,10 +31,10 @@ TEST_F(MessageTest, SentFromAnotherThreadArrivesNextFrameInOrderOnTheFrameThread
     });
     sdk.join();
     EXPECT_TRUE(r->got.empty()) << "nothing before the frame loop runs";
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(r->got, ElementsAre("1", "2", "3"));
     EXPECT_EQ(r->thread, std::this_thread::get_id());
-    runner.Step();
+    runner->Step();
     EXPECT_EQ(r->got.size(), 3u) << "each message once";
 }
 
@@ -48,7 +48,7 @@ TEST_F(MessageTest, ManySendersKeepEachOnesOrder) {
                 SendMessage("SdkHelper", "SDKCallApp", std::to_string(t) + ":" + std::to_string(i));
         });
     for (auto& s : senders) s.join();
-    runner.Step();
+    runner->Step();
     ASSERT_EQ(r->got.size(), 4u * kPerThread);
     int next[4] = {0, 0, 0, 0};
     for (const std::string& m : r->got) {
@@ -61,9 +61,9 @@ TEST_F(MessageTest, MessageSentWhileDeliveringWaitsForTheNextFrame) {
     Receiver* r = CreateObject("SdkHelper")->AddComponent<Receiver>();
     r->RegisterMessage("Echo", [](const std::string& text) { SendMessage("SdkHelper", "SDKCallApp", text); });
     SendMessage("SdkHelper", "Echo", "again");
-    runner.Step();
+    runner->Step();
     EXPECT_TRUE(r->got.empty());
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(r->got, ElementsAre("again"));
 }
 
@@ -75,7 +75,7 @@ TEST_F(MessageTest, FaultsAreErrorLinesAndLaterMessagesStillArrive) {
     SendMessage("SdkHelper", "Fails", "x");
     SendMessage("Hidden", "SDKCallApp", "x");
     SendMessage("SdkHelper", "SDKCallApp", "after");
-    EXPECT_NO_THROW(runner.Step());
+    EXPECT_NO_THROW(runner->Step());
     EXPECT_THAT(log.Errors(), ElementsAre("SendMessage SDKCallApp: no active object named 'Nobody'",
                                           "SendMessage NoSuchMethod has no receiver on 'SdkHelper'",
                                           "SendMessage SdkHelper.Fails failed: bad text",
@@ -88,9 +88,9 @@ TEST_F(MessageTest, ReachesAKeepAliveObjectAfterASceneChange) {
     Receiver* r = CreateObject("SdkHelper")->AddComponent<Receiver>();
     KeepAlive(&r->Object());
     LoadScene(tower);
-    runner.Step();
+    runner->Step();
     SendMessage("SdkHelper", "SDKCallApp", "1");
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(r->got, ElementsAre("1"));
 }
 

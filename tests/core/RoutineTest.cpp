@@ -26,15 +26,15 @@ Routine WaitThenNote(Journal* j, std::string label, WaitKind kind, double second
 
 TEST_F(RoutineTest, FirstStepRunsInsideTheCallLaterStepsInTheRoutinePhase) {
     Probe* host = MakeProbe("Host");
-    runner.Step();
+    runner->Step();
     journal.Clear();
     RoutineId id = host->StartRoutine(Steps(&journal, "r", 2));
     EXPECT_THAT(journal.lines, ElementsAre("r0"));
     EXPECT_TRUE(host->IsRoutineRunning(id));
 
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(journal.lines, ElementsAre("r0", "Host:Update", "r1", "Host:LateUpdate"));
-    runner.Step();
+    runner->Step();
     EXPECT_FALSE(host->IsRoutineRunning(id));
     EXPECT_EQ(journal.Count("r-end"), 1);
 }
@@ -43,10 +43,10 @@ TEST_F(RoutineTest, NextFrameStartedInStartResumesOnTheFollowingFrame) {
     Probe* host = MakeProbe("Host");
     host->onStart = [](Probe& self) { self.StartRoutine(Steps(&self.journal(), "r", 1)); };
     journal.Clear();
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(journal.lines, ElementsAre("Host:Start", "r0", "Host:Update", "Host:LateUpdate"));
     journal.Clear();
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(journal.lines, ElementsAre("Host:Update", "r-end", "Host:LateUpdate"));
 }
 
@@ -66,7 +66,7 @@ TEST_P(RoutineWaitTest, ResumesOnTheFrameItsClockReaches) {
     Probe* host = MakeProbe("Host");
     Time::SetTimeScale(c.timeScale);
     host->StartRoutine(WaitThenNote(&journal, "done", c.kind, c.seconds));
-    runner.Step(300);
+    runner->Step(300);
     auto done = journal.Starting("done@");
     if (c.resumeFrame < 0) {
         EXPECT_TRUE(done.empty());
@@ -90,11 +90,11 @@ TEST_F(RoutineTest, ScaledWaitResumesWhenTimeRunsAgain) {
     Time::SetTimeScale(0);
     host->StartRoutine(WaitThenNote(&journal, "scaled", WaitKind::ScaledSeconds, 0.25));
     host->StartRoutine(WaitThenNote(&journal, "real", WaitKind::UnscaledSeconds, 0.25));
-    runner.Step(60);
+    runner->Step(60);
     EXPECT_THAT(journal.Starting("real@"), ElementsAre("real@15"));
     EXPECT_TRUE(journal.Starting("scaled@").empty());
     Time::SetTimeScale(1);
-    runner.Step(15);
+    runner->Step(15);
     EXPECT_THAT(journal.Starting("scaled@"), ElementsAre("scaled@75"));
 }
 
@@ -114,7 +114,7 @@ Routine AtEndOfFrame(Journal* j) {
 }
 
 TEST_F(RoutineTest, WaitEndOfFrameRunsAfterDrawingBeforeDestroys) {
-    engine.AddSystem(std::make_unique<DrawSpy>(journal));
+    engine->AddSystem(std::make_unique<DrawSpy>(journal));
     Probe* host = MakeProbe("Host");
     Probe* doomed = MakeProbe("Doomed");
     host->onUpdate = [&](Probe& self) {
@@ -123,7 +123,7 @@ TEST_F(RoutineTest, WaitEndOfFrameRunsAfterDrawingBeforeDestroys) {
         Destroy(&doomed->Object());
     };
     journal.Clear();
-    runner.Step();
+    runner->Step();
     auto& l = journal.lines;
     auto at = [&](const std::string& s) { return std::find(l.begin(), l.end(), s) - l.begin(); };
     EXPECT_LT(at("Host:LateUpdate"), at("Draw"));
@@ -131,7 +131,7 @@ TEST_F(RoutineTest, WaitEndOfFrameRunsAfterDrawingBeforeDestroys) {
     EXPECT_LT(at("end-of-frame"), at("Doomed:OnDestroy"));
     EXPECT_LT(at("Doomed:OnDestroy"), at("FrameEnd"));
     EXPECT_EQ(journal.Count("end-of-frame-2"), 0);
-    runner.Step();
+    runner->Step();
     EXPECT_EQ(journal.Count("end-of-frame-2"), 1);
 }
 
@@ -144,10 +144,10 @@ TEST_F(RoutineTest, WaitUntilDoneResumesAfterTheOperationFinishes) {
     Probe* host = MakeProbe("Host");
     auto op = std::make_shared<ManualOperation>();
     host->StartRoutine(UntilDone(&journal, op));
-    runner.Step(5);
+    runner->Step(5);
     EXPECT_TRUE(journal.Starting("op-done").empty());
     op->Finish();
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(journal.Starting("op-done"), ElementsAre("op-done@6"));
 }
 
@@ -159,11 +159,11 @@ Routine Outer(Journal* j, int innerWaits = 2) {
 
 TEST_F(RoutineTest, AwaitingANestedRoutineRunsItToItsEnd) {
     Probe* host = MakeProbe("Host");
-    runner.Step();
+    runner->Step();
     journal.Clear();
     host->StartRoutine(Outer(&journal));
     EXPECT_THAT(journal.lines, ElementsAre("outer-begin", "inner0"));
-    runner.Step(3);
+    runner->Step(3);
     EXPECT_THAT(journal.Starting("inner"), ElementsAre("inner0", "inner1", "inner-end"));
     EXPECT_THAT(journal.Starting("outer-after"), ElementsAre("outer-after@3")) << "resumes with its child's last step";
 }
@@ -194,7 +194,7 @@ TEST_F(RoutineTest, ExceptionIsAnErrorLineAndTheGameGoesOn) {
     host->StartRoutine(Throwing(&journal, true));
     host->StartRoutine(Throwing(&journal, false));
     host->StartRoutine(UncaughtOuter(&journal));
-    runner.Step(3);
+    runner->Step(3);
     EXPECT_EQ(log.Count("Routine of 'Host' failed: boom"), 3);
     EXPECT_EQ(journal.Count("never"), 0);
     EXPECT_EQ(journal.Count("Host:Update"), 3);
@@ -207,7 +207,7 @@ class NestedThrowTest : public CoreTest, public ::testing::WithParamInterface<bo
 TEST_P(NestedThrowTest, AwaiterCanCatchIt) {
     Probe* host = MakeProbe("Host");
     host->StartRoutine(CatchingOuter(&journal, GetParam()));
-    runner.Step(3);
+    runner->Step(3);
     EXPECT_EQ(journal.Count("caught boom"), 1);
     EXPECT_EQ(journal.Count("outer-goes-on"), 1);
     EXPECT_TRUE(log.Errors().empty());
@@ -219,11 +219,11 @@ INSTANTIATE_TEST_SUITE_P(FirstOrLaterStep, NestedThrowTest, ::testing::Values(tr
 TEST_F(RoutineTest, DeactivatingTheOwnersObjectStopsItsRoutines) {
     Probe* host = MakeProbe("Host");
     RoutineId id = host->StartRoutine(Steps(&journal, "r", 10));
-    runner.Step(2);
+    runner->Step(2);
     host->Object().SetActive(false);
     EXPECT_FALSE(host->IsRoutineRunning(id));
     host->Object().SetActive(true);
-    runner.Step(5);
+    runner->Step(5);
     EXPECT_THAT(journal.Starting("r"), ElementsAre("r0", "r1", "r2"));
 }
 
@@ -239,9 +239,9 @@ TEST_F(RoutineTest, DestroyingTheOwnerStopsItsRoutines) {
     Probe* host = MakeProbe("Host");
     host->StartRoutine(Steps(&journal, "r", 10));
     host->StartRoutine(Outer(&journal, 10));
-    runner.Step();
+    runner->Step();
     Destroy(&host->Object());
-    runner.Step(5);  // under the sanitizer: no step reaches the freed owner
+    runner->Step(5);  // under the sanitizer: no step reaches the freed owner
     EXPECT_THAT(journal.Starting("r"), ElementsAre("r0", "r1", "r2")) << "steps until the end of the frame";
     EXPECT_THAT(journal.Starting("inner"), ElementsAre("inner0", "inner1", "inner2"));
 }
@@ -253,7 +253,7 @@ TEST_F(RoutineTest, StartOnAnInactiveObjectIsRefused) {
     EXPECT_FALSE(host->IsRoutineRunning(id));
     EXPECT_TRUE(log.Contains("Routine couldn't be started because the object 'Host' is inactive"));
     host->Object().SetActive(true);
-    runner.Step(5);
+    runner->Step(5);
     EXPECT_EQ(journal.Count("r1"), 0);
 }
 
@@ -262,7 +262,7 @@ TEST_F(RoutineTest, StopRoutineStopsOnlyThatOne) {
     RoutineId a = host->StartRoutine(Steps(&journal, "a", 5));
     RoutineId b = host->StartRoutine(Steps(&journal, "b", 5));
     host->StopRoutine(a);
-    runner.Step(2);
+    runner->Step(2);
     EXPECT_FALSE(host->IsRoutineRunning(a));
     EXPECT_TRUE(host->IsRoutineRunning(b));
     EXPECT_THAT(journal.Starting("a"), ElementsAre("a0"));
@@ -299,7 +299,7 @@ TEST_F(RoutineTest, RoutineDeactivatingItsOwnObjectFinishesItsStepSafely) {
     a->StartRoutine(HideSelf(&journal, &a->Object(), "a-hid"));
     b->StartRoutine(HideSelfAtEndOfFrame(&journal, &b->Object()));
     c->StartRoutine(OuterOfHider(&journal, &c->Object()));
-    runner.Step(4);
+    runner->Step(4);
     EXPECT_EQ(journal.Count("a-hid"), 1);
     EXPECT_EQ(journal.Count("hidden-at-end-of-frame"), 1);
     EXPECT_EQ(journal.Count("inner-hid"), 1);
@@ -321,7 +321,7 @@ Routine DestroySelf(Journal* j, SceneObject* self) {
 TEST_F(RoutineTest, RoutineDestroyingItsOwnObjectEndsWithIt) {
     Probe* host = MakeProbe("Host");
     host->StartRoutine(DestroySelf(&journal, &host->Object()));
-    runner.Step(4);
+    runner->Step(4);
     EXPECT_EQ(journal.Count("asked"), 1);
     EXPECT_EQ(journal.Count("end-of-dying-frame"), 1);
     EXPECT_EQ(journal.Count("resumed-after-death"), 0);

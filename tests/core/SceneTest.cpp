@@ -20,28 +20,28 @@ TEST_F(SceneTest, LoadSceneNowBuildsTheRegisteredScene) {
     EXPECT_TRUE(scenes::IsRegistered(boot));
     EXPECT_FALSE(scenes::IsRegistered(boot + "-missing"));
 
-    Scene* scene = engine.LoadSceneNow(boot);
+    Scene* scene = engine->LoadSceneNow(boot);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->Name(), boot);
-    EXPECT_EQ(engine.ActiveScene(), scene);
+    EXPECT_EQ(engine->ActiveScene(), scene);
     EXPECT_NE(scene->FindRoot("GameData"), nullptr);
     EXPECT_THAT(journal.lines, ElementsAre("GameData:OnCreate", "GameData:OnEnable"));
 }
 
 TEST_F(SceneTest, UnknownSceneIsNullAndAnErrorLineAndTheWorldStays) {
     auto boot = RegisterScene("boot", [](Scene& s) { s.CreateObject("Keep"); });
-    engine.LoadSceneNow(boot);
+    engine->LoadSceneNow(boot);
     const std::string error = "Scene 'nowhere' couldn't be loaded because it is not registered";
 
     EXPECT_EQ(LoadSceneAsync("nowhere", LoadMode::Additive), nullptr);
     EXPECT_EQ(log.Count(error), 1);
     LoadScene("nowhere");
-    runner.Step();
+    runner->Step();
     EXPECT_EQ(log.Count(error), 2);
 
-    EXPECT_EQ(engine.LoadSceneNow("nowhere"), nullptr);
+    EXPECT_EQ(engine->LoadSceneNow("nowhere"), nullptr);
     EXPECT_EQ(log.Count(error), 3);
-    EXPECT_THAT(SceneNames(engine), ElementsAre(boot)) << "a failed load leaves the loaded scenes alone";
+    EXPECT_THAT(SceneNames(*engine), ElementsAre(boot)) << "a failed load leaves the loaded scenes alone";
     EXPECT_NE(FindObject("Keep"), nullptr);
 }
 
@@ -53,7 +53,7 @@ Routine AwaitLoad(Journal* j, std::shared_ptr<const AsyncOperation> op) {
 TEST_F(SceneTest, AdditiveLoadFinishesOnALaterFrame) {
     auto boot = RegisterScene("boot", [](Scene& s) { s.CreateObject("Boot"); });
     auto tower = RegisterScene("tower", [this](Scene& s) { s.CreateObject("Tower")->AddComponent<Probe>(journal); });
-    engine.LoadSceneNow(boot);
+    engine->LoadSceneNow(boot);
     Probe* loader = MakeProbe("Loader");
     std::shared_ptr<const AsyncOperation> op;
     loader->onStart = [&](Probe& self) {
@@ -61,18 +61,18 @@ TEST_F(SceneTest, AdditiveLoadFinishesOnALaterFrame) {
         self.StartRoutine(AwaitLoad(&journal, op));
     };
 
-    runner.Step();  // frame 1: requested
+    runner->Step();  // frame 1: requested
     ASSERT_NE(op, nullptr);
     EXPECT_FALSE(op->IsDone());
     EXPECT_EQ(FindObject("Tower"), nullptr);
 
-    runner.Step();  // frame 2: built at its end
+    runner->Step();  // frame 2: built at its end
     EXPECT_TRUE(op->IsDone());
-    EXPECT_THAT(SceneNames(engine), ElementsAre(boot, tower));
+    EXPECT_THAT(SceneNames(*engine), ElementsAre(boot, tower));
     EXPECT_THAT(journal.Starting("Tower:"), ElementsAre("Tower:OnCreate", "Tower:OnEnable"));
     EXPECT_NE(FindObject("Boot"), nullptr);
 
-    runner.Step();  // frame 3: the new scene's first run; the waiting routine resumes
+    runner->Step();  // frame 3: the new scene's first run; the waiting routine resumes
     EXPECT_THAT(journal.Starting("Tower:"), ElementsAre("Tower:OnCreate", "Tower:OnEnable", "Tower:Start",
                                                         "Tower:Update", "Tower:LateUpdate"));
     EXPECT_THAT(journal.Starting("load-awaited"), ElementsAre("load-awaited@3"));
@@ -86,11 +86,11 @@ TEST_F(SceneTest, SingleLoadReplacesEverySceneAtTheEndOfTheFrameButKeepAliveSurv
         s.CreateObject("BootOnly")->AddComponent<Probe>(journal);
     });
     auto tower = RegisterScene("tower", [this](Scene& s) { s.CreateObject("Tower")->AddComponent<Probe>(journal); });
-    engine.LoadSceneNow(boot);
+    engine->LoadSceneNow(boot);
     auto extra = RegisterScene("extra", [this](Scene& s) { s.CreateObject("Extra")->AddComponent<Probe>(journal); });
     LoadSceneAsync(extra, LoadMode::Additive);
-    runner.Step(2);
-    ASSERT_THAT(SceneNames(engine), ElementsAre(boot, extra));
+    runner->Step(2);
+    ASSERT_THAT(SceneNames(*engine), ElementsAre(boot, extra));
 
     // A keep-alive call on a child keeps its whole root.
     KeepAlive(FindObject("Child"));
@@ -103,9 +103,9 @@ TEST_F(SceneTest, SingleLoadReplacesEverySceneAtTheEndOfTheFrameButKeepAliveSurv
         EXPECT_NE(FindObject("BootOnly"), nullptr) << "still here until the end of the frame";
     };
     journal.Clear();
-    runner.Step();
+    runner->Step();
 
-    EXPECT_THAT(SceneNames(engine), ElementsAre(tower));
+    EXPECT_THAT(SceneNames(*engine), ElementsAre(tower));
     EXPECT_EQ(FindObject("BootOnly"), nullptr);
     EXPECT_EQ(FindObject("Extra"), nullptr);
     EXPECT_EQ(FindObject("Trigger"), nullptr);
@@ -115,10 +115,10 @@ TEST_F(SceneTest, SingleLoadReplacesEverySceneAtTheEndOfTheFrameButKeepAliveSurv
     EXPECT_EQ(journal.Count("GameData:OnDestroy"), 0);
     EXPECT_EQ(journal.Count("GameData:OnDisable"), 0);
     ASSERT_NE(FindObject("GameData"), nullptr);
-    EXPECT_EQ(FindObject("GameData")->GetScene(), &engine.KeepAliveScene());
+    EXPECT_EQ(FindObject("GameData")->GetScene(), &engine->KeepAliveScene());
 
     journal.Clear();
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(journal.lines, ElementsAre("Tower:Start", "GameData:Update", "Child:Update", "Tower:Update",
                                            "GameData:LateUpdate", "Child:LateUpdate", "Tower:LateUpdate"));
 }
@@ -134,7 +134,7 @@ TEST_F(SceneTest, InstantiateRunsTheRecipeThenTheCreationSteps) {
     SceneObject* copy = Instantiate(ring);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->name, "Ring");
-    EXPECT_EQ(copy->GetScene(), engine.ActiveScene());
+    EXPECT_EQ(copy->GetScene(), engine->ActiveScene());
     EXPECT_THAT(journal.lines, ElementsAre("Ring:OnCreate", "Piece:OnCreate", "Ring:OnEnable", "Piece:OnEnable"));
     EXPECT_EQ(copy->FindChild("Piece")->transform.LocalPosition(), glm::vec3(1, 2, 3));
 }
@@ -164,7 +164,7 @@ TEST_F(SceneTest, InstantiateUnderAnInactiveParentOnlyCreates) {
     SceneObject* hidden = CreateObject("Hidden");
     hidden->SetActive(false);
     Instantiate(templ, hidden);
-    runner.Step();
+    runner->Step();
     EXPECT_THAT(journal.lines, ElementsAre("Effect:OnCreate"));
     EXPECT_EQ(Instantiate(nullptr), nullptr);
     EXPECT_TRUE(log.Contains("Instantiate: the template is missing"));
@@ -181,7 +181,7 @@ TEST_F(SceneTest, InstantiateUsesACopySetAsideAgain) {
     SceneObject* piece = CreateObject("Piece");
     SceneObject* other = CreateObject("Other");
     SceneObject* first = Instantiate(effect, piece);
-    runner.Step();
+    runner->Step();
     first->transform.SetLocalPosition({1, 0, 0});
     first->SetActive(false);
     CreateObject("Later", piece);
@@ -195,7 +195,7 @@ TEST_F(SceneTest, InstantiateUsesACopySetAsideAgain) {
         EXPECT_EQ(parent->Child(parent->ChildCount() - 1), first) << "the newest child, as a new copy would be";
         EXPECT_TRUE(again->ActiveInHierarchy());
         EXPECT_EQ(again->transform.LocalPosition(), glm::vec3(1, 0, 0));
-        runner.Step();
+        runner->Step();
         EXPECT_THAT(journal.lines, ElementsAre("Effect:OnEnable", "Effect:Update", "Effect:LateUpdate"))
             << "no second OnCreate or Start";
         first->SetActive(false);
@@ -215,7 +215,7 @@ TEST_F(SceneTest, InstantiateFromASceneBuilderWakesWithTheScene) {
         Instantiate(templ);
         EXPECT_TRUE(journal.lines.empty()) << "objects of a build wake once the builder is done";
     });
-    Scene* scene = engine.LoadSceneNow(name);
+    Scene* scene = engine->LoadSceneNow(name);
     EXPECT_NE(scene->FindRoot("Ball"), nullptr);
     EXPECT_THAT(journal.lines, ElementsAre("Before:OnCreate", "Ball:OnCreate", "Before:OnEnable", "Ball:OnEnable"));
 }

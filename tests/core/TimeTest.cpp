@@ -27,11 +27,11 @@ class FixedStepTest : public CoreTest, public ::testing::WithParamInterface<Fixe
 
 TEST_P(FixedStepTest, StepsFollowScaledTime) {
     const FixedCase& c = GetParam();
-    auto* counter = engine.AddSystem(std::make_unique<StepCounter>());
-    EXPECT_EQ(engine.GetSystem<StepCounter>(), counter);
+    auto* counter = engine->AddSystem(std::make_unique<StepCounter>());
+    EXPECT_EQ(engine->GetSystem<StepCounter>(), counter);
     Time::SetTimeScale(c.timeScale);
     Time::SetFixedDeltaTime(c.fixedSeconds);
-    HeadlessRunner(engine, c.frameSeconds).Step(c.frames);
+    HeadlessRunner(*engine, c.frameSeconds).Step(c.frames);
     EXPECT_EQ(counter->steps, c.expectedSteps);
     if (c.expectedSteps > 0) {
         EXPECT_FLOAT_EQ(counter->lastDt, c.fixedSeconds);
@@ -50,23 +50,23 @@ INSTANTIATE_TEST_SUITE_P(Scales, FixedStepTest,
 using TimeTest = CoreTest;
 
 TEST_F(TimeTest, LongFrameIsCountedAsTheMaximumDelta) {
-    auto* counter = engine.AddSystem(std::make_unique<StepCounter>());
+    auto* counter = engine->AddSystem(std::make_unique<StepCounter>());
     Time::SetTimeScale(0.5f);
-    engine.Frame(2.0f);  // a hitch of two seconds
+    engine->Frame(2.0f);  // a hitch of two seconds
     EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), Time::MaximumDeltaTime());
     EXPECT_FLOAT_EQ(Time::DeltaTime(), Time::MaximumDeltaTime() * 0.5f);
     EXPECT_DOUBLE_EQ(Time::UnscaledSinceStart(), Time::MaximumDeltaTime());
     EXPECT_EQ(counter->steps, 10);  // 1/6 s of scaled time at 1/60 s a step
 
-    engine.Frame(-1.0f);  // a clock going backwards counts as nothing
+    engine->Frame(-1.0f);  // a clock going backwards counts as nothing
     EXPECT_EQ(Time::UnscaledDeltaTime(), 0.0f);
     EXPECT_EQ(Time::FrameCount(), 2);
 }
 
 TEST_F(TimeTest, ScaledClockStandsStillAtZeroUnscaledRuns) {
-    runner.Step(30);
+    runner->Step(30);
     Time::SetTimeScale(0);
-    runner.Step(30);
+    runner->Step(30);
     EXPECT_EQ(Time::DeltaTime(), 0.0f);
     EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 1 / 60.f);
     EXPECT_NEAR(Time::SinceStart(), 0.5, 1e-6);

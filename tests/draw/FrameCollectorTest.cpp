@@ -6,18 +6,14 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/draw/FrameCollector.h"
 #include "shared/DrawScene.h"
+#include "shared/World.h"
 
 namespace kel::testing {
 namespace {
 
 constexpr glm::vec2 kScreen{720, 1280};
 
-class FrameCollectorTest : public ::testing::Test {
-protected:
-    LogCapture log;
-    Engine engine;
-    HeadlessRunner runner{engine};
-};
+class FrameCollectorTest : public ::testing::Test, public gametest::World {};
 
 glm::vec2 ClipToNdc(const glm::mat4& m, glm::vec2 screen) {
     glm::vec4 clip = m * glm::vec4(screen, 0, 1);

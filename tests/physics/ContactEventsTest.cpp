@@ -14,7 +14,7 @@ TEST_P(FallingBall, LandsWithOneContactBeginOnEachSide) {
     SceneObject* floor = Box({0, 0, 0}, {10, 1, 10});
     SceneObject* ball = Ball({0, 3, 0}, 0.5f, GetParam());
 
-    runner.RunFor(3);
+    runner->RunFor(3);
 
     Recorder& onBall = Events(ball);
     ASSERT_EQ(onBall.contacts.size(), 1u);
@@ -57,7 +57,7 @@ TEST_F(PhysicsTest, BouncingBallGetsOneContactBeginPerLanding) {
     SceneObject* ball = Ball({0, 1.2f, 0});
     ball->AddComponent<Bouncer>();
 
-    runner.RunFor(5);
+    runner->RunFor(5);
 
     // Up at 8 under gravity 20: 0.8 s, 48 frames, between landings.
     const auto& frames = Events(ball).contactFrames;
@@ -71,7 +71,7 @@ TEST_F(PhysicsTest, TriggerReportsEntryOnceAndLetsTheBallThrough) {
     platform->tag = "TowerPlatform";
     SceneObject* ball = Ball({0, 4, 0}, 0.5f);
 
-    runner.RunFor(3);
+    runner->RunFor(3);
 
     Recorder& onBall = Events(ball);
     ASSERT_EQ(onBall.triggers.size(), 1u);
@@ -89,20 +89,20 @@ TEST_F(PhysicsTest, TriggerReportsEntryOnceAndLetsTheBallThrough) {
 
 TEST_F(PhysicsTest, CollidersOnChildrenReportToTheirObjectAndTheBodysObject) {
     SceneObject* floor = Box({0, 0, 0}, {10, 1, 10});
-    SceneObject* ball = engine.CreateObject("Ball");
+    SceneObject* ball = engine->CreateObject("Ball");
     ball->transform.SetPosition({0, 3, 0});
     ball->AddComponent<Rigidbody>();
     ball->AddComponent<Recorder>();
-    SceneObject* shell = engine.CreateObject("Shell", ball);
+    SceneObject* shell = engine->CreateObject("Shell", ball);
     shell->AddComponent<SphereCollider>()->radius = 0.5f;
     shell->AddComponent<Recorder>();
-    SceneObject* sensor = engine.CreateObject("Sensor", ball);
+    SceneObject* sensor = engine->CreateObject("Sensor", ball);
     auto* sensorCollider = sensor->AddComponent<SphereCollider>();
     sensorCollider->radius = 1.0f;
     sensorCollider->isTrigger = true;
     sensor->AddComponent<Recorder>();
 
-    runner.RunFor(3);
+    runner->RunFor(3);
 
     // The solid shell lands; the wider sensor rides along and reaches the floor first.
     EXPECT_EQ(Events(shell).contacts.size(), 1u);
@@ -143,10 +143,10 @@ class DestroyedEarlierInFrame : public PhysicsTest, public ::testing::WithParamI
 
 TEST_P(DestroyedEarlierInFrame, GetsNoEvents) {
     const DestroyCase& c = GetParam();
-    SceneObject* ring = engine.CreateObject("Ring");
+    SceneObject* ring = engine->CreateObject("Ring");
     if (c.staticRing) ring->AddComponent<StaticBody>();
     SceneObject* floor = Box({0, 0, 0}, {10, 1, 10}, false, ring);
-    SceneObject* ball = engine.CreateObject("Ball");
+    SceneObject* ball = engine->CreateObject("Ball");
     ball->transform.SetPosition({0, 0.99f, 0});  // already touching: the first step begins the contact
     ball->AddComponent<SphereCollider>()->radius = 0.5f;
     ball->AddComponent<Rigidbody>();
@@ -168,13 +168,13 @@ TEST_P(DestroyedEarlierInFrame, GetsNoEvents) {
             *floorCount = floor->contacts.size() + floor->triggers.size();
         }
     };
-    auto* counter = engine.CreateObject("Counter")->AddComponent<Counter>();
+    auto* counter = engine->CreateObject("Counter")->AddComponent<Counter>();
     counter->ball = &onBall;
     counter->floor = &onFloor;
     counter->ballCount = &ballCount;
     counter->floorCount = &floorCount;
 
-    runner.Step();
+    runner->Step();
 
     EXPECT_EQ(ballCount, static_cast<std::size_t>(c.ballEvents));
     if (c.floorEvents >= 0) {
@@ -202,15 +202,15 @@ struct DuringFrameCase {
 class ObjectDestroyedDuringTheFrame : public PhysicsTest, public ::testing::WithParamInterface<DuringFrameCase> {};
 
 TEST_P(ObjectDestroyedDuringTheFrame, StopsCollidingAtOnce) {
-    SceneObject* ring = engine.CreateObject("Ring");
+    SceneObject* ring = engine->CreateObject("Ring");
     if (GetParam().staticRing) ring->AddComponent<StaticBody>();
     SceneObject* floor = Box({0, 0, 0}, {10, 1, 10}, false, ring);
     SceneObject* ball = Ball({0, 1.0f, 0}, 0.5f);
-    runner.RunFor(1);
+    runner->RunFor(1);
     float resting = Y(ball);
 
     Destroy(GetParam().destroyTheRing ? ring : floor);  // takes effect at the end of the next frame...
-    HeadlessRunner slow(engine, 0.1f);
+    HeadlessRunner slow(*engine, 0.1f);
     slow.Step();  // ...but its six fixed steps already let the ball fall
 
     EXPECT_LT(Y(ball), resting - 0.05f);
@@ -235,13 +235,13 @@ class FloorActiveFlag : public PhysicsTest, public ::testing::WithParamInterface
 TEST_P(FloorActiveFlag, DecidesWhetherTheBallLands) {
     SceneObject* floor = Box({0, 0, 0}, {10, 1, 10});
     SceneObject* ball = Ball({0, 3, 0}, 0.5f);
-    runner.Step(2);
+    runner->Step(2);
     floor->SetActive(false);
     EXPECT_EQ(world.ColliderCount(), 1u);
-    runner.Step(2);
+    runner->Step(2);
     if (GetParam().reactivate) floor->SetActive(true);
 
-    runner.RunFor(2);
+    runner->RunFor(2);
 
     EXPECT_EQ(Events(ball).contacts.size(), GetParam().lands ? 1u : 0u);
     if (GetParam().lands) {
@@ -267,7 +267,7 @@ TEST_F(PhysicsTest, HandlerThatThrowsCostsAnErrorLineOnly) {
     ball->AddComponent<Thrower>();
     ball->AddComponent<Recorder>();  // a second recorder, after the thrower
 
-    runner.Step();
+    runner->Step();
 
     EXPECT_EQ(ball->GetComponentsInChildren<Recorder>()[1]->contacts.size(), 1u);
     auto errors = log.Errors();
@@ -278,13 +278,13 @@ TEST_F(PhysicsTest, HandlerThatThrowsCostsAnErrorLineOnly) {
 TEST_F(PhysicsTest, RefreshAppliesNewShapeSettings) {
     Box({0, 0, 0}, {10, 1, 10});
     SceneObject* ball = Ball({0, 1.0f, 0}, 0.5f);
-    runner.RunFor(1);
+    runner->RunFor(1);
     ASSERT_NEAR(Y(ball), 1.0f, 0.02f);
 
     auto* sphere = ball->GetComponent<SphereCollider>();
     sphere->radius = 1.0f;
     sphere->Refresh();
-    runner.RunFor(1);
+    runner->RunFor(1);
 
     EXPECT_NEAR(Y(ball), 1.5f, 0.02f);
     EXPECT_EQ(Events(ball).contacts.size(), 1u);  // the same pair, still touching

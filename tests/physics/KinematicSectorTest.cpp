@@ -19,15 +19,15 @@ class TurnedSector : public PhysicsTest, public ::testing::WithParamInterface<st
 
 TEST_P(TurnedSector, CarriesItsCollider) {
     const auto& [turn, staticBody] = GetParam();
-    SceneObject* ring = engine.CreateObject("Ring");
+    SceneObject* ring = engine->CreateObject("Ring");
     if (staticBody) ring->AddComponent<StaticBody>();
     Sector(6, ring);  // across the tower, so the piece below is not the ring's only part
     SceneObject* piece = Sector(0, ring);  // from +X toward +Z
     SceneObject* ball = Ball(OverSector(0, 2), 0.2f);
 
-    runner.Step(5);  // the ball is on its way down
+    runner->Step(5);  // the ball is on its way down
     turn.change(ring, piece);
-    runner.RunFor(2);
+    runner->RunFor(2);
 
     if (turn.lands) {
         ASSERT_EQ(Events(ball).contacts.size(), 1u);
@@ -58,14 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(PhysicsTest, SectorTurnedAwayAndBackIsThereAgain) {
-    SceneObject* ring = engine.CreateObject("Ring");
+    SceneObject* ring = engine->CreateObject("Ring");
     Sector(0, ring);
     SceneObject* ball = Ball(OverSector(0, 2), 0.2f);
 
     TurnRing(ring, 90);
-    runner.Step(3);
+    runner->Step(3);
     TurnRing(ring, 0);
-    runner.RunFor(2);
+    runner->RunFor(2);
 
     EXPECT_EQ(Events(ball).contacts.size(), 1u);
     EXPECT_GT(Y(ball), 0.0f);

@@ -1,5 +1,6 @@
 #pragma once
-// A real engine stepped headless, with helpers to put balls and boxes in it.
+// The shared World (a real engine stepped headless), with helpers to put balls
+// and boxes in it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/StaticBody.h"
+#include "shared/World.h"
 
 namespace kel::testing {
 namespace {
@@ -42,7 +44,7 @@ struct Recorder : Behaviour {
     void OnTriggerEnter(Collider& other) override { triggers.push_back(&other); }
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public ::testing::Test, public gametest::World {
 public:
     enum class Order { ColliderFirst, BodyFirst, BodyAfterAStep };
 
@@ -51,13 +53,13 @@ protected:
 
     SceneObject* Ball(glm::vec3 at, float radius = 0.25f, Order order = Order::ColliderFirst,
                       SceneObject* parent = nullptr) {
-        SceneObject* ball = engine.CreateObject("Ball", parent);
+        SceneObject* ball = engine->CreateObject("Ball", parent);
         ball->transform.SetPosition(at);
         if (order == Order::BodyFirst) ball->AddComponent<Rigidbody>();
         ball->AddComponent<SphereCollider>()->radius = radius;
         if (order == Order::ColliderFirst) ball->AddComponent<Rigidbody>();
         if (order == Order::BodyAfterAStep) {
-            runner.Step();  // a static collider for one step
+            runner->Step();  // a static collider for one step
             ball->AddComponent<Rigidbody>();
         }
         ball->AddComponent<Recorder>();
@@ -65,7 +67,7 @@ protected:
     }
 
     SceneObject* Box(glm::vec3 at, glm::vec3 size, bool trigger = false, SceneObject* parent = nullptr) {
-        SceneObject* box = engine.CreateObject(trigger ? "Trigger" : "Box", parent);
+        SceneObject* box = engine->CreateObject(trigger ? "Trigger" : "Box", parent);
         box->transform.SetPosition(at);
         auto* collider = box->AddComponent<BoxCollider>();
         collider->size = size;
@@ -76,7 +78,7 @@ protected:
 
     // A ring piece: sector k laid the way a ring lays it, top face at its y.
     SceneObject* Sector(int k, SceneObject* parent = nullptr) {
-        SceneObject* piece = engine.CreateObject("Piece", parent);
+        SceneObject* piece = engine->CreateObject("Piece", parent);
         piece->AddComponent<ConvexHullCollider>()->points = AnnularSectorPoints(0.5f, 2.0f, 0, 30, 0.25f);
         piece->transform.SetEulerAngles({90, 0, 30.0f * static_cast<float>(k)});
         piece->AddComponent<Recorder>();
@@ -92,8 +94,6 @@ protected:
     static Rigidbody& Body(SceneObject* obj) { return *obj->GetComponent<Rigidbody>(); }
     static float Y(SceneObject* obj) { return obj->transform.Position().y; }
 
-    Engine engine;
-    HeadlessRunner runner{engine};
     PhysicsWorld& world = Physics::World();
 };
 

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, RaySeesATurnedRingBeforeAnyStep) {
-    SceneObject* ring = engine.CreateObject("Ring");
+    SceneObject* ring = engine->CreateObject("Ring");
     SceneObject* piece = Sector(0, ring);
     glm::vec3 above = OverSector(0, 5);
     ASSERT_TRUE(Physics::Raycast(above, {0, -1, 0}).has_value());
@@ -65,13 +65,13 @@ TEST_F(PhysicsTest, RaySeesATurnedRingBeforeAnyStep) {
 }
 
 TEST_F(PhysicsTest, RayNamesTheChildColliderOfABody) {
-    SceneObject* ball = engine.CreateObject("Ball");
+    SceneObject* ball = engine->CreateObject("Ball");
     ball->transform.SetPosition({0, 5, 0});
     ball->AddComponent<Rigidbody>()->useGravity = false;
-    SceneObject* shell = engine.CreateObject("Shell", ball);
+    SceneObject* shell = engine->CreateObject("Shell", ball);
     shell->transform.SetLocalPosition({2, 0, 0});
     auto* sphere = shell->AddComponent<SphereCollider>();
-    runner.Step();
+    runner->Step();
 
     auto hit = Physics::Raycast({2, 0, 0}, {0, 1, 0});
 

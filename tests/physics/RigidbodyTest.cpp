@@ -18,7 +18,7 @@ TEST_P(PositionLock, KeepsTheBallOnItsVerticalLine) {
     Body(ball).lockPosition = GetParam().lock;
     Body(ball).SetVelocity({3, 8, -2});
 
-    runner.RunFor(3);
+    runner->RunFor(3);
 
     glm::vec3 p = ball->transform.Position();
     if (GetParam().staysOnItsLine) {
@@ -43,7 +43,7 @@ TEST_F(PhysicsTest, RotationLockKeepsTheBallUpright) {
     SceneObject* ball = Ball({0, 3, 0});
     Body(ball).lockRotation = {true, true, true};  // ...sliding, without turning
 
-    runner.RunFor(2);
+    runner->RunFor(2);
 
     glm::quat r = ball->transform.Rotation();
     EXPECT_NEAR(std::abs(r.w), 1.0f, 1e-5f);
@@ -65,7 +65,7 @@ TEST_P(Gravity, AcceleratesBodiesThatUseIt) {
     SceneObject* ball = Ball({0, 0, 0});
     Body(ball).useGravity = GetParam().useGravity;
 
-    runner.RunFor(1);
+    runner->RunFor(1);
 
     EXPECT_LT(glm::length(Body(ball).velocity() - GetParam().velocityAfterOneSecond), 0.01f);
 }
@@ -80,11 +80,11 @@ TEST_F(PhysicsTest, BodyMovedByCodeStartsFromThere) {
     SceneObject* ball = Ball({0, 0, 0});
     Body(ball).useGravity = false;
     Body(ball).SetVelocity({1, 0, 0});
-    runner.Step(30);
+    runner->Step(30);
     EXPECT_NEAR(ball->transform.Position().x, 0.5f, 1e-3f);
 
     ball->transform.SetPosition({0, 7, 0});
-    runner.Step(30);
+    runner->Step(30);
 
     EXPECT_NEAR(ball->transform.Position().x, 0.5f, 1e-3f);
     EXPECT_NEAR(ball->transform.Position().y, 7.0f, 1e-4f);
@@ -92,26 +92,26 @@ TEST_F(PhysicsTest, BodyMovedByCodeStartsFromThere) {
 
 TEST_F(PhysicsTest, ReparentedColliderChangesItsBody) {
     Box({0, 0, 0}, {10, 1, 10});
-    SceneObject* ball = engine.CreateObject("Ball");
+    SceneObject* ball = engine->CreateObject("Ball");
     ball->transform.SetPosition({0, 3, 0});
     auto* body = ball->AddComponent<Rigidbody>();
-    SceneObject* shell = engine.CreateObject("Shell", ball);
+    SceneObject* shell = engine->CreateObject("Shell", ball);
     auto* sphere = shell->AddComponent<SphereCollider>();
-    runner.Step(5);
+    runner->Step(5);
     ASSERT_EQ(sphere->AttachedRigidbody(), body);
 
     shell->SetParent(nullptr);  // left behind in the air: static from now on
-    runner.RunFor(2);
+    runner->RunFor(2);
 
     EXPECT_EQ(sphere->AttachedRigidbody(), nullptr);
     EXPECT_GT(Y(shell), 2.5f);
     EXPECT_LT(Y(ball), -5.0f);  // nothing left to land with
 
-    SceneObject* rock = engine.CreateObject("Rock");
+    SceneObject* rock = engine->CreateObject("Rock");
     rock->transform.SetPosition({0, 3, 0});
     auto* rockBody = rock->AddComponent<Rigidbody>();
     shell->SetParent(rock, false);  // now carried: falls with it and lands
-    runner.RunFor(2);
+    runner->RunFor(2);
 
     EXPECT_EQ(sphere->AttachedRigidbody(), rockBody);
     EXPECT_NEAR(Y(shell), 1.0f, 0.02f);
@@ -127,11 +127,11 @@ class SleepingBody : public PhysicsTest, public ::testing::WithParamInterface<Wa
 TEST_P(SleepingBody, WakesWhenItsFloorGoes) {
     SceneObject* floor = Box({0, 0, 0}, {4, 1, 4});
     SceneObject* ball = Ball({0, 1.0f, 0}, 0.5f);
-    runner.RunFor(4);
+    runner->RunFor(4);
     ASSERT_TRUE(Body(ball).IsSleeping());
 
     GetParam().takeFloorAway(floor);
-    runner.RunFor(1);
+    runner->RunFor(1);
 
     EXPECT_LT(Y(ball), -2.0f);
 }
@@ -147,11 +147,11 @@ TEST_F(PhysicsTest, SleepingBodyWakesWhenAColliderMovesIntoIt) {
     Box({0, 0, 0}, {4, 1, 4});
     SceneObject* pusher = Box({3, 1, 0}, {1, 1, 1});
     SceneObject* ball = Ball({0, 1.0f, 0}, 0.5f);
-    runner.RunFor(4);
+    runner->RunFor(4);
     ASSERT_TRUE(Body(ball).IsSleeping());
 
     pusher->transform.SetPosition({0.8f, 1, 0});  // 0.2 into the ball
-    runner.Step(10);
+    runner->Step(10);
 
     EXPECT_FALSE(Body(ball).IsSleeping());
     EXPECT_LT(ball->transform.Position().x, -0.15f);  // pushed out
@@ -162,7 +162,7 @@ TEST_F(PhysicsTest, BodyThatMayNotSleepStaysAwake) {
     SceneObject* ball = Ball({0, 1.0f, 0}, 0.5f);
     Body(ball).sleepEnabled = false;
 
-    runner.RunFor(4);
+    runner->RunFor(4);
 
     EXPECT_FALSE(Body(ball).IsSleeping());
 }

@@ -11,7 +11,7 @@ class StaticBodyTest : public PhysicsTest {
 protected:
     // A ring of sector pieces at the given positions, in that order.
     SceneObject* Ring(std::initializer_list<int> sectors) {
-        SceneObject* ring = engine.CreateObject("Ring");
+        SceneObject* ring = engine->CreateObject("Ring");
         ring->AddComponent<StaticBody>();
         for (int k : sectors) pieces.push_back(Sector(k, ring));
         return ring;
@@ -24,7 +24,7 @@ protected:
 TEST_F(StaticBodyTest, IsOneObjectWhateverItHolds) {
     SceneObject* ring = Ring({0, 1, 2, 3, 4, 5});
     Box({0, -0.8f, 0}, {5.2f, 0.3f, 5.2f}, true, ring);  // a trigger stays a volume of its own
-    runner.Step();
+    runner->Step();
 
     EXPECT_EQ(BulletObjects(), 2);
     EXPECT_EQ(ring->GetComponent<StaticBody>()->ColliderCount(), 6u);
@@ -45,7 +45,7 @@ TEST_P(NamesThePart, ContactAndRayNameThePieceUnderTheBall) {
     SceneObject* expected = pieces[GetParam().piece];
 
     auto hit = Physics::Raycast(OverSector(GetParam().sector, 1.0f), {0, -1, 0});
-    runner.RunFor(1);
+    runner->RunFor(1);
 
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->object, expected);
@@ -63,13 +63,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, NamesThePart,
 // moves afterwards still moves its own shape.
 TEST_F(StaticBodyTest, PartsKeepTheirPlacesWhenAnotherGoes) {
     Ring({4, 0, 7, 1});
-    runner.Step();
+    runner->Step();
     Destroy(pieces[0]);
-    runner.Step();
+    runner->Step();
     pieces[3]->transform.RotateAround({0, 0, 0}, {0, 1, 0}, -90);  // from sector 1 to sector 4
     SceneObject* ball = Ball(OverSector(4, 1.0f), 0.2f);
 
-    runner.RunFor(1);
+    runner->RunFor(1);
 
     ASSERT_EQ(Events(ball).contacts.size(), 1u);
     EXPECT_EQ(Events(ball).contacts[0].other, pieces[3]);
@@ -93,7 +93,7 @@ TEST_P(FastOntoARing, NamesThePieceUnderTheBall) {
     SceneObject* ball = Ball(OverSector(0, height), 0.2f);
     Body(ball).SetVelocity({0, -kSpeed, 0});
 
-    runner.RunFor(0.5f);
+    runner->RunFor(0.5f);
 
     ASSERT_FALSE(Events(ball).contacts.empty());
     for (const Contact& c : Events(ball).contacts) EXPECT_EQ(c.other, pieces[1]);
@@ -108,7 +108,7 @@ TEST_F(StaticBodyTest, TriggerBelowItStillReportsTheBallPassing) {
     SceneObject* ball = Ball(OverSector(0, 1.0f), 0.2f);
     ring->transform.SetEulerAngles({0, 30, 0});  // turned with the ring, still under the ball
 
-    runner.RunFor(1);
+    runner->RunFor(1);
 
     EXPECT_TRUE(Events(ball).contacts.empty());
     ASSERT_EQ(Events(ball).triggers.size(), 1u);
@@ -129,13 +129,13 @@ class RingChanged : public StaticBodyTest, public ::testing::WithParamInterface<
 // it; a ring hidden and shown again is one object again and turns as before.
 TEST_P(RingChanged, BallLandsWhereThePiecesAreNow) {
     SceneObject* ring = Ring({0, 6});
-    runner.Step();
-    GetParam().change(ring, pieces[0], runner);
-    runner.Step();
+    runner->Step();
+    GetParam().change(ring, pieces[0], *runner);
+    runner->Step();
     ring->transform.SetEulerAngles({0, GetParam().turn, 0});
     SceneObject* ball = Ball(OverSector(0, 1.0f), 0.2f);
 
-    runner.RunFor(1);
+    runner->RunFor(1);
 
     EXPECT_EQ(BulletObjects(), GetParam().objects);
     ASSERT_EQ(Events(ball).contacts.size(), 1u);
@@ -159,11 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StaticBodyTest, DestroyedRingLeavesNothingBehind) {
     SceneObject* ring = Ring({0, 1, 2});
     Box({0, -0.8f, 0}, {5.2f, 0.3f, 5.2f}, true, ring);
-    runner.Step();
+    runner->Step();
     Destroy(ring);
     SceneObject* ball = Ball(OverSector(0, 1.0f), 0.2f);
 
-    runner.RunFor(0.5f);
+    runner->RunFor(0.5f);
 
     EXPECT_EQ(BulletObjects(), 1);  // the ball
     EXPECT_EQ(world.StaticBodyCount(), 0u);

@@ -10,15 +10,15 @@ TEST_F(PhysicsTest, BallLeavingWhilePausedLeavesNoContactBehind) {
     SceneObject* floor = Box({0, 0, 0}, {10, 1, 10});
     SceneObject* ball = Ball({0, 1.2f, 0}, 0.3f);
     ball->GetComponent<Rigidbody>()->SetVelocity({0, -40, 0});
-    runner.Step();
+    runner->Step();
 
     Time::SetTimeScale(0);
     Destroy(ball);
-    runner.Step();
+    runner->Step();
     Destroy(floor);
-    runner.Step();
+    runner->Step();
     Time::SetTimeScale(1);
-    runner.Step();
+    runner->Step();
 
     EXPECT_EQ(world.BodyCount(), 0u);
     EXPECT_EQ(world.ColliderCount(), 0u);

@@ -26,11 +26,11 @@ SceneObject* Slab(Engine& engine) {
 
 TEST_P(FastDrop, LandsOnAThinSlab) {
     const DropCase& c = GetParam();
-    SceneObject* slab = Slab(engine);
+    SceneObject* slab = Slab(*engine);
     SceneObject* ball = Ball({0.3f, c.height, -0.2f}, c.radius);
     Body(ball).SetVelocity({0, -c.downSpeed, 0});
 
-    runner.RunFor(4);
+    runner->RunFor(4);
 
     ASSERT_EQ(Events(ball).contacts.size(), 1u);
     EXPECT_EQ(Events(ball).contacts[0].other, slab);
@@ -45,7 +45,7 @@ TEST_P(FastPass, ReportsAThinTriggerOnTheWay) {
     SceneObject* ball = Ball({0.3f, c.height, -0.2f}, c.radius);
     Body(ball).SetVelocity({0, -c.downSpeed, 0});
 
-    runner.RunFor(4);
+    runner->RunFor(4);
 
     ASSERT_LT(Y(ball), -10.0f);
     ASSERT_EQ(Events(ball).triggers.size(), 1u);
@@ -70,7 +70,7 @@ TEST_F(PhysicsTest, FastBallLandsOnALaidSectorPiece) {
     SceneObject* piece = Sector(4);
     SceneObject* ball = Ball(OverSector(4, 60), 0.25f);
 
-    runner.RunFor(4);
+    runner->RunFor(4);
 
     ASSERT_EQ(Events(ball).contacts.size(), 1u);
     EXPECT_EQ(Events(ball).contacts[0].other, piece);

@@ -5,19 +5,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/Animator.h"
+#include "shared/World.h"
 
 namespace kel {
 namespace {
 
-class AnimatorTest : public ::testing::Test {
+class AnimatorTest : public ::testing::Test, public gametest::World {
 protected:
-    AnimatorTest() {
+    AnimatorTest() : World(0.025f) {
         ball = CreateObject("ball");
         animator = ball->AddComponent<Animator>();
-        runner.Step();  // first run
+        runner->Step();  // first run
     }
-    Engine engine;
-    HeadlessRunner runner{engine, 0.025f};
     SceneObject* ball;
     Animator* animator;
 };
@@ -57,15 +56,15 @@ TEST_F(AnimatorTest, ClipRunsOverItsDurationAndEndsExactlyAtOne) {
     animator->clips["Jump"] = {0.1f, [&](Transform&, float t) { ts.push_back(t); }};
     animator->SetTrigger("Jump");
     EXPECT_TRUE(animator->IsPlaying());
-    runner.Step(6);
+    runner->Step(6);
     EXPECT_EQ(ts, (std::vector<float>{0.25f, 0.5f, 0.75f, 1}));
     EXPECT_FALSE(animator->IsPlaying());
 
     ts.clear();
     animator->SetTrigger("Jump");
-    runner.Step(2);
+    runner->Step(2);
     animator->SetTrigger("Jump");  // restarts from the beginning
-    runner.Step();
+    runner->Step();
     EXPECT_EQ(ts, (std::vector<float>{0.25f, 0.5f, 0.25f}));
 }
 
@@ -76,17 +75,17 @@ TEST_F(AnimatorTest, SquashAndStretchReturnsToRestOnScaledTime) {
     animator->target = &model->transform;
     animator->clips["Jump"] = SquashAndStretchClip(rest, 0.25f, 0.3f);
     animator->SetTrigger("Jump");
-    runner.Step();
+    runner->Step();
     EXPECT_LT(model->transform.LocalScale().y, rest.y);  // squashed first
     EXPECT_GT(model->transform.LocalScale().x, rest.x);
 
     Time::SetTimeScale(0);
     glm::vec3 held = model->transform.LocalScale();
-    runner.Step(20);
+    runner->Step(20);
     EXPECT_EQ(model->transform.LocalScale(), held);  // paused with the game
 
     Time::SetTimeScale(1);
-    runner.Step(20);
+    runner->Step(20);
     EXPECT_EQ(model->transform.LocalScale(), rest);
     EXPECT_EQ(ball->transform.LocalScale(), glm::vec3(1));  // only the target moves
 }
@@ -97,7 +96,7 @@ TEST_F(AnimatorTest, UnscaledClipRunsWhilePaused) {
     animator->clips["Pop"] = {0.05f, [&](Transform&, float) { ++calls; }};
     Time::SetTimeScale(0);
     animator->SetTrigger("Pop");
-    runner.Step(5);
+    runner->Step(5);
     EXPECT_EQ(calls, 2);
 }
 

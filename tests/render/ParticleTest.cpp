@@ -8,11 +8,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
+#include "shared/World.h"
 
 namespace kel {
 namespace {
 
-class ParticleTest : public ::testing::Test {
+class ParticleTest : public ::testing::Test, public gametest::World {
 protected:
     ParticleTest() {
         Random::Seed(7);
@@ -25,13 +26,11 @@ protected:
         fx->spreadDegrees = 30;
         fx->startColor = {0.2f, 0.4f, 0.6f, 1};
     }
-    Engine engine;
-    HeadlessRunner runner{engine};
     ParticleSystem* fx;
 };
 
 TEST_F(ParticleTest, BurstFliesOutWithinTheSpreadAndDies) {
-    runner.Step();
+    runner->Step();
     ASSERT_EQ(fx->Particles().size(), 6u);
     for (const Particle& p : fx->Particles()) {
         EXPECT_EQ(p.position, glm::vec3(1, 2, 3));
@@ -39,22 +38,22 @@ TEST_F(ParticleTest, BurstFliesOutWithinTheSpreadAndDies) {
         EXPECT_GE(p.velocity.y / 2, std::cos(glm::radians(30.0f)) - 1e-4f);  // within 30 degrees of up
         EXPECT_EQ(p.color, fx->startColor);
     }
-    runner.Step(15);  // a quarter second
+    runner->Step(15);  // a quarter second
     for (const Particle& p : fx->Particles()) {
         EXPECT_NEAR(glm::distance(p.position, glm::vec3(1, 2, 3)), 0.5f, 1e-3f);
         EXPECT_NEAR(p.color.a, 0.5f, 1e-3f);
         EXPECT_EQ(p.color.r, 0.2f);
     }
-    runner.Step(16);
+    runner->Step(16);
     EXPECT_TRUE(fx->Particles().empty());
     EXPECT_FALSE(fx->IsAlive());  // one burst only
 }
 
 TEST_F(ParticleTest, TimeScaleZeroFreezesThem) {
-    runner.Step(2);
+    runner->Step(2);
     auto before = fx->Particles();
     Time::SetTimeScale(0);
-    runner.Step(120);
+    runner->Step(120);
     ASSERT_EQ(fx->Particles().size(), before.size());
     EXPECT_EQ(fx->Particles()[0].position, before[0].position);
     EXPECT_EQ(fx->Particles()[0].age, before[0].age);
@@ -62,17 +61,17 @@ TEST_F(ParticleTest, TimeScaleZeroFreezesThem) {
 
 TEST_F(ParticleTest, LoopKeepsBurstingAndShowingAgainReplays) {
     fx->loop = true;
-    runner.Step(1 + 60);  // two seconds more: a burst every half second
+    runner->Step(1 + 60);  // two seconds more: a burst every half second
     EXPECT_TRUE(fx->IsPlaying());
     EXPECT_FALSE(fx->Particles().empty());
     fx->Stop();
-    runner.Step(31);
+    runner->Step(31);
     EXPECT_FALSE(fx->IsAlive());
 
     fx->loop = false;
     fx->Object().SetActive(false);
     fx->Object().SetActive(true);
-    runner.Step();
+    runner->Step();
     EXPECT_EQ(fx->Particles().size(), 6u);
 }
 

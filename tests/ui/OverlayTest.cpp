@@ -20,7 +20,7 @@ public:
 
 TEST_F(UiTest, OverlayHoldsOnlyTheCurrentFramesLabels) {
     auto* readout = CreateObject("readout")->AddComponent<Readout>();
-    runner.Step();
+    runner->Step();
     auto first = overlay::TakeCommands();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].text, "frame 1");
@@ -29,12 +29,12 @@ TEST_F(UiTest, OverlayHoldsOnlyTheCurrentFramesLabels) {
     EXPECT_EQ(first[0].style.color, (Color{0, 0, 0.5f, 1}));
     EXPECT_TRUE(overlay::TakeCommands().empty());  // taken
 
-    runner.Step(3);  // never taken: still only the last frame's label
+    runner->Step(3);  // never taken: still only the last frame's label
     ASSERT_EQ(overlay::Commands().size(), 1u);
     EXPECT_EQ(overlay::Commands()[0].text, "frame 4");
 
     readout->draw = false;
-    runner.Step();
+    runner->Step();
     EXPECT_TRUE(overlay::TakeCommands().empty());
 }
 

@@ -19,7 +19,7 @@ using ::testing::IsEmpty;
 class RaycastTest : public UiTest {
 protected:
     std::string HitAt(glm::vec2 p) {
-        SceneObject* hit = engine.GetSystem<UiSystem>()->Raycast(p);
+        SceneObject* hit = engine->GetSystem<UiSystem>()->Raycast(p);
         return hit ? hit->name : "-";
     }
 };
@@ -156,10 +156,10 @@ TEST_F(DragTest, ArrowKeysDragLikeAFinger) {
     for (int i = 0; i < 10; ++i) {
         Input::SetKey(Key::Right, i < 6);
         Input::SetKey(Key::Left, i >= 6);
-        runner.Step();
+        runner->Step();
     }
     Input::SetKey(Key::Left, false);
-    runner.Step();
+    runner->Step();
     std::vector<std::string> byKeys = events;
     std::vector<float> keyAxis = journal->axis;
 
@@ -167,7 +167,7 @@ TEST_F(DragTest, ArrowKeysDragLikeAFinger) {
     // key step per frame.
     events.clear();
     journal->axis.clear();
-    float step = Input::keyDragSpeed * 720 * runner.FrameSeconds();
+    float step = Input::keyDragSpeed * 720 * runner->FrameSeconds();
     glm::vec2 p = Input::keyDragOrigin * glm::vec2(720, 1280);
     Frame(p, true);
     for (int i = 1; i < 10; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
-// A fresh engine with the UI system on a 720x1280 screen, helpers to build a
-// canvas and elements, and a journal behaviour that records pointer events.
+// The shared World (a fresh engine stepped headless) with the UI system on a
+// 720x1280 screen, helpers to build a canvas and elements, and a journal
+// behaviour that records pointer events.
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "shared/World.h"
 
 namespace kel::testing {
 
@@ -54,13 +56,16 @@ private:
     std::vector<std::string>& lines_;
 };
 
-class UiTest : public ::testing::Test {
+class UiTest : public ::testing::Test, public gametest::World {
 protected:
     UiTest() {
         Screen::SetSize(720, 1280);
-        InstallUi(engine);
+        InstallUi(*engine);
     }
-    ~UiTest() override { Input::Reset(); }
+    ~UiTest() override {
+        Input::Reset();
+        Stop();  // journals write to `events` while the engine tears down
+    }
 
     // A canvas matching the reference height: on 720x1280, units are pixels.
     Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0) {
@@ -85,12 +90,10 @@ protected:
     // One frame with the pointer injected.
     void Frame(glm::vec2 position, bool down) {
         Input::SetPointer(position, down);
-        runner.Step();
+        runner->Step();
     }
 
-    std::vector<std::string> events;  // before the engine: journals write while it tears down
-    Engine engine;
-    HeadlessRunner runner{engine};
+    std::vector<std::string> events;
 };
 
 }  // namespace kel::testing

@@ -58,7 +58,7 @@ TEST_F(DrawingTest, ClearsToTheCameraColourAndDrawsAMeshInItsSharedMaterial) {
     frame = Draw(2);
     EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.35f, 0.5f)), kBlue));
     EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.65f, 0.5f)), kBlue));
-    EXPECT_EQ(runner->Renderer().Meshes().Uploads(), 1u);  // shared mesh, three frames: one upload
+    EXPECT_EQ(window->Renderer().Meshes().Uploads(), 1u);  // shared mesh, three frames: one upload
 }
 
 TEST_F(DrawingTest, BackgroundShadeDeepensTheLowerViewAndLeavesMeshesInFront) {
@@ -72,7 +72,7 @@ TEST_F(DrawingTest, BackgroundShadeDeepensTheLowerViewAndLeavesMeshesInFront) {
     EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.1f, 0.75f)), times(kSky, 0.75f), 0.03f)) << "halfway down the shade";
     EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.1f, 0.998f)), times(kSky, 0.5f), 0.03f)) << "at the bottom edge";
     EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.8f)), kRed)) << "the mesh is drawn over";
-    EXPECT_EQ(runner->Renderer().LastFrame().shadeDraws, 1);
+    EXPECT_EQ(window->Renderer().LastFrame().shadeDraws, 1);
 }
 
 // A turned square's edges: stair steps single-sampled, blended pixels along
@@ -95,21 +95,17 @@ TEST_F(DrawingTest, MultisampledEdgesAreSmoothAndSoftwareDrawsSingleSampled) {
     scene();
     const GLubyte* name = glGetString(GL_RENDERER);
     if (IsSoftwareRasterizer(name ? reinterpret_cast<const char*>(name) : "")) {
-        EXPECT_EQ(runner->Samples(), 0);
+        EXPECT_EQ(window->Samples(), 0);
     }
-    if (runner->Samples() == 0) {
+    if (window->Samples() == 0) {
         EXPECT_EQ(blendedEdge(Draw()), 0);
     }
 
-    runner.reset();
-    WindowSettings settings;
-    settings.keepLastFrame = true;
-    settings.unthrottled = true;
-    settings.gl = GlApiFromEnvironment().api;
+    WindowSettings settings = gametest::TestWindowSettings();
     settings.multisampleInSoftware = true;
-    runner = std::make_unique<WindowedRunner>(engine, settings);
-    ASSERT_TRUE(runner->Ok()) << runner->Error();
-    ASSERT_EQ(runner->Samples(), 4);
+    ReopenWindow(settings);
+    ASSERT_TRUE(window->Ok()) << window->Error();
+    ASSERT_EQ(window->Samples(), 4);
     Texture frame = Draw();
     EXPECT_GT(blendedEdge(frame), 100);
     EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.5f)), kRed));
@@ -120,7 +116,7 @@ TEST_F(DrawingTest, LitMeshIsShadedBetweenAmbientAndFullColour) {
     MakeCamera("Cam", kBlack);
     MakeQuad("Lit", MakeMaterial("lit", {0, 1, 0, 1}), {0, 0, 0}, 4);
     Color lit = PixelAt(Draw(), At(0.5f, 0.5f));
-    const gl::RendererSettings& s = runner->Renderer().settings;
+    const gl::RendererSettings& s = window->Renderer().settings;
     EXPECT_GT(lit.g, s.ambient.g + 0.05f);  // the light reaches a face turned to the camera
     EXPECT_LT(lit.g, 0.99f);
     EXPECT_NEAR(lit.r, 0, 0.01f);
@@ -233,7 +229,7 @@ TEST_F(DrawingTest, AScreenshotThatCannotBeWrittenFails) {
     for (const std::string& path : {std::string("/dev/full"), std::string("/nonexistent-folder/shot.png")}) {
         SCOPED_TRACE(path);
         log.Clear();
-        EXPECT_FALSE(runner->SaveScreenshot(path));
+        EXPECT_FALSE(window->SaveScreenshot(path));
         ASSERT_EQ(log.Errors().size(), 1u);
         EXPECT_TRUE(log.Errors()[0].starts_with("screenshot: cannot write '" + path + "'")) << log.Errors()[0];
     }
@@ -248,15 +244,15 @@ TEST_F(DrawingTest, ScreenshotIsAPngOfTheLastFrameTopRowFirst) {
                         ("kelvorin-window-test-" + std::to_string(::getpid()) + ".png"))
                            .string();
     std::remove(path.c_str());
-    ASSERT_TRUE(runner->SaveScreenshot(path));
+    ASSERT_TRUE(window->SaveScreenshot(path));
 
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     ASSERT_NE(rgba, nullptr);
-    EXPECT_EQ(rgba->w, runner->DrawableSize().x);
-    EXPECT_EQ(rgba->h, runner->DrawableSize().y);
+    EXPECT_EQ(rgba->w, window->DrawableSize().x);
+    EXPECT_EQ(rgba->h, window->DrawableSize().y);
     auto png = [&](glm::vec2 p) {
         const auto* px = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<int>(p.y) * rgba->pitch +
                          static_cast<int>(p.x) * 4;
@@ -314,7 +310,7 @@ TEST_F(DrawingTest, CopiesOfOneMeshAndMaterialDrawInOneCallEachInItsOwnPlace) {
     for (float x : {-2.0f, 0.0f, 2.0f}) EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({x * 128, 0})), kRed)) << x;
     EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({0, 2 * 128})), kBlue));
     EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({-128, 0})), kSky));  // between two copies
-    const auto& drawn = runner->Renderer().LastFrame();
+    const auto& drawn = window->Renderer().LastFrame();
     EXPECT_EQ(drawn.meshDraws, 3);  // red, red mirrored, blue
     EXPECT_EQ(drawn.meshInstances, 4);
 }
@@ -331,7 +327,7 @@ TEST_F(DrawingTest, APanelOfPicturesAndLabelsIsOneCallAndEachPictureKeepsItsEdge
     MakeImage(*canvas, "Bar", {0, -300}, {400, 20}, kBlue);
     MakeText(*canvas, "Label", {0, 300}, {600, 100}, "Score 128", 60, kWhite);
     Texture frame = Draw();
-    EXPECT_EQ(runner->Renderer().LastFrame().quadDrawCalls, 1);
+    EXPECT_EQ(window->Renderer().LastFrame().quadDrawCalls, 1);
     for (float x : {-249.0f, -150.0f, -51.0f}) EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({x, 0})), {0, 1, 0, 1})) << x;
     for (float x : {51.0f, 150.0f, 249.0f}) EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({x, 0})), kRed)) << x;
     EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({-150, 99})), {0, 1, 0, 1}));

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/gl/GlProgram.h"
 #include "shared/DrawScene.h"
+#include "shared/TestWindow.h"
 
 namespace kel::testing {
 namespace {
@@ -22,15 +23,11 @@ struct Drawn {
 // Meshes lit and unlit, text in both scripts and images off the centre (far
 // positions are where too little vertex precision shows), drawn twice.
 Drawn DrawSceneOn(GlApi api) {
-    LogCapture log;
-    Engine engine;
-    WindowSettings settings;
-    settings.keepLastFrame = true;
-    settings.unthrottled = true;
+    WindowSettings settings = gametest::TestWindowSettings();
     settings.gl = api;
-    WindowedRunner runner(engine, settings);
-    EXPECT_TRUE(runner.Ok()) << runner.Error();
-    if (!runner.Ok()) return {};
+    gametest::WindowWorld world(settings);
+    EXPECT_TRUE(world.window->Ok()) << world.window->Error();
+    if (!world.window->Ok()) return {};
 
     MakeCamera("Cam", {0.2f, 0.4f, 0.6f, 1}, 0, false);
     MakeQuad("Lit", MakeMaterial("lit", {0.3f, 0.9f, 0.4f, 1}), {-1.5f, 1, 0}, 2.5f);
@@ -42,10 +39,10 @@ Drawn DrawSceneOn(GlApi api) {
     MakeText(*canvas, "Chinese", {150, -560}, {400, 90}, "关卡 分数", 48, {1, 0.9f, 0.3f, 1});
     MakeImage(*canvas, "Corner", {333, 611}, {41, 37}, {0.1f, 0.1f, 0.2f, 0.7f});
     MakeImage(*canvas, "Edge", {-347, -597}, {23, 61}, {1, 1, 1, 0.5f});
-    runner.Run(2);
+    world.window->Run(2);
 
-    Drawn drawn{runner.LastFrame(), gl::IsEsContext(), ""};
-    for (const std::string& line : log.Infos())
+    Drawn drawn{world.window->LastFrame(), gl::IsEsContext(), ""};
+    for (const std::string& line : world.log.Infos())
         if (line.starts_with("window: ")) drawn.windowLine = line;
     return drawn;
 }

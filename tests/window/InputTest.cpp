@@ -84,7 +84,7 @@ class InputTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        InstallUi(engine);
+        InstallUi(*engine);
         Canvas* canvas = MakeCanvas("Canvas");
         SceneObject* pad = MakeRect(*canvas, "DragPad", {0, 0}, {720, 1280});
         pad->AddComponent<Image>();
@@ -94,27 +94,27 @@ protected:
     }
     void TearDown() override { SDL_SetEventFilter(nullptr, nullptr); }
     // Window coordinates of a fraction of the window.
-    glm::vec2 Point(float fx, float fy) const { return glm::vec2(runner->WindowSize()) * glm::vec2(fx, fy); }
+    glm::vec2 Point(float fx, float fy) const { return glm::vec2(window->WindowSize()) * glm::vec2(fx, fy); }
 
     DragProbe* probe = nullptr;
 };
 
 TEST_F(InputTest, MousePressMoveReleaseIsThePointerAndASidewaysDrag) {
-    runner->Step();
+    window->Step();
     PushMouseButton(true, Point(0.5f, 0.5f));
-    runner->Step();
+    window->Step();
     EXPECT_TRUE(Input::PointerDown());
     EXPECT_TRUE(Input::PointerPressedThisFrame());
     EXPECT_NEAR(Input::PointerPosition().x, At(0.5f, 0.5f).x, 1.5f);
 
     PushMouseMotion(Point(0.6f, 0.5f), true);
-    runner->Step();
+    window->Step();
     EXPECT_EQ(probe->begins, 1);
     EXPECT_GT(Input::GetAxis("Mouse X"), 0);
     PushMouseMotion(Point(0.7f, 0.5f), true);
-    runner->Step();
+    window->Step();
     PushMouseButton(false, Point(0.7f, 0.5f));
-    runner->Step();
+    window->Step();
     EXPECT_FALSE(Input::PointerDown());
     EXPECT_EQ(probe->ends, 1);
     EXPECT_GE(probe->drags, 2);
@@ -123,65 +123,65 @@ TEST_F(InputTest, MousePressMoveReleaseIsThePointerAndASidewaysDrag) {
 }
 
 TEST_F(InputTest, PressAndReleaseWithinOneFrameStillClick) {
-    runner->Step();
+    window->Step();
     PushMouseButton(true, Point(0.3f, 0.3f));
     PushMouseButton(false, Point(0.3f, 0.3f));
-    runner->Step();
+    window->Step();
     EXPECT_TRUE(Input::PointerDown());  // the release waits for the next frame
-    runner->Step();
+    window->Step();
     EXPECT_FALSE(Input::PointerDown());
     EXPECT_EQ(probe->clicks, 1);
 }
 
 TEST_F(InputTest, ArrowKeysDragLikeAFinger) {
-    runner->Step();
+    window->Step();
     PushKey(SDLK_RIGHT, true);
     // The key-driven pointer slides with real time: give it frames of at
     // least 10 ms until it has gone past the drag threshold.
     for (int i = 0; i < 200 && probe->begins == 0; ++i) {
         SDL_Delay(10);
-        runner->Step();
+        window->Step();
     }
-    runner->Step();
+    window->Step();
     EXPECT_TRUE(Input::GetKey(Key::Right));
     EXPECT_EQ(probe->begins, 1);
     EXPECT_GT(probe->movedX, 0);
     PushKey(SDLK_RIGHT, false);
-    runner->Step();
-    runner->Step();
+    window->Step();
+    window->Step();
     EXPECT_EQ(probe->ends, 1);
     EXPECT_FALSE(Input::PointerDown());
 }
 
 TEST_F(InputTest, FirstFingerIsThePointerAndTouchMadeMouseEventsAreSkipped) {
-    runner->Step();
+    window->Step();
     PushFinger(SDL_FINGERDOWN, 7, {0.25f, 0.75f});
     PushMouseButton(true, Point(0.9f, 0.1f), SDL_TOUCH_MOUSEID);  // SDL's copy of the touch
     PushFinger(SDL_FINGERDOWN, 8, {0.9f, 0.9f});                  // a second finger: ignored
-    runner->Step();
+    window->Step();
     EXPECT_TRUE(Input::PointerDown());
     EXPECT_NEAR(Input::PointerPosition().x, At(0.25f, 0).x, 1.0f);
     EXPECT_NEAR(Input::PointerPosition().y, At(0, 0.75f).y, 1.0f);
     PushFinger(SDL_FINGERUP, 8, {0.9f, 0.9f});
-    runner->Step();
+    window->Step();
     EXPECT_TRUE(Input::PointerDown());
     PushFinger(SDL_FINGERUP, 7, {0.25f, 0.75f});
-    runner->Step();
+    window->Step();
     EXPECT_FALSE(Input::PointerDown());
 }
 
 TEST_F(InputTest, EscapeAndClosingTheWindowQuit) {
-    EXPECT_TRUE(runner->Step());
+    EXPECT_TRUE(window->Step());
     PushKey(SDLK_ESCAPE, true);
-    EXPECT_FALSE(runner->Step());
-    EXPECT_TRUE(runner->QuitRequested());
+    EXPECT_FALSE(window->Step());
+    EXPECT_TRUE(window->QuitRequested());
 }
 
 TEST_F(InputTest, QuitEventEndsRun) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    EXPECT_EQ(runner->Run(100), 1);
+    EXPECT_EQ(window->Run(100), 1);
 }
 
 }  // namespace

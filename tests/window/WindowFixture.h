@@ -1,7 +1,8 @@
 #pragma once
-// A real window (Xvfb in CI) around a fresh engine, drawing through the
-// offscreen buffer so every test can read back the frame it drew. The suite
-// runs twice: on desktop GL and with KELVORIN_GL=es on OpenGL ES.
+// The shared WindowWorld: a real window (Xvfb in CI) around a fresh engine,
+// drawing through the offscreen buffer so every test can read back the frame
+// it drew. The suite runs twice: on desktop GL and with KELVORIN_GL=es on
+// OpenGL ES.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -10,26 +11,20 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "shared/TestWindow.h"
 
 namespace kel::testing {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test, public gametest::WindowWorld {
 protected:
-    void SetUp() override {
-        WindowSettings settings;
-        settings.keepLastFrame = true;
-        settings.unthrottled = true;
-        settings.gl = GlApiFromEnvironment().api;
-        runner = std::make_unique<WindowedRunner>(engine, settings);
-        ASSERT_TRUE(runner->Ok()) << runner->Error();
-    }
+    void SetUp() override { ASSERT_TRUE(window->Ok()) << window->Error(); }
 
     // Runs `frames` frames and reads the last one back.
     Texture Draw(int frames = 1) {
-        runner->Run(frames);
-        return runner->LastFrame();
+        window->Run(frames);
+        return window->LastFrame();
     }
-    glm::vec2 Size() const { return glm::vec2(runner->DrawableSize()); }
+    glm::vec2 Size() const { return glm::vec2(window->DrawableSize()); }
     // The screen pixel at a fraction of the screen (0, 0 = top-left).
     glm::vec2 At(float fx, float fy) const { return Size() * glm::vec2(fx, fy); }
     // Canvas units (720 x 1280 reference, y up, from the centre) to screen pixels.
@@ -37,10 +32,6 @@ protected:
         float scale = Size().x / 720.0f;
         return Size() * 0.5f + glm::vec2(units.x, -units.y) * scale;
     }
-
-    LogCapture log;
-    Engine engine;
-    std::unique_ptr<WindowedRunner> runner;
 };
 
 inline Color PixelAt(const Texture& frame, glm::vec2 p) {
