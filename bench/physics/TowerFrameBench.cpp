@@ -9,7 +9,9 @@
 // turning a degree each frame, as a drag turns it.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "bench/support/BenchGame.h"
 #include "bench/support/BulletClone.h"
@@ -107,12 +109,38 @@ void BM_BounceFrame(benchmark::State& state) { Game(state, Scene::Bounce); }
 void BM_TurnFloor(benchmark::State& state) { Floor(state, Scene::Turn); }
 void BM_TurnFrame(benchmark::State& state) { Game(state, Scene::Turn); }
 
+// Every benchmark here, registered by main.
+struct Entry {
+    const char* name;
+    void (*run)(benchmark::State&);
+};
+constexpr Entry kBenchmarks[] = {
+    {"BM_FallFloor", BM_FallFloor},     {"BM_FallFrame", BM_FallFrame},   {"BM_FallFrameNoEffects", BM_FallFrameNoEffects},
+    {"BM_BounceFloor", BM_BounceFloor}, {"BM_BounceFrame", BM_BounceFrame}, {"BM_TurnFloor", BM_TurnFloor},
+    {"BM_TurnFrame", BM_TurnFrame},
+};
+
 }  // namespace
 
-BENCHMARK(BM_FallFloor);
-BENCHMARK(BM_FallFrame);
-BENCHMARK(BM_FallFrameNoEffects);
-BENCHMARK(BM_BounceFloor);
-BENCHMARK(BM_BounceFrame);
-BENCHMARK(BM_TurnFloor);
-BENCHMARK(BM_TurnFrame);
+// --frames=N runs each benchmark for exactly N frames, so instruction counts
+// under valgrind --tool=callgrind repeat from run to run: the difference of
+// two runs (N and 2N frames) over N is one frame's cost, set-up left out.
+int main(int argc, char** argv) {
+    long long frames = 0;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg.starts_with("--frames=")) frames = std::atoll(argv[i] + 9);
+        else argv[kept++] = argv[i];
+    }
+    argc = kept;
+    for (const Entry& e : kBenchmarks) {
+        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(e.name, e.run);
+        if (frames > 0) b->Iterations(frames);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -102,6 +104,97 @@ bool IsDamageCode(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// A WAL this long asks the checkpointer, and again each time it grows a
+// quarter as much more. A short WAL keeps commits cheap too: SQLite finds a
+// page's latest frame through a chain as long as the frames of that page. Writes
+// coming faster than a checkpoint can finish (it fsyncs, they never wait for
+// it) keep it from catching up: from SQLite's own length on, the writer
+// checkpoints itself as SQLite would, so the WAL stays bounded.
+constexpr int kCheckpointPages = 500;
+constexpr int kCheckpointHardPages = 1000;
+
+// Copies the WAL back into the file on a thread and a connection of its own.
+// SQLite would do it inside the commit that leaves the WAL long, with two
+// fsyncs, on the thread that wrote (a multi-millisecond stall on a phone's
+// flash). PASSIVE: it never waits for, nor blocks, the store's own writes; one
+// that cannot finish (a reader holds an old view) is asked again by the next
+// commit. The store's commit stays what makes a value safe.
+class Checkpointer {
+public:
+    explicit Checkpointer(std::string path) : path_(std::move(path)), thread_([this] { Run(); }) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    // Cheap while one is already asked for: a commit calls it.
+    void Request() {
+        if (asked_.exchange(true)) return;
+        {
+            std::lock_guard lock(mutex_);
+            due_ = true;
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Run() {
+        Db db;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return due_ || stop_; });
+            due_ = false;
+            // One that meets a busy moment or new frames tries again shortly,
+            // as no later commit may come to ask.
+            for (int tries = 0; tries < kTries && !stop_; ++tries) {
+                lock.unlock();
+                asked_ = false;  // a commit from here on asks again
+                bool done = Checkpoint(db);
+                lock.lock();
+                if (done) break;
+                wake_.wait_for(lock, kPause, [this] { return stop_; });
+            }
+            if (stop_) return;
+        }
+    }
+
+    // True when the whole WAL is in the file.
+    bool Checkpoint(Db& db) {
+        if (!db) {
+            sqlite3* raw = nullptr;
+            int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+            db.reset(raw);
+            if (rc != SQLITE_OK) {
+                db.reset();
+                return false;
+            }
+            sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        }
+        // Reading the mode opens this connection's view of the WAL.
+        if (sqlite3_exec(db.get(), "PRAGMA journal_mode", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+        int frames = 0, copied = 0;
+        int rc = sqlite3_wal_checkpoint_v2(db.get(), "main", SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+        return rc == SQLITE_OK && frames == copied;
+    }
+
+    static constexpr int kTries = 20;
+    static constexpr auto kPause = std::chrono::milliseconds(25);
+
+    const std::string path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool due_ = false;
+    bool stop_ = false;
+    std::atomic<bool> asked_{false};
+    std::thread thread_;  // last: starts once the rest is made
+};
+
 }  // namespace
 
 struct PrefStore::Impl {
@@ -112,6 +205,9 @@ struct PrefStore::Impl {
     Stmt select;
     Stmt upsert;
     Stmt erase;
+    std::unique_ptr<Checkpointer> checkpointer;  // files only; stops before db closes
+    int walPages = 0;  // after the last commit
+    int checkpointAt = kCheckpointPages;
     int waitBudgetMs = kWriteWaitMs;  // read by the busy handler
 
     WaitingWrites waiting;
@@ -124,6 +220,20 @@ struct PrefStore::Impl {
         Retry(true);
         if (!waiting.empty())
             log::Error("prefs: " + std::to_string(waiting.size()) + " changes could not be saved to " + path);
+    }
+
+    // After each commit of this connection (in place of SQLite's own checkpoints).
+    static int Committed(void* self, sqlite3* db, const char* name, int walPages) {
+        auto* impl = static_cast<Impl*>(self);
+        if (walPages < impl->walPages) impl->checkpointAt = kCheckpointPages;  // the WAL started over
+        impl->walPages = walPages;
+        if (walPages >= kCheckpointHardPages) {
+            sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        } else if (walPages >= impl->checkpointAt && impl->checkpointer) {
+            impl->checkpointAt = walPages + kCheckpointPages / 4;
+            impl->checkpointer->Request();
+        }
+        return SQLITE_OK;
     }
 
     static int WaitWhileBusy(void* self, int tries) {
@@ -379,6 +489,10 @@ Attempt TryOpen(const std::string& path) {
     // Checked before anything is written, so a foreign file is set aside untouched.
     if (PrefsShape(db) == Shape::Foreign) return fail(SQLITE_CORRUPT, "its prefs table has another shape");
     if (!path.empty()) {
+        // A new file takes small pages: each commit writes (and checksums) one
+        // whole page to the WAL, and the store's rows fit in one. A file made
+        // before keeps its own.
+        if (!Exec(db, "PRAGMA page_size=1024")) return sqliteFailure();
         std::optional<std::string> mode = QueryText(db, "PRAGMA journal_mode=WAL");
         if (!mode) return sqliteFailure();
         if (*mode != "wal") return fail(SQLITE_CANTOPEN, "cannot switch to WAL (journal mode " + *mode + ")");
@@ -397,6 +511,10 @@ Attempt TryOpen(const std::string& path) {
                 impl->upsert) &&
         Prepare(db, "DELETE FROM prefs WHERE key = ?1", impl->erase);
     if (!prepared) return sqliteFailure();
+    if (!path.empty()) {
+        impl->checkpointer = std::make_unique<Checkpointer>(path);
+        sqlite3_wal_hook(db, &PrefStore::Impl::Committed, impl.get());  // replaces the auto-checkpoint
+    }
     impl->WaitAtMost(kWriteWaitMs);
     a.impl = std::move(impl);
     return a;

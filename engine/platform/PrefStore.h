@@ -4,7 +4,10 @@
 // Backed by SQLite: the file "prefs.db" in the data folder, one table
 //   prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)
 // where type is 'int' or 'text', so the sqlite3 command line tool can read it.
-// The file runs in WAL mode with synchronous=NORMAL.
+// The file runs in WAL mode with synchronous=NORMAL. A thread of the store's
+// own carries the WAL back into the file (checkpoints, with their fsyncs), so
+// a write does not wait for them; only writes faster than it can keep up with
+// (hundreds in a row) make the writer do one, as SQLite itself would.
 //
 // Write-through: every Set/Delete is its own committed transaction before it
 // returns, so a crash of the app (even a kill) never loses a value whose Set

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <random>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -145,6 +147,64 @@ TEST_F(PrefStoreTest, FileIsReadableWithTheSqliteTool) {
     EXPECT_EQ(query("SELECT key, type, typeof(value), value FROM prefs ORDER BY key"),
               "loninTime|text|text|2026-03-07\nsound|int|integer|1\n");
     EXPECT_EQ(query("PRAGMA journal_mode"), "wal\n");
+}
+
+// ---- the WAL ----
+
+// What prefs.db alone says "n" is, as a copy without its WAL would read it:
+// what checkpoints have carried into the file so far. -1 while unreadable.
+int CheckpointedValue(const TempDir& dir) {
+    TempDir copy;
+    std::error_code ec;
+    fs::copy_file(dir / "prefs.db", copy / "prefs.db", ec);
+    if (ec) return -1;
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2((copy / "prefs.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'n'", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            value = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// A long WAL is carried into the file while the game goes on, with no write
+// waiting for it and no write needed after it.
+TEST_F(PrefStoreTest, LongWalIsCheckpointedWithoutTheWriter) {
+    auto store = PrefStore::Open(dir.Path());
+    constexpr int kWrites = 700;
+    for (int i = 1; i <= kWrites; ++i) store->SetInt("n", i);
+    int checkpointed = -1;
+    for (int tries = 0; tries < 500 && checkpointed < 0; ++tries) {
+        checkpointed = CheckpointedValue(dir);
+        if (checkpointed < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GT(checkpointed, 0) << "the WAL was never carried into the file";
+    EXPECT_EQ(store->GetInt("n", 0), kWrites);
+}
+
+// Writes faster than a checkpoint finishes: the WAL still stays bounded.
+TEST_F(PrefStoreTest, WalStaysBoundedUnderConstantWrites) {
+    auto store = PrefStore::Open(dir.Path());
+    for (int i = 1; i <= 5000; ++i) store->SetInt("n", i);
+    std::string pageSize;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(DbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &s, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        pageSize = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    // Well under the 5000 frames of a WAL never carried back (a page and a 24-byte header each).
+    const std::uintmax_t bound = 2000 * (std::stoul(pageSize) + 24) + 32;
+    EXPECT_LE(fs::file_size(DbPath() + "-wal"), bound);
+    EXPECT_EQ(PrefStore::Open(dir.Path())->GetInt("n", 0), 5000);
 }
 
 // ---- damaged files ----
