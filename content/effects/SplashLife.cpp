@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -34,6 +35,22 @@ kel::SceneObject* SplashLife::TakeSetAside() {
     splash->Arrive();
     return &splash->Object();
 }
+
+void SplashLife::SetAsideAhead(const kel::TemplateRef& splash, kel::SceneObject& holder, std::size_t count) {
+    if (!splash) return;
+    // All made before any is set aside: the template would hand a waiting one back.
+    std::vector<kel::SceneObject*> made;
+    made.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (kel::SceneObject* copy = kel::Instantiate(splash, &holder)) made.push_back(copy);
+    for (kel::SceneObject* copy : made)
+        if (auto* life = copy->GetComponent<SplashLife>()) {
+            life->size_ = life->GetTransform().LocalScale();
+            life->SetAside();
+        }
+}
+
+void SplashPool::OnCreate() { SplashLife::SetAsideAhead(splash, Object(), kAhead); }
 
 void SplashLife::OnCreate() { Arrive(); }
 

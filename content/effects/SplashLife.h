@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Resources.h"
 
 namespace kel {
 class SceneObject;
@@ -24,6 +25,9 @@ public:
     // A splash set aside, back at full size and counted as the newest; nullptr
     // when none waits. For the splash template's reuse.
     static kel::SceneObject* TakeSetAside();
+    // Makes `count` copies of the splash template under `holder` and sets
+    // each aside at once, so the first bounces of a scene build nothing.
+    static void SetAsideAhead(const kel::TemplateRef& splash, kel::SceneObject& holder, std::size_t count);
     bool Fading() const { return fading_; }
 
 private:
@@ -36,6 +40,17 @@ private:
     bool fading_ = false;
     float faded_ = 0;  // seconds of the fade done
     glm::vec3 size_{1};
+};
+
+// The splashes a scene makes when it loads: as many as stand and shrink at
+// once in steady bouncing, waiting on this object until bounces take them.
+class SplashPool final : public kel::Behaviour {
+public:
+    static constexpr std::size_t kAhead = SplashLife::kKept + 2;  // the standing ones and two shrinking
+    kel::TemplateRef splash;
+
+private:
+    void OnCreate() override;
 };
 
 }  // namespace content

@@ -11,6 +11,7 @@
 #include "content/effects/Effects.h"
 #include "content/files/GeneratedAssets.h"
 #include "content/effects/SplashDecal.h"
+#include "content/effects/SplashLife.h"
 #include "content/generators/Meshes.h"
 #include "content/scenes/TowerTemplates.h"
 #include "content/ui/TowerUi.h"
@@ -175,6 +176,7 @@ void BuildTowerScene(kel::Scene& scene) {
     follow->Target = ball;
     follow->fllowY = kCameraFollowY;
     ball->Camera = follow;
+    scene.CreateObject("SplashPool")->AddComponent<SplashPool>()->splash = ball->SplashFX;
     BuildTowerUi(scene);
     kel::SceneObject* canvas = scene.FindRoot("Canvas");
     if (g_feedback && canvas) BuildEffects(scene, *camera, *canvas);

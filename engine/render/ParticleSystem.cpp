@@ -34,6 +34,8 @@ void ParticleSystem::Stop() {
 
 void ParticleSystem::Clear() { particles_.clear(); }
 
+void ParticleSystem::OnCreate() { particles_.reserve(static_cast<std::size_t>(std::max(count, 0))); }
+
 void ParticleSystem::OnEnable() {
     if (playOnEnable) Play();
 }

@@ -48,6 +48,7 @@ public:
     const std::vector<Particle>& Particles() const { return particles_; }
 
 protected:
+    void OnCreate() override;  // room for one burst, made with the object
     void OnEnable() override;
     void Update() override;
 

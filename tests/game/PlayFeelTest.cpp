@@ -180,6 +180,31 @@ TEST_F(PlayFeelTest, AFadedSplashServesTheNextBounceAgain) {
     EXPECT_LE(Splashes(ring).size(), content::SplashLife::kKept + 1) << "every bounce used one of the same few";
 }
 
+// The splashes are made when the scene loads, waiting inactive: the first
+// bounces of a game take those (each tinted when first used) and build none.
+TEST_F(PlayFeelTest, TheFirstBouncesTakeSplashesMadeWhenTheSceneLoaded) {
+    Boot();
+    kel::SceneObject* pool = engine->ActiveScene()->FindRoot("SplashPool");
+    ASSERT_NE(pool, nullptr);
+    std::vector<kel::SceneObject*> made;
+    for (auto& child : pool->Children()) {
+        EXPECT_FALSE(child->ActiveSelf());
+        made.push_back(child.get());
+    }
+    ASSERT_EQ(made.size(), content::SplashPool::kAhead);
+    EXPECT_EQ(content::SplashLife::Live(), 0u);
+
+    plan = {{1, Under::Safe}};
+    TiaoRoad& ring = *RingNumber(1);
+    ASSERT_TRUE(runner->StepUntil([&] { return Splashes(ring).size() > content::SplashLife::kKept; }, 3000));
+    const kel::Color& ball = TiaoTiaoColorManager::BallColor;
+    for (kel::SceneObject* splash : Splashes(ring)) {
+        EXPECT_NE(std::find(made.begin(), made.end(), splash), made.end()) << "a splash built during play";
+        if (!splash->ActiveSelf()) continue;
+        EXPECT_EQ(splash->GetComponent<kel::SpriteRenderer>()->color, (kel::Color{ball.r, ball.g, ball.b, 1}));
+    }
+}
+
 // A smash shatters the ring: its pieces fly off and are gone in half a
 // second, with a flash and a short shake; the ring itself goes at once.
 TEST_F(PlayFeelTest, ASmashShattersTheRingWithAFlashAndAShake) {
