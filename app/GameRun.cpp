@@ -20,6 +20,7 @@
 #include "engine/platform/sdk/NativeBridge.h"
 #include "engine/platform/PrefsRetry.h"
 #include "engine/picture/PictureCodec.h"
+#include "engine/text/TextRasterizer.h"
 #include "engine/web/WebTransfers.h"
 #include "engine/ui/UiSystem.h"
 
@@ -77,20 +78,22 @@ int RunHeadless(const Options& options) {
 }
 
 // The libraries opened on first use that a windowed run needs soon, opened
-// on a worker while the window and its GL context come up: SDL_image for the
-// pictures the content reads, libcurl for the push check the first frame
-// starts, SDL_mixer for the sound device opened after it. The frame thread
-// then finds them open instead of waiting for the loader.
+// on a worker once the first frame is on screen, in the order they are asked
+// for: SDL_ttf for the labels and SDL_image for the pictures of the first
+// screen, SDL_mixer for the sound device, libcurl for the push check. The
+// frame thread then mostly finds them open instead of waiting for the loader.
+// Not sooner: while the window comes up, loading them beside it (the loader's
+// lock, the address space's) held the first frame back longer than they take.
 std::shared_ptr<kel::BackgroundJob<bool>> OpenLibrariesMeanwhile() {
     return kel::BackgroundJob<bool>::Start([] {
-        bool pictures = kel::OpenPictureCodecs(), web = kel::WebTransfers::OpenLibrary();
-        return kel::SdlMixerBackend::OpenLibrary() && pictures && web;
+        bool text = kel::TextRasterizer::OpenLibrary(), pictures = kel::OpenPictureCodecs();
+        bool sound = kel::SdlMixerBackend::OpenLibrary();
+        return kel::WebTransfers::OpenLibrary() && text && pictures && sound;
     });
 }
 
 // A window, real time, sound. --bench-frames draws unthrottled and prints the figures.
 int RunWindowed(const Options& options) {
-    auto libraries = OpenLibrariesMeanwhile();  // held to the end: it finishes before the run does
     kel::Engine engine;
     InstallSystems(engine);
     kel::WindowSettings window;
@@ -111,12 +114,17 @@ int RunWindowed(const Options& options) {
     if (kel::DesktopSdk* desktop = DesktopSdkInUse()) content::UseAdViewsOf(*desktop);
     LoadBootScene(engine, options);
     std::unique_ptr<Autoplay> player = MakePlayer(options);
-    // The sound device opens once the first frame is on screen: nothing sounds
-    // before the player sees the game, and opening it (the mixer library, the
-    // sound server) would hold the first frame back.
-    long long frame = 0;
-    runner.beforeFrame = [&player, &runner, &frame] {
-        if (frame++ == 1) kel::Service<kel::AudioBackend>::Install(std::make_unique<kel::SdlMixerBackend>());
+    // The sound device opens once the first frame is on screen and the mixer
+    // library is loaded: nothing sounds before the player sees the game, and
+    // opening it (the mixer library, the sound server) would hold a frame back.
+    std::shared_ptr<kel::BackgroundJob<bool>> libraries;  // held to the end: it finishes before the run does
+    bool soundOpen = false;
+    runner.beforeFrame = [&player, &runner, &libraries, &soundOpen] {
+        if (!libraries && runner.FramesShown() > 0) libraries = OpenLibrariesMeanwhile();
+        if (libraries && !soundOpen && libraries->IsDone()) {
+            soundOpen = true;
+            kel::Service<kel::AudioBackend>::Install(std::make_unique<kel::SdlMixerBackend>());
+        }
         if (!player) return;
         player->BeforeFrame();
         if (player->Finished()) runner.RequestQuit();
@@ -124,6 +132,10 @@ int RunWindowed(const Options& options) {
     long long frames = runner.Run(options.benchFrames ? options.benchFrames : options.frames);
     kel::log::Info("windowed run ended after " + std::to_string(frames) + " frames");
     int code = AutoplayExitCode(options, player.get(), frames);
+    if (!runner.Ok()) {
+        kel::log::Error(runner.Error() + " (--headless runs without a window)");
+        code = 1;
+    }
     if (!options.screenshot.empty() && !runner.SaveScreenshot(options.screenshot)) code = 1;
     if (options.benchFrames) {
         glm::ivec2 size = runner.DrawableSize();

@@ -40,9 +40,10 @@ bool FillClip(kel::AudioClip& clip, const std::optional<std::string>& path) {
     return true;
 }
 
-// A localized picture is decoded when a screen first asks for it, so the
-// languages nobody plays in cost nothing at start-up. A file that will not
-// decode is said once and builds no renderer, so the picture's own stays.
+// A localized picture or an icon is decoded when a screen first asks for it,
+// so the languages nobody plays in cost nothing at start-up and the first
+// frame waits for no decoder. A file that will not decode is said once and
+// gives no sprite: a localized picture's own stays, a button shows no icon.
 struct LazyPicture {
     LazyPicture(std::string path, std::string name) : path(std::move(path)), name(std::move(name)) {}
     std::string path, name;
@@ -71,16 +72,14 @@ bool RegisterPicture(const std::string& language, const std::string& name, const
     return true;
 }
 
-std::map<std::string, std::shared_ptr<kel::Sprite>>& Icons() {
-    static std::map<std::string, std::shared_ptr<kel::Sprite>> icons;
+std::map<std::string, std::shared_ptr<LazyPicture>>& Icons() {
+    static std::map<std::string, std::shared_ptr<LazyPicture>> icons;
     return icons;
 }
 
-bool ReadIcon(const std::string& name, const std::optional<std::string>& path) {
+bool RegisterIcon(const std::string& name, const std::optional<std::string>& path) {
     if (!path) return false;
-    std::shared_ptr<kel::Texture> texture = ReadPicture(*path, name);
-    if (!texture) return false;
-    Icons()[name] = kel::MakeSprite(texture, {0.5f, 0.5f}, name);
+    Icons()[name] = std::make_shared<LazyPicture>(*path, name);
     return true;
 }
 
@@ -88,7 +87,7 @@ bool ReadIcon(const std::string& name, const std::optional<std::string>& path) {
 
 std::shared_ptr<kel::Sprite> GeneratedIcon(const std::string& name) {
     auto it = Icons().find(name);
-    return it == Icons().end() ? nullptr : it->second;
+    return it == Icons().end() ? nullptr : it->second->Get();
 }
 
 std::vector<std::string> AssetFolders() {
@@ -122,7 +121,7 @@ void LoadGeneratedAssets(TowerClips& clips, const std::vector<std::string>& fold
     Icons().clear();
     for (const char* name : kIcons) {
         std::string relative = std::string("icons/") + name + ".png";
-        if (!ReadIcon(name, Find(folders, relative))) missing.push_back(relative);
+        if (!RegisterIcon(name, Find(folders, relative))) missing.push_back(relative);
     }
     if (missing.empty()) return;
     std::string line =

@@ -1,7 +1,7 @@
 #pragma once
-// The sounds and localized pictures the build generates (tools/) into its
-// assets folder, read once when the content is registered (a localized
-// picture when a screen first asks for it):
+// The sounds, localized pictures and icons the build generates (tools/) into
+// its assets folder, read once when the content is registered (a picture or
+// an icon when a screen first asks for it):
 //   sounds/bounce.wav, button.wav, coin.wav, break0..7.wav → the tower's clips
 //   Localization/<lang>/<name>.png → resource "Localization/<lang>/<name>", a
 //     template whose SpriteRenderer carries the picture (for TiaoLocalizationImage)
@@ -10,7 +10,7 @@
 // The folder is the first of: $KELVORIN_ASSETS, "assets" beside or above the
 // executable, the build's own assets folder. A missing or broken file is no
 // error: its clip stays silent, its picture absent, and one log line names
-// every such file (a broken localized picture its own line, when first asked
+// every such file (a broken picture or icon its own line, when first asked
 // for).
 #include <memory>
 #include <string>
@@ -33,7 +33,8 @@ std::vector<std::string> AssetFolders();
 // Fills the clips and registers the pictures, each file from the first of
 // `folders` that holds it.
 void LoadGeneratedAssets(TowerClips& clips, const std::vector<std::string>& folders = AssetFolders());
-// An icon LoadGeneratedAssets read, or nullptr.
+// An icon LoadGeneratedAssets found, decoded on the first call; nullptr when
+// it is missing or will not decode.
 std::shared_ptr<kel::Sprite> GeneratedIcon(const std::string& name);
 
 }  // namespace content

@@ -257,6 +257,10 @@ bool WindowedRunner::Step() {
     lastFrameTicks_ = now;
     float step = framesShown_ == 0 ? 1.0f / 60.0f : static_cast<float>(delta);
     engine_.Frame(settings_.fixedDelta > 0 ? settings_.fixedDelta : step);
+    if (!renderer_->Ok()) {  // a shader the driver refused, found when first drawn with
+        error_ = "window: " + renderer_->Error();
+        quit_ = true;
+    }
 
     // The samples resolved into a plain buffer of the same format (as OpenGL
     // ES wants), which is then copied to the window.

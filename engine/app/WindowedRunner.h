@@ -78,6 +78,7 @@ public:
     // returns how many frames ran.
     long long Run(std::optional<long long> frames = std::nullopt);
     void RequestQuit() { quit_ = true; }
+    long long FramesShown() const { return framesShown_; }
     bool QuitRequested() const { return quit_; }
 
     // The last frame drawn, top row first (needs keepLastFrame; else empty).

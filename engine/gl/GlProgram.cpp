@@ -30,10 +30,11 @@ GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
 
 }  // namespace
 
-GlProgram::GlProgram(ShaderProgram program, bool es) {
-    GLuint vertex = Compile(GL_VERTEX_SHADER, ShaderSource(program, ShaderStage::Vertex, es), error_);
+void GlProgram::Build() {
+    built_ = true;
+    GLuint vertex = Compile(GL_VERTEX_SHADER, ShaderSource(program_, ShaderStage::Vertex, es_), error_);
     if (!vertex) return;
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, ShaderSource(program, ShaderStage::Fragment, es), error_);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, ShaderSource(program_, ShaderStage::Fragment, es_), error_);
     if (!fragment) {
         glDeleteShader(vertex);
         return;
@@ -61,7 +62,7 @@ GlProgram::~GlProgram() {
 GLint GlProgram::Uniform(const char* name) {
     auto it = uniforms_.find(name);
     if (it != uniforms_.end()) return it->second;
-    GLint location = glGetUniformLocation(id_, name);
+    GLint location = glGetUniformLocation(Id(), name);
     uniforms_.emplace(name, location);
     return location;
 }

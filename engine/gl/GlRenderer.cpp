@@ -35,10 +35,10 @@ glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 // A lit mesh program with the locations its per-draw uniforms live at.
 struct GlRenderer::MeshProgram {
     GlProgram program;
-    GLint color, unlit;
+    GLint color = -1, unlit = -1;
+    bool located = false;  // the two above, looked up when first used
 
-    explicit MeshProgram(ShaderProgram which)
-        : program(which, IsEsContext()), color(program.Uniform("uColor")), unlit(program.Uniform("uUnlit")) {}
+    explicit MeshProgram(ShaderProgram which) : program(which, IsEsContext()) {}
 };
 
 // What one copy of an instanced mesh brings: attributes 3-6 and 7-9.
@@ -58,8 +58,6 @@ GlRenderer::GlRenderer(RendererSettings s)
       texts_(rasterizer_, atlas_),
       batch_(quad_) {
     glGenBuffers(1, &instanceBuffer_);
-    for (const GlProgram* p : {&plainMesh_->program, &texturedMesh_->program, &quad_, &shade_})
-        if (!p->Ok()) error_ += (error_.empty() ? "shader: " : "; ") + p->Error();
     glGenVertexArrays(1, &shadeVertexArray_);
 }
 
@@ -122,7 +120,24 @@ void GlRenderer::Clear(const CameraPass& pass) {
     }
 }
 
+int GlRenderer::ProgramsBuilt() const {
+    return plainMesh_->program.Built() + texturedMesh_->program.Built() + quad_.Built() + shade_.Built();
+}
+
+// A program is built when first drawn with; one the driver refuses stops the
+// renderer (Error says why) and the frame goes on without its draws.
+bool GlRenderer::Built(GlProgram& program) {
+    if (program.Ok()) return true;
+    if (error_.empty()) error_ = "shader: " + program.Error();
+    return false;
+}
+
 void GlRenderer::UseMeshProgram(MeshProgram& mesh) {
+    if (!mesh.located) {
+        mesh.located = true;
+        mesh.color = mesh.program.Uniform("uColor");
+        mesh.unlit = mesh.program.Uniform("uUnlit");
+    }
     mesh.program.Use();
     glUniform3fv(mesh.program.Uniform("uLightDirection"), 1, glm::value_ptr(glm::normalize(settings.lightDirection)));
     glUniform3fv(mesh.program.Uniform("uLightColor"), 1, glm::value_ptr(Rgb(settings.lightColor)));
@@ -169,7 +184,10 @@ void GlRenderer::DrawMeshes(const CameraPass& pass) {
         if (mesh.indexCount == 0) continue;
         const Material& material = *draw.material;
         MeshProgram* wanted = material.texture ? texturedMesh_.get() : plainMesh_.get();
-        if (wanted != current) UseMeshProgram(*(current = wanted));
+        if (wanted != current) {
+            if (!Built(wanted->program)) continue;
+            UseMeshProgram(*(current = wanted));
+        }
         glUniform4f(current->color, material.color.r, material.color.g, material.color.b, material.color.a);
         glUniform1f(current->unlit, material.unlit ? 1.0f : 0.0f);
         glFrontFace(Mirrors(draw.model) ? GL_CCW : GL_CW);
@@ -191,7 +209,7 @@ void GlRenderer::DrawBackgroundShade(const CameraPass& pass) {
     const Color shade = pass.backgroundShade;
     if (pass.clearFlags != Camera::ClearFlags::SolidColor || (shade.r == 1 && shade.g == 1 && shade.b == 1)) return;
     const float from = std::clamp(pass.shadeFrom, 0.0f, 1.0f);
-    if (from >= 1) return;
+    if (from >= 1 || !Built(shade_)) return;
     SetState(Blending::Opaque);
     glDepthMask(GL_FALSE);
     const Color top = pass.background;
@@ -206,7 +224,7 @@ void GlRenderer::DrawBackgroundShade(const CameraPass& pass) {
 }
 
 void GlRenderer::DrawBillboards(const CameraPass& pass) {
-    if (pass.blended.empty()) return;
+    if (pass.blended.empty() || !Built(quad_)) return;
     batch_.Begin(pass.projection * pass.view);
     for (const BillboardDraw& b : pass.blended) {
         glm::vec3 halfRight = pass.right * (b.size.x * 0.5f), halfUp = pass.up * (b.size.y * 0.5f);
@@ -223,6 +241,7 @@ void GlRenderer::DrawBillboards(const CameraPass& pass) {
 }
 
 void GlRenderer::DrawCanvas(const CanvasDraw& canvas) {
+    if (canvas.items.empty() || !Built(quad_)) return;
     batch_.Begin(canvas.screenToClip);
     std::vector<QuadVertex> vertices;
     for (const UiItem& item : canvas.items) {
@@ -254,7 +273,7 @@ void GlRenderer::AddText(const UiText& text) {
 }
 
 void GlRenderer::DrawLabels(const std::vector<overlay::LabelCommand>& labels, glm::vec2 screenSize) {
-    if (labels.empty() || !Ok()) return;
+    if (labels.empty() || !Ok() || !Built(quad_)) return;
     SetState(Blending::BlendedOnTop);
     batch_.Begin(OverlayScreenToClip(screenSize));
     for (const overlay::LabelCommand& label : labels)

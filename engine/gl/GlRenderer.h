@@ -50,8 +50,10 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
+    // False once a shader failed to build (each is built when first drawn
+    // with); Error says why, and nothing is drawn from then on.
     bool Ok() const { return error_.empty(); }
-    const std::string& Error() const { return error_; }  // why the shaders did not build
+    const std::string& Error() const { return error_; }
 
     void Draw(const FrameDrawList& frame);
     void DrawLabels(const std::vector<overlay::LabelCommand>& labels, glm::vec2 screenSize);
@@ -70,6 +72,7 @@ public:
     const GlTextureCache& Textures() const { return textures_; }
     const GlTextCache& Texts() const { return texts_; }
     const GlAtlas& Atlas() const { return atlas_; }
+    int ProgramsBuilt() const;  // of the four, those drawn with so far
 
 private:
     void BeginFrame(const FrameDrawList& frame);
@@ -80,6 +83,7 @@ private:
     void DrawMeshes(const CameraPass& pass);
     void DrawBackgroundShade(const CameraPass& pass);
     void BindInstances(std::size_t first);
+    bool Built(GlProgram& program);
     void UseMeshProgram(MeshProgram& program);
     void DrawBillboards(const CameraPass& pass);
     void DrawCanvas(const CanvasDraw& canvas);

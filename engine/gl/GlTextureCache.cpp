@@ -32,11 +32,21 @@ bool Drawable(const Texture& t) {
 GlTextureCache::GlTextureCache(GlAtlas& atlas) : atlas_(atlas) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_ = UploadTexture(white, 1, 1, false);
-    // Two texels, so a quad's corners sample inside the white even at the rim.
-    const std::uint8_t block[2 * 2 * 4] = {255, 255, 255, 255, 255, 255, 255, 255,
-                                           255, 255, 255, 255, 255, 255, 255, 255};
-    whiteSlot_ = atlas_.Add(block, 2, 2, true);
-    dotSlot_ = atlas_.Add(DotPixels().data(), kDotSize, kDotSize, true);
+}
+
+TextureRegion GlTextureCache::WhiteRegion() {
+    if (!whiteSlot_) {
+        // Two texels, so a quad's corners sample inside the white even at the rim.
+        const std::uint8_t block[2 * 2 * 4] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                               255, 255, 255, 255, 255, 255, 255, 255};
+        whiteSlot_ = atlas_.Add(block, 2, 2, true);
+    }
+    return atlas_.Region(whiteSlot_);
+}
+
+TextureRegion GlTextureCache::DotRegion() {
+    if (!dotSlot_) dotSlot_ = atlas_.Add(DotPixels().data(), kDotSize, kDotSize, true);
+    return atlas_.Region(dotSlot_);
 }
 
 GlTextureCache::~GlTextureCache() {

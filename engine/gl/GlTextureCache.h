@@ -31,8 +31,10 @@ public:
     // too large; WhiteRegion() for none or an empty picture.
     TextureRegion Region(const std::shared_ptr<Texture>& texture);
     GLuint White() const { return white_; }
-    TextureRegion WhiteRegion() const { return atlas_.Region(whiteSlot_); }
-    TextureRegion DotRegion() const { return atlas_.Region(dotSlot_); }
+    // The built-in pictures enter the atlas when first asked for: the atlas's
+    // first page (16 MB to clear on a software rasterizer) waits for a quad.
+    TextureRegion WhiteRegion();
+    TextureRegion DotRegion();
     void DropUnused();
 
     std::size_t Size() const { return entries_.size() + regions_.size(); }

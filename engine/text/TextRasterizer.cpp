@@ -17,13 +17,15 @@ namespace kel {
 
 namespace {
 
-// SDL_ttf is opened when the first rasterizer is made: kelvorin --help and a
-// headless run never load it, nor FreeType and HarfBuzz behind it.
+// SDL_ttf is opened when the first string is drawn: kelvorin --help and a
+// headless run never load it, nor FreeType and HarfBuzz behind it, and a
+// window shows its first frame before it is loaded.
 struct TtfApi {
     decltype(&TTF_WasInit) WasInit = nullptr;
     decltype(&TTF_Init) Init = nullptr;
     decltype(&TTF_OpenFontRW) OpenFontRW = nullptr;
     decltype(&TTF_CloseFont) CloseFont = nullptr;
+    decltype(&TTF_SetFontSize) SetFontSize = nullptr;
     decltype(&TTF_GlyphIsProvided32) GlyphIsProvided32 = nullptr;
     decltype(&TTF_SizeUTF8) SizeUTF8 = nullptr;
     decltype(&TTF_FontLineSkip) FontLineSkip = nullptr;
@@ -43,6 +45,7 @@ const TtfApi* LoadTtf() {
         SharedLibrary& l = TtfLibrary();
         bool ok = l.Bind(a.WasInit, "TTF_WasInit") && l.Bind(a.Init, "TTF_Init") &&
                   l.Bind(a.OpenFontRW, "TTF_OpenFontRW") && l.Bind(a.CloseFont, "TTF_CloseFont") &&
+                  l.Bind(a.SetFontSize, "TTF_SetFontSize") &&
                   l.Bind(a.GlyphIsProvided32, "TTF_GlyphIsProvided32") && l.Bind(a.SizeUTF8, "TTF_SizeUTF8") &&
                   l.Bind(a.FontLineSkip, "TTF_FontLineSkip") && l.Bind(a.FontAscent, "TTF_FontAscent") &&
                   l.Bind(a.RenderUTF8_Blended, "TTF_RenderUTF8_Blended");
@@ -165,14 +168,6 @@ std::vector<std::string> DefaultFontPaths() {
 }
 
 TextRasterizer::TextRasterizer(const std::vector<std::string>& fontPaths) {
-    if (!LoadTtf()) {
-        log::Error("text: SDL_ttf cannot be opened (" + TtfLibrary().Error() + "); labels stay empty");
-        return;
-    }
-    if (!Ttf().WasInit() && Ttf().Init() != 0) {
-        log::Error(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
-        return;
-    }
     for (const std::string& path : fontPaths) {
         std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (!in || static_cast<std::streamoff>(in.tellg()) <= 0) {
@@ -185,22 +180,58 @@ TextRasterizer::TextRasterizer(const std::vector<std::string>& fontPaths) {
 }
 
 TextRasterizer::~TextRasterizer() {
-    for (Face& face : faces_)
+    for (Face& face : faces_) {
         for (auto& [size, font] : face.sizes)
             if (font) Ttf().CloseFont(font);
+        if (face.resized) Ttf().CloseFont(face.resized);
+    }
 }
 
+bool TextRasterizer::OpenLibrary() { return LoadTtf() != nullptr; }
+
+bool TextRasterizer::Ok() {
+    if (faces_.empty()) return false;
+    if (!started_) {
+        started_ = true;
+        if (!LoadTtf())
+            log::Error("text: SDL_ttf cannot be opened (" + TtfLibrary().Error() + "); labels stay empty");
+        else if (!Ttf().WasInit() && Ttf().Init() != 0)
+            log::Error(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
+        else
+            usable_ = true;
+    }
+    return usable_;
+}
+
+TTF_Font* TextRasterizer::Open(const Face& face, int pixelSize) {
+    ++opens_;
+    SDL_RWops* file = SDL_RWFromFile(face.path.c_str(), "rb");
+    TTF_Font* font = file ? Ttf().OpenFontRW(file, 1, pixelSize) : nullptr;
+    if (!font) log::Error("text: cannot open a font at size " + std::to_string(pixelSize) + ": " + TTF_GetError());
+    return font;
+}
+
+// The Latin face, drawn at every size, keeps a font per size with its own
+// glyph cache; a fallback face is opened once and set to the size asked for.
 std::vector<TTF_Font*> TextRasterizer::Fonts(int pixelSize) {
     std::vector<TTF_Font*> fonts;
-    for (Face& face : faces_) {
-        auto it = face.sizes.find(pixelSize);
-        if (it == face.sizes.end()) {
-            SDL_RWops* file = SDL_RWFromFile(face.path.c_str(), "rb");
-            TTF_Font* font = file ? Ttf().OpenFontRW(file, 1, pixelSize) : nullptr;
-            if (!font) log::Error("text: cannot open a font at size " + std::to_string(pixelSize) + ": " + TTF_GetError());
-            it = face.sizes.emplace(pixelSize, font).first;  // a failure is remembered: one line per size
+    for (std::size_t i = 0; i < faces_.size(); ++i) {
+        Face& face = faces_[i];
+        TTF_Font* font = nullptr;
+        if (i == 0) {
+            auto it = face.sizes.find(pixelSize);
+            if (it == face.sizes.end())
+                it = face.sizes.emplace(pixelSize, Open(face, pixelSize)).first;  // a failure is remembered: one line per size
+            font = it->second;
+        } else if (!face.tried) {
+            face.tried = true;  // a failure is said once
+            font = face.resized = Open(face, pixelSize);
+            face.size = pixelSize;
+        } else if (face.resized && face.size != pixelSize && Ttf().SetFontSize(face.resized, pixelSize) == 0) {
+            face.size = pixelSize;
         }
-        if (it->second) fonts.push_back(it->second);
+        if (i > 0 && face.resized && face.size == pixelSize) font = face.resized;
+        if (font) fonts.push_back(font);
     }
     return fonts;
 }
@@ -268,7 +299,7 @@ std::vector<TextRasterizer::Line> TextRasterizer::LayOut(const std::u32string& t
 
 Texture TextRasterizer::Render(const std::string& text, int pixelSize, Color color, Alignment alignment,
                                int wrapWidth) {
-    if (!Ok() || text.empty() || pixelSize <= 0) return {};
+    if (text.empty() || pixelSize <= 0 || !Ok()) return {};
     std::vector<TTF_Font*> fonts = Fonts(std::min(pixelSize, 512));
     if (fonts.empty()) return {};
     std::u32string codes = DecodeUtf8(text);

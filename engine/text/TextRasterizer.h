@@ -4,11 +4,13 @@
 // face has no Latin letters or digits); each character takes the first face
 // that has it. Lines break at "\n" and, with a wrap width, at spaces or
 // between CJK characters (a word longer than a line breaks where it must).
-// Each pixel size opens its faces on their files, which FreeType reads as it
-// needs them: the CJK face's four megabytes of glyphs stay on disk until a
-// Chinese text is drawn, while every face's line metrics count from the start.
-// A missing font is one error line; with no font at all every string renders
-// empty.
+// The Latin face is opened on its file at each pixel size; the CJK face once,
+// set to each size as it is needed (opening it reads a third of a megabyte of
+// tables). FreeType reads glyphs as it needs them, so the CJK face's four
+// megabytes stay on disk until a Chinese text is drawn, while its line
+// metrics count for every line from the start. SDL_ttf itself is opened when
+// the first string is drawn. A missing font is one error line; with no font
+// at all (or no SDL_ttf) every string renders empty.
 #include <map>
 #include <string>
 #include <vector>
@@ -39,21 +41,32 @@ public:
     TextRasterizer(const TextRasterizer&) = delete;
     TextRasterizer& operator=(const TextRasterizer&) = delete;
 
-    bool Ok() const { return !faces_.empty(); }
+    // Opens SDL_ttf on first use; false without a font or the library.
+    bool Ok();
+    // Loads SDL_ttf ahead of the first string (from any thread); false when it cannot be opened.
+    static bool OpenLibrary();
 
     // The string in `color` on transparent pixels, lines aligned left,
     // centre or right by `alignment`; wrapWidth > 0 breaks lines that would
     // grow wider. An empty picture (0 x 0) for empty text or a failure.
     Texture Render(const std::string& text, int pixelSize, Color color, Alignment alignment, int wrapWidth);
 
+    // Faces opened at a size so far: one per size of the Latin face, one for
+    // each other face.
+    std::size_t FontOpens() const { return opens_; }
+
 private:
     struct Face {
         std::string path;
-        std::map<int, TTF_Font*> sizes;
+        std::map<int, TTF_Font*> sizes;  // the Latin face's
+        TTF_Font* resized = nullptr;     // another face's one font, now at `size`
+        int size = 0;
+        bool tried = false;
     };
     struct Run;
     struct Line;
 
+    TTF_Font* Open(const Face& face, int pixelSize);
     std::vector<TTF_Font*> Fonts(int pixelSize);
     std::vector<Line> LayOut(const std::u32string& text, const std::vector<TTF_Font*>& fonts, int wrapWidth) const;
     int Width(const std::u32string& text, std::size_t from, std::size_t to, const std::vector<TTF_Font*>& fonts) const;
@@ -61,6 +74,8 @@ private:
                           const std::vector<TTF_Font*>& fonts) const;
 
     std::vector<Face> faces_;
+    bool started_ = false, usable_ = false;
+    std::size_t opens_ = 0;
 };
 
 // UTF-8 to code points; malformed bytes become U+FFFD.

@@ -234,5 +234,27 @@ TEST_F(AssetLoading, ALocalizedPictureIsReadWhenFirstAskedFor) {
     std::filesystem::remove_all(folder);
 }
 
+// Icons too wait for the first screen that shows them, so the first frame
+// waits for no picture decoder: a damaged one is said once, then, and its
+// button shows no icon.
+TEST_F(AssetLoading, AnIconIsDecodedWhenFirstAskedFor) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "kel-late-icon";
+    std::filesystem::create_directories(folder / "icons");
+    std::FILE* f = std::fopen((folder / "icons" / "like.png").string().c_str(), "wb");
+    std::fputs("not a picture", f);
+    std::fclose(f);
+    content::LoadGeneratedAssets(clips, {folder.string(), kAssets});
+    EXPECT_TRUE(log.Lines().empty()) << "nothing decoded yet";
+
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(content::GeneratedIcon("like"), nullptr);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("generated picture unreadable, playing without it: " + (folder / "icons" / "like.png").string()));
+    std::shared_ptr<kel::Sprite> shop = content::GeneratedIcon("shop");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_GT(shop->Width(), 0);
+    EXPECT_EQ(content::GeneratedIcon("shop"), shop) << "decoded once";
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace presentationtest

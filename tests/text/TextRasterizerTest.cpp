@@ -71,6 +71,27 @@ TEST_F(TextRasterizerTest, EmptyOrBrokenInputGivesNoPictureOrReplacementCharacte
     EXPECT_GT(Render("\xff\xfe").width, 0);  // drawn as replacement boxes, no crash
 }
 
+// The CJK face is opened once and set to each size it is drawn at, the Latin
+// face once per size; a size met again draws as a rasterizer fresh to it would.
+TEST_F(TextRasterizerTest, TheCjkFaceOpensOnceAndDrawsEachSizeAsAFreshFaceWould) {
+    ASSERT_TRUE(rasterizer.Ok());
+    const int sizes[] = {32, 18, 24, 32, 18};
+    for (int size : sizes) {
+        SCOPED_TRACE(size);
+        for (const char* text : {"Score 分数", "使用 Kelvorin\n分数"}) {
+            Texture shared = rasterizer.Render(text, size, kWhite, Alignment::UpperLeft, 0);
+            TextRasterizer fresh;
+            Texture alone = fresh.Render(text, size, kWhite, Alignment::UpperLeft, 0);
+            ASSERT_GT(alone.width, 0);
+            EXPECT_EQ(shared.width, alone.width);
+            EXPECT_EQ(shared.height, alone.height);
+            EXPECT_EQ(shared.pixels, alone.pixels);
+        }
+    }
+    EXPECT_EQ(rasterizer.FontOpens(), 3u + 1u);  // DejaVu at 32, 18 and 24; the CJK face once
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 TEST_F(TextRasterizerTest, CentredLinesShareTheMiddle) {
     Texture t = Render("wide line here\nab", 0, Alignment::UpperCenter);
     int line = LineHeight();

@@ -335,6 +335,30 @@ TEST_F(DrawingTest, APanelOfPicturesAndLabelsIsOneCallAndEachPictureKeepsItsEdge
     EXPECT_GT(BrightPixels(frame, FromCanvasCentre({-300, 350}), FromCanvasCentre({300, 250})), 200);
 }
 
+// Each program is compiled, and the atlas's first page made, when a frame
+// first draws with it: a frame that only clears (an empty canvas over it)
+// waits for neither.
+TEST_F(DrawingTest, ProgramsAndTheAtlasPageAreMadeWhenAFrameFirstNeedsThem) {
+    const gl::GlRenderer& renderer = window->Renderer();
+    MakeCamera("Cam", kSky);
+    Canvas* canvas = MakeCanvas("Panel");
+    EXPECT_TRUE(LooksLike(PixelAt(Draw(), At(0.5f, 0.5f)), kSky));
+    EXPECT_EQ(renderer.ProgramsBuilt(), 0);
+    EXPECT_EQ(renderer.Atlas().PageCount(), 0);
+
+    MakeImage(*canvas, "Bar", {0, 0}, {400, 40}, kBlue);
+    EXPECT_TRUE(LooksLike(PixelAt(Draw(), FromCanvasCentre({0, 0})), kBlue));
+    EXPECT_EQ(renderer.ProgramsBuilt(), 1);  // the quads'
+    EXPECT_EQ(renderer.Atlas().PageCount(), 1);
+
+    MakeQuad("Piece", Unlit(kRed), {0, 3, 0}, 1);
+    Texture frame = Draw();
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.2f)), kRed));
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.5f)), kBlue));
+    EXPECT_EQ(renderer.ProgramsBuilt(), 2);  // and the plain mesh's
+    EXPECT_TRUE(renderer.Ok()) << renderer.Error();
+}
+
 TEST_F(DrawingTest, NoCameraClearsToBlackInsteadOfLeavingOldPixels) {
     Camera* cam = MakeCamera("Cam", kSky);
     EXPECT_TRUE(LooksLike(PixelAt(Draw(), At(0.5f, 0.5f)), kSky));
