@@ -6,6 +6,7 @@
 //
 //   GameWorld world;                                   // Rules(): the fake SDK, the clock at a fixed day
 //   GameWorld world(GameWorld::Rules({2026, 1, 31}));  // another day
+//   GameWorld world(GameWorld::WithUi());              // Rules() with the UI
 //   GameWorld world(GameWorld::Play());                // Rules() with the UI, a fresh start, a fixed seed
 //   GameWorld world(GameWorld::Shop());                // Rules() with the UI, English, a fresh start
 //   GameWorld world(GameWorld::Screens(bridge));       // a real SDK bridge, the UI, the data folder,
@@ -70,6 +71,11 @@ public:
     static Setup Rules(kel::Date today = {2026, 3, 7}) {
         Setup setup;
         setup.today = today;
+        return setup;
+    }
+    static Setup WithUi() {
+        Setup setup = Rules();
+        setup.ui = true;
         return setup;
     }
     static Setup Play() {

@@ -86,7 +86,7 @@ void Count(benchmark::State& state, Scene scene) {
     auto owned = std::make_unique<QuietSdk>();
     QuietSdk& sdk = *owned;
     BenchGame game(1, std::move(owned));
-    QuietLog log(game.world.log);
+    QuietLog log(game.log);
     if (scene == Scene::Fall) benchgame::StandTowerForFall();
     benchgame::PutBallOnTop(game);
     for (int i = 0; i < 300; ++i) game.Frame();  // past the first landing: pools and caches filled

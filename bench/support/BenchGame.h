@@ -1,6 +1,8 @@
 #pragma once
 // The real tower scene booted as the game boots it, headless, with no audio
 // backend and no drawing, for the benchmarks that time or count its frames.
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "content/Content.h"
@@ -21,30 +23,25 @@ namespace benchgame {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kFallBottom = -50.0f;  // below the last ring of a level-1 tower
 
-struct BenchGame {
-    gametest::GameWorld world;
-
+struct BenchGame : gametest::GameWorld {
     // sdk: the bridge the game talks to (the tests' recording double when none).
-    explicit BenchGame(int level = 1, std::unique_ptr<kel::NativeBridge> sdk = nullptr) : world(Setup(std::move(sdk))) {
+    explicit BenchGame(int level = 1, std::unique_ptr<kel::NativeBridge> sdk = nullptr)
+        : GameWorld(WithBridge(std::move(sdk))) {
         kel::resources::Clear();
         kel::Random::Seed(5);
         kel::Screen::SetSize(720, 1280);
-        kel::InstallUi(*world.engine);
         kel::Prefs::SetInt("tLevel", level);
-        content::RegisterContent();
-        world.engine->LoadSceneNow("boot");
-        while (!Started()) Frame();
+        if (!Boot()) {
+            std::fprintf(stderr, "the tower scene never started\n");
+            std::abort();
+        }
     }
-    static gametest::GameWorld::Setup Setup(std::unique_ptr<kel::NativeBridge> sdk) {
-        gametest::GameWorld::Setup setup = gametest::GameWorld::Rules();
+    static Setup WithBridge(std::unique_ptr<kel::NativeBridge> sdk) {
+        Setup setup = WithUi();
         setup.bridge = std::move(sdk);
         return setup;
     }
-    static bool Started() {
-        return TiaoTiaoGameManager::Instance && TiaoTiaoGameManager::Instance->HasStarted() && TMap::Instance &&
-               TMap::Instance->MapRoot();
-    }
-    void Frame() { world.engine->Frame(kFrame); }
+    void Frame() { engine->Frame(kFrame); }
     TBall& Ball() { return *TMap::Instance->ball; }
 };
 

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "shared/World.h"
 
 namespace kel {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public ::testing::Test, public gametest::World {
 protected:
     AudioTest() : recorder(audio::InstallRecording()) {
         source = CreateObject("sound")->AddComponent<AudioSource>();
@@ -23,7 +24,6 @@ protected:
     std::shared_ptr<AudioClip> Clip(const char* name) { return MakeClip(name, std::vector<std::int16_t>(441)); }
 
     RecordingAudioBackend& recorder;
-    Engine engine;
     AudioSource* source;
 };
 

@@ -28,25 +28,21 @@
 namespace presentationtest {
 namespace {
 
-class LocalizedScreensTest : public ::testing::Test {
+class LocalizedScreensTest : public ::testing::Test, public gametest::GameWorld {
 protected:
+    LocalizedScreensTest() : GameWorld(WithUi()) {}
     void Boot(kel::SystemLanguage language) {
         kel::resources::Clear();
         kel::Device::OverrideLanguage(language);
         kel::Screen::SetSize(720, 1280);
-        world = std::make_unique<gametest::GameWorld>();
-        kel::InstallUi(*world->engine);
-        content::RegisterContent();
-        world->engine->LoadSceneNow("boot");
-        ASSERT_TRUE(world->runner->StepUntil([] { return TMap::Instance && UIManager::Instance; }, 60));
-        world->Step(2);
+        ASSERT_TRUE(GameWorld::Boot());
+        Step(2);
     }
     ~LocalizedScreensTest() override {
-        world.reset();
+        Stop();
         kel::Device::OverrideLanguage(std::nullopt);
         kel::messages::Clear();
     }
-    std::unique_ptr<gametest::GameWorld> world;
 };
 
 TEST_F(LocalizedScreensTest, EveryLabelThatCodeDoesNotWriteCarriesAKeyOfTheTable) {
@@ -55,7 +51,7 @@ TEST_F(LocalizedScreensTest, EveryLabelThatCodeDoesNotWriteCarriesAKeyOfTheTable
     // Numbers and composed texts that the panels write themselves.
     std::set<const kel::Text*> written = {ui.InGamePanel->txtScore, ui.InGamePanel->txtLevel,
                                           ui.InGamePanel->txtStage, ui.GameOverPanel->dones};
-    kel::SceneObject* overlay = world->engine->KeepAliveScene().FindRoot("SdkOverlay");
+    kel::SceneObject* overlay = engine->KeepAliveScene().FindRoot("SdkOverlay");
     ASSERT_NE(overlay, nullptr);
     written.insert(overlay->FindDescendant("Countdown")->GetComponent<kel::Text>());
     for (const char* name : {"txtNextLevel", "ScoreLine"})

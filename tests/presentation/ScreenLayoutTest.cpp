@@ -72,36 +72,33 @@ struct ScreenSize {
     int width, height;
 };
 
-class ScreenLayoutTest : public ::testing::TestWithParam<ScreenSize> {
+class ScreenLayoutTest : public ::testing::TestWithParam<ScreenSize>, public gametest::GameWorld {
 protected:
+    ScreenLayoutTest() : GameWorld(WithUi()) {}
     void SetUp() override {
         kel::resources::Clear();
         kel::Screen::SetSize(GetParam().width, GetParam().height);
         content::UseAdViews({[this] { return ads; }, {}, {}, {}});
-        world = std::make_unique<gametest::GameWorld>();
-        ui_ = &kel::InstallUi(*world->engine);
-        content::RegisterContent();
-        world->engine->LoadSceneNow("boot");
-        ASSERT_TRUE(world->runner->StepUntil([] { return TMap::Instance && UIManager::Instance; }, 60));
-        world->Step(2);
+        ASSERT_TRUE(Boot());
+        Step(2);
         banner = Overlay("Banner");
         ASSERT_NE(banner, nullptr);
     }
     ~ScreenLayoutTest() override {
-        world.reset();
+        Stop();
         content::UseAdViews({});
         kel::messages::Clear();
         kel::Screen::SetSize(720, 1280);
     }
 
     kel::SceneObject* Overlay(const std::string& name) const {
-        kel::SceneObject* overlay = world->engine->KeepAliveScene().FindRoot("SdkOverlay");
+        kel::SceneObject* overlay = engine->KeepAliveScene().FindRoot("SdkOverlay");
         return overlay ? overlay->FindDescendant(name) : nullptr;
     }
 
     // Lays out what is shown now and checks it, `roots` being what covers the rest.
     void Check(const std::string& screen, std::vector<const kel::SceneObject*> roots) {
-        world->Step();
+        Step();
         std::vector<Element> shown;
         for (const kel::SceneObject* root : roots) {
             EXPECT_TRUE(root->ActiveInHierarchy()) << screen << ": " << root->name << " is not shown";
@@ -123,10 +120,8 @@ protected:
             }
     }
 
-    std::unique_ptr<gametest::GameWorld> world;
     content::AdViewState ads;  // what the stand-in SDK shows
     kel::SceneObject* banner = nullptr;
-    kel::UiSystem* ui_ = nullptr;
 };
 
 TEST_P(ScreenLayoutTest, EveryScreenFitsAndNothingCoversAnything) {
@@ -166,11 +161,11 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsAndNothingCoversAnything) {
         // The banner stays up under the ad, and what lies over it is the ad.
         ASSERT_TRUE(banner->ActiveInHierarchy());
         glm::vec2 middle = kel::RectOf(*banner)->ScreenRect().Center();
-        EXPECT_TRUE(Within(ui_->Raycast(middle), Overlay(view))) << view << " is drawn under the banner";
+        EXPECT_TRUE(Within(GameWorld::ui->Raycast(middle), Overlay(view))) << view << " is drawn under the banner";
     }
     ads = {};
 
-    kel::SceneObject* push = world->engine->KeepAliveScene().FindRoot("PushCanvas");
+    kel::SceneObject* push = engine->KeepAliveScene().FindRoot("PushCanvas");
     ASSERT_NE(push, nullptr);
     kel::SceneObject* pushgo = push->FindDescendant("pushgo");
     ASSERT_NE(pushgo, nullptr);
