@@ -14,6 +14,7 @@
 #include "bench/support/BenchGame.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdk/NativeBridge.h"
+#include "engine/ui/Input.h"
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -73,7 +74,15 @@ struct QuietLog {
     QuietLog& operator=(const QuietLog&) = delete;
 };
 
-enum class Scene { Fall, Bounce, Turn };
+enum class Scene { Fall, Bounce, Turn, Drag };
+
+// A finger held on the tower, sliding a few pixels left and right in turn:
+// the tower turns through the game's own drag path, back and forth over the
+// piece the ball bounces on.
+void Slide(long long frame) {
+    const float x = 360.0f + (frame % 2 == 0 ? 6.0f : -6.0f);
+    kel::Input::SetPointer({x, 900.0f}, true);
+}
 
 void TurnRings(float degrees) {
     for (TiaoRoad* ring : gametest::Rings()) {
@@ -89,11 +98,15 @@ void Count(benchmark::State& state, Scene scene) {
     QuietLog log(game.log);
     if (scene == Scene::Fall) benchgame::StandTowerForFall();
     benchgame::PutBallOnTop(game);
-    for (int i = 0; i < 300; ++i) game.Frame();  // past the first landing: pools and caches filled
+    for (int i = 0; i < 300; ++i) {  // past the first landing (and drag): pools and caches filled
+        if (scene == Scene::Drag) Slide(i);
+        game.Frame();
+    }
     long long frames = 0, count = 0, bytes = 0;
     const long long callsBefore = sdk.calls, linesBefore = log.lines;
     for (auto _ : state) {
         if (scene == Scene::Turn) TurnRings(1);
+        if (scene == Scene::Drag) Slide(frames);
         long long before = allocations.load(), beforeBytes = allocatedBytes.load();
         game.Frame();
         count += allocations.load() - before;
@@ -112,6 +125,7 @@ void Count(benchmark::State& state, Scene scene) {
 void BM_FallFrameAllocations(benchmark::State& state) { Count(state, Scene::Fall); }
 void BM_BounceFrameAllocations(benchmark::State& state) { Count(state, Scene::Bounce); }
 void BM_TurnFrameAllocations(benchmark::State& state) { Count(state, Scene::Turn); }
+void BM_DragFrameAllocations(benchmark::State& state) { Count(state, Scene::Drag); }
 
 }  // namespace
 
@@ -119,3 +133,4 @@ void BM_TurnFrameAllocations(benchmark::State& state) { Count(state, Scene::Turn
 BENCHMARK(BM_FallFrameAllocations)->Iterations(2000);
 BENCHMARK(BM_BounceFrameAllocations)->Iterations(2000);
 BENCHMARK(BM_TurnFrameAllocations)->Iterations(2000);
+BENCHMARK(BM_DragFrameAllocations)->Iterations(2000);

@@ -46,7 +46,9 @@ private:
 // once in steady bouncing, waiting on this object until bounces take them.
 class SplashPool final : public kel::Behaviour {
 public:
-    static constexpr std::size_t kAhead = SplashLife::kKept + 2;  // the standing ones and two shrinking
+    // The standing ones and three shrinking: bounces close together overlap
+    // their fades (nine were in use at once in the turning benchmark).
+    static constexpr std::size_t kAhead = SplashLife::kKept + 3;
     kel::TemplateRef splash;
 
 private:

@@ -53,9 +53,9 @@ UiSystem::Handler UiSystem::FindHandler(SceneObject* from) {
 template <class I, class Fn>
 void UiSystem::Send(const Handler& h, Fn&& deliver) {
     if (!Alive(h)) return;
-    std::vector<Behaviour*> receivers;  // a handler may add behaviours
-    for (auto& b : h.object->Behaviours()) receivers.push_back(b.get());
-    for (Behaviour* b : receivers) {
+    auto receivers = receivers_.Take();  // a handler may add behaviours
+    for (auto& b : h.object->Behaviours()) receivers->push_back(b.get());
+    for (Behaviour* b : *receivers) {
         auto* target = As<I>(b);
         if (!target || !b->IsEnabled() || b->Object().IsDestroyed()) continue;
         LogFailure([&] { deliver(*target); }, [&] { return "UI event on '" + b->Object().name + "' failed"; });

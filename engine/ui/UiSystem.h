@@ -25,6 +25,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ScratchLists.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace kel {
@@ -64,6 +65,7 @@ private:
     // Witnesses join this action only so that their death is noticed (an
     // owner leaves every action when it dies); renewed with every press.
     std::unique_ptr<Action<>> lifeline_;
+    ScratchLists<Behaviour*> receivers_;  // an event's receivers, kept for their capacity (a drag sends one a frame)
     Handler press_, down_, up_, click_, drag_;
     glm::vec2 pressPosition_{0, 0};
     bool pressing_ = false;
