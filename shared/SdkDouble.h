@@ -99,13 +99,14 @@ public:
 private:
     struct Class final : kel::NativeClass {};
 
-    const SdkCall& Arrive(const kel::NativeClassHandle& cls, const std::string& method,
-                          const std::vector<std::string>& args) {
+    // A copy: a call made from onCall grows the list, which may move it.
+    SdkCall Arrive(const kel::NativeClassHandle& cls, const std::string& method,
+                   const std::vector<std::string>& args) {
         if (!inner_ && !dynamic_cast<const Class*>(cls.get())) throw kel::NativeError("a handle this bridge never made");
-        calls.emplace_back(method, args);
-        if (onCall) onCall(calls.back());
+        SdkCall call = calls.emplace_back(method, args);
+        if (onCall) onCall(call);
         if (failCall) failCall();
-        return calls.back();
+        return call;
     }
 
     std::unique_ptr<kel::NativeBridge> inner_;
