@@ -1,6 +1,10 @@
 // Heap allocations of a steady frame of the real tower scene: this program
 // replaces the global operator new, so every allocation of the process is
-// counted, and each benchmark reports how many fell into its frames.
+// counted, and each benchmark reports how many fell into its frames
+// (allocs_per_frame, bytes_per_frame). It also stands in for the C library's
+// malloc, calloc and realloc, so mallocs_per_frame counts every block the
+// process takes from the heap in those frames, any thread's: operator new's
+// and those of the C libraries (SQLite, Bullet) that operator new never sees.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -19,6 +23,7 @@
 namespace {
 std::atomic<long long> allocations{0};
 std::atomic<long long> allocatedBytes{0};
+std::atomic<long long> mallocs{0};
 
 void* Allocate(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
@@ -27,6 +32,26 @@ void* Allocate(std::size_t size) {
     throw std::bad_alloc();
 }
 }  // namespace
+
+// glibc's own entry points, which a program's malloc may hand on to.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+
+void* malloc(std::size_t size) {
+    mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) {
+    mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
+}
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
@@ -102,21 +127,23 @@ void Count(benchmark::State& state, Scene scene) {
         if (scene == Scene::Drag) Slide(i);
         game.Frame();
     }
-    long long frames = 0, count = 0, bytes = 0;
+    long long frames = 0, count = 0, bytes = 0, blocks = 0;
     const long long callsBefore = sdk.calls, linesBefore = log.lines;
     for (auto _ : state) {
         if (scene == Scene::Turn) TurnRings(1);
         if (scene == Scene::Drag) Slide(frames);
-        long long before = allocations.load(), beforeBytes = allocatedBytes.load();
+        long long before = allocations.load(), beforeBytes = allocatedBytes.load(), beforeBlocks = mallocs.load();
         game.Frame();
         count += allocations.load() - before;
         bytes += allocatedBytes.load() - beforeBytes;
+        blocks += mallocs.load() - beforeBlocks;
         ++frames;
         if (scene == Scene::Fall && benchgame::FallIsOver(game)) benchgame::PutBallOnTop(game);
     }
     const auto perFrame = [frames](long long n) { return static_cast<double>(n) / static_cast<double>(frames); };
     state.counters["allocs_per_frame"] = perFrame(count);
     state.counters["bytes_per_frame"] = perFrame(bytes);
+    state.counters["mallocs_per_frame"] = perFrame(blocks);
     // What the frames still sent and said, so the figure is seen to count them.
     state.counters["sdk_calls_per_frame"] = perFrame(sdk.calls - callsBefore);
     state.counters["log_lines_per_frame"] = perFrame(log.lines - linesBefore);

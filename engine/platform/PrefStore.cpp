@@ -245,17 +245,18 @@ struct PrefStore::Impl {
 
     void WaitAtMost(int ms) { waitBudgetMs = ms; }
 
-    // Runs one write statement; the SQLite result code.
+    // Runs one write statement; the SQLite result code. Texts are bound
+    // without a copy: the step reads them, and StmtUse clears them after.
     int Apply(std::string_view key, const std::optional<Value>& value) {
         StmtUse use(value ? upsert.get() : erase.get());
         sqlite3_stmt* s = use.get();
-        sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         if (value && value->isInt) {
             sqlite3_bind_text(s, 2, "int", -1, SQLITE_STATIC);
             sqlite3_bind_int(s, 3, value->number);
         } else if (value) {
             sqlite3_bind_text(s, 2, "text", -1, SQLITE_STATIC);
-            sqlite3_bind_text64(s, 3, value->text.data(), value->text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            sqlite3_bind_text64(s, 3, value->text.data(), value->text.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
         int rc = sqlite3_step(s);
         return rc == SQLITE_DONE ? rc : sqlite3_extended_errcode(db.get());
@@ -308,10 +309,10 @@ struct PrefStore::Impl {
         return it == waiting.end() ? nullptr : &it->second;
     }
 
-    // Steps the select for key; true when a row is there.
+    // Steps the select for key (bound without a copy, as in Apply); true when a row is there.
     bool FindRow(sqlite3_stmt* s, std::string_view key) {
         WaitAtMost(kReadWaitMs);
-        sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         int rc = sqlite3_step(s);
         if (rc == SQLITE_ROW) return true;
         if (rc != SQLITE_DONE)
