@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "shared/World.h"
 
 namespace {
 
@@ -17,7 +18,9 @@ public:
     void Start() override { g_events.push_back("start " + Object().name); }
 };
 
-TEST(KeepAliveInBuilder, KeptRootsWakeInBuildOrderAndSurviveReplacement) {
+class KeepAliveInBuilder : public ::testing::Test, public gametest::World {};
+
+TEST_F(KeepAliveInBuilder, KeptRootsWakeInBuildOrderAndSurviveReplacement) {
     g_events.clear();
     kel::scenes::Register("keep-alive-test", [](kel::Scene& scene) {
         kel::SceneObject* first = scene.CreateObject("first");
@@ -27,17 +30,16 @@ TEST(KeepAliveInBuilder, KeptRootsWakeInBuildOrderAndSurviveReplacement) {
     });
     kel::scenes::Register("keep-alive-empty", [](kel::Scene&) {});
 
-    kel::Engine engine;
-    engine.LoadSceneNow("keep-alive-test");
+    engine->LoadSceneNow("keep-alive-test");
     EXPECT_EQ(g_events, (std::vector<std::string>{"create first", "create second"}));
-    EXPECT_NE(engine.KeepAliveScene().FindRoot("first"), nullptr);
-    EXPECT_EQ(engine.ActiveScene()->FindRoot("first"), nullptr);
+    EXPECT_NE(engine->KeepAliveScene().FindRoot("first"), nullptr);
+    EXPECT_EQ(engine->ActiveScene()->FindRoot("first"), nullptr);
 
-    engine.Frame(1.0f / 60);
+    engine->Frame(1.0f / 60);
     EXPECT_EQ(g_events.size(), 4u);
 
     kel::LoadScene("keep-alive-empty");
-    engine.Frame(1.0f / 60);
+    engine->Frame(1.0f / 60);
     EXPECT_NE(kel::FindObject("first"), nullptr);
     EXPECT_EQ(kel::FindObject("second"), nullptr);
 }

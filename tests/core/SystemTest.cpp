@@ -4,6 +4,7 @@
 
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Engine.h"
+#include "shared/World.h"
 
 namespace kel::testing {
 namespace {
@@ -27,15 +28,15 @@ struct Spawner : EngineSystem {
     }
 };
 
-TEST(EngineSystems, SystemAddedDuringAPhaseJoinsThatPhase) {
-    Engine engine;
-    HeadlessRunner runner(engine);
-    engine.AddSystem(std::make_unique<Spawner>())->engine = &engine;
+class EngineSystems : public ::testing::Test, public gametest::World {};
 
-    runner.Step(2);
+TEST_F(EngineSystems, SystemAddedDuringAPhaseJoinsThatPhase) {
+    engine->AddSystem(std::make_unique<Spawner>())->engine = engine.get();
 
-    EXPECT_EQ(engine.GetSystem<Counted<0>>()->steps, 2);
-    EXPECT_EQ(engine.GetSystem<Counted<4>>()->steps, 2);
+    runner->Step(2);
+
+    EXPECT_EQ(engine->GetSystem<Counted<0>>()->steps, 2);
+    EXPECT_EQ(engine->GetSystem<Counted<4>>()->steps, 2);
 }
 
 }  // namespace

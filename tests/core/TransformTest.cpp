@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "shared/World.h"
 #include "tests/core/CoreFixture.h"
 
 namespace kel::testing {
@@ -38,7 +39,10 @@ float AngleBetween(glm::quat a, glm::quat b) {
     return glm::degrees(2 * std::atan2(glm::length(a - b), glm::length(a + b)));
 }
 
-TEST(TransformTest, EulerMeansZThenXThenYAboutWorldAxes) {
+// The graph moves live objects through the current engine.
+class TransformTest : public ::testing::Test, public gametest::World {};
+
+TEST_F(TransformTest, EulerMeansZThenXThenYAboutWorldAxes) {
     const glm::vec3 table[] = {{90, 0, 0}, {0, 90, 0}, {0, 0, 90}, {30, 45, 60}, {-20, 170, 300}, {90, 0, 30}};
     for (glm::vec3 e : table) {
         glm::quat q = QuatFromEuler(e);
@@ -49,7 +53,7 @@ TEST(TransformTest, EulerMeansZThenXThenYAboutWorldAxes) {
 
 // Euler (90, 0, 30k) lays a piece modelled in its XY plane flat on the ring,
 // its +X edge pointing into sector k.
-TEST(TransformTest, EulerNinetyZeroThirtyKLaysAPieceFlatInSectorK) {
+TEST_F(TransformTest, EulerNinetyZeroThirtyKLaysAPieceFlatInSectorK) {
     for (int k = 0; k < 12; ++k) {
         float a = glm::radians(30.0f * k);
         glm::quat q = QuatFromEuler({90, 0, 30.0f * k});
@@ -59,7 +63,7 @@ TEST(TransformTest, EulerNinetyZeroThirtyKLaysAPieceFlatInSectorK) {
     }
 }
 
-TEST(TransformTest, WorldRotationSetUnderATurnedParentReadsBack) {
+TEST_F(TransformTest, WorldRotationSetUnderATurnedParentReadsBack) {
     SceneObject ring("Ring");
     ring.transform.SetEulerAngles({0, 137, 0});
     SceneObject* piece = ring.CreateChild("Piece");
@@ -69,7 +73,7 @@ TEST(TransformTest, WorldRotationSetUnderATurnedParentReadsBack) {
     }
 }
 
-TEST(TransformTest, EulerFromQuatRoundTrips) {
+TEST_F(TransformTest, EulerFromQuatRoundTrips) {
     struct Case {
         glm::vec3 euler;
         bool canonical;  // read back as written (x strictly within (-90, 90), angles wrapped to [0, 360))
@@ -100,11 +104,10 @@ TEST(TransformTest, EulerFromQuatRoundTrips) {
     }
 }
 
-TEST(TransformTest, SetParentKeepsWorldPlacementOrLocalValues) {
+TEST_F(TransformTest, SetParentKeepsWorldPlacementOrLocalValues) {
     const glm::vec3 worldPos(4, 0, 1);
     const glm::quat worldRot = QuatFromEuler({30, 10, 0});
-    Engine engine;  // the graph moves live objects through the current engine
-    Scene& scene = engine.KeepAliveScene();
+    Scene& scene = engine->KeepAliveScene();
     SceneObject* parent = scene.CreateObject("Parent");
     parent->transform.SetPosition({1, 2, 3});
     parent->transform.SetEulerAngles({0, 90, 0});
@@ -136,9 +139,8 @@ TEST(TransformTest, SetParentKeepsWorldPlacementOrLocalValues) {
 
 // World values are cached: every change above an object that was just read
 // must show at its next read.
-TEST(TransformTest, WorldValuesFollowEveryChangeAboveThem) {
-    Engine engine;
-    Scene& scene = engine.KeepAliveScene();
+TEST_F(TransformTest, WorldValuesFollowEveryChangeAboveThem) {
+    Scene& scene = engine->KeepAliveScene();
     SceneObject* top = scene.CreateObject("Top");
     SceneObject* middle = top->CreateChild("Middle");
     SceneObject* leaf = middle->CreateChild("Leaf");
@@ -162,9 +164,8 @@ TEST(TransformTest, WorldValuesFollowEveryChangeAboveThem) {
     ExpectNear(leaf->transform.Position(), {0, 0, -3});
 }
 
-TEST(TransformTest, RotateAroundTurnsPositionAndRotationAboutAWorldPoint) {
-    Engine engine;
-    SceneObject* ring = engine.KeepAliveScene().CreateObject("Ring");
+TEST_F(TransformTest, RotateAroundTurnsPositionAndRotationAboutAWorldPoint) {
+    SceneObject* ring = engine->KeepAliveScene().CreateObject("Ring");
     ring->transform.SetPosition({0, -3.5f, 0});
     ring->transform.SetEulerAngles({0, 40, 0});
     SceneObject* piece = ring->CreateChild("MovePiece");

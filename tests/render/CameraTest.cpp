@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "shared/World.h"
 
 namespace kel {
 namespace {
@@ -12,8 +13,10 @@ glm::vec3 ToNdc(const Camera& cam, float aspect, glm::vec3 world) {
     return glm::vec3(clip) / clip.w;
 }
 
-TEST(CameraMain, TaggedFirstThenLowestDepthAmongEnabled) {
-    Engine engine;
+class CameraMain : public ::testing::Test, public gametest::World {};
+using CameraMatrices = CameraMain;
+
+TEST_F(CameraMain, TaggedFirstThenLowestDepthAmongEnabled) {
     EXPECT_EQ(Camera::Main(), nullptr);
     auto* ui = CreateObject("ui")->AddComponent<Camera>();
     ui->depth = 1;
@@ -27,8 +30,7 @@ TEST(CameraMain, TaggedFirstThenLowestDepthAmongEnabled) {
     EXPECT_EQ(Camera::AllByDepth(), (std::vector<Camera*>{world}));
 }
 
-TEST(CameraMatrices, LooksAlongForwardWithRightToTheRight) {
-    Engine engine;
+TEST_F(CameraMatrices, LooksAlongForwardWithRightToTheRight) {
     auto* cam = CreateObject("cam")->AddComponent<Camera>();
     cam->GetTransform().SetPosition({0, 2, -8});
     glm::vec4 ahead = cam->ViewMatrix() * glm::vec4(0, 2, 0, 1);
@@ -42,8 +44,7 @@ TEST(CameraMatrices, LooksAlongForwardWithRightToTheRight) {
     EXPECT_NEAR((cam->ViewMatrix() * glm::vec4(5, 0, 0, 1)).z, -5, 1e-4f);
 }
 
-TEST(CameraMatrices, OrthographicSizeIsHalfTheViewHeight) {
-    Engine engine;
+TEST_F(CameraMatrices, OrthographicSizeIsHalfTheViewHeight) {
     auto* cam = CreateObject("cam")->AddComponent<Camera>();
     cam->orthographic = true;
     cam->orthographicSize = 9;

@@ -4,12 +4,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/render/MeshRenderer.h"
+#include "shared/World.h"
 
 namespace kel {
 namespace {
 
-TEST(SharedMaterial, RecolouringReachesEveryCopyBeforeAndAfter) {
-    Engine engine;
+class SharedMaterial : public ::testing::Test, public gametest::World {};
+
+TEST_F(SharedMaterial, RecolouringReachesEveryCopyBeforeAndAfter) {
     auto pieces = MakeMaterial("PieceMaterila", Hex(0x808080));
     auto mesh = std::make_shared<const Mesh>();
     Template piece{"piece", [&](SceneObject& root) {
@@ -18,10 +20,10 @@ TEST(SharedMaterial, RecolouringReachesEveryCopyBeforeAndAfter) {
                        r->material = pieces;
                    }};
     std::vector<MeshRenderer*> renderers;
-    for (int i = 0; i < 3; ++i) renderers.push_back(engine.Instantiate(piece)->GetComponent<MeshRenderer>());
+    for (int i = 0; i < 3; ++i) renderers.push_back(engine->Instantiate(piece)->GetComponent<MeshRenderer>());
 
     pieces->color = Hex(0x33aaff);
-    renderers.push_back(engine.Instantiate(piece)->GetComponent<MeshRenderer>());
+    renderers.push_back(engine->Instantiate(piece)->GetComponent<MeshRenderer>());
     for (MeshRenderer* r : renderers) EXPECT_EQ(r->material->color, Hex(0x33aaff));
 
     // A renderer given its own material leaves the shared one alone.

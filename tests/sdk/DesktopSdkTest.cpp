@@ -25,15 +25,15 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-class DesktopSdkTest : public ::testing::Test {
+class DesktopSdkTest : public ::testing::Test, public SdkScene {
 protected:
     DesktopSdkTest() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kel-sdk-XXXXXX").string();
         dir = ::mkdtemp(pattern.data());
         kel::DataFolder::Set(dir);
         Install(true);
-        scene.engine->AddSystem(std::make_unique<kel::DesktopSdkTicker>());
-        scene.ads->adsIncentCallBack.Add(&listener, [this](const std::string& r) {
+        engine->AddSystem(std::make_unique<kel::DesktopSdkTicker>());
+        ads->adsIncentCallBack.Add(&listener, [this](const std::string& r) {
             results.push_back(r);
             resultTimes.push_back(kel::Time::UnscaledSinceStart());
         });
@@ -58,9 +58,7 @@ protected:
     }
 
     std::string dir;  // the data folder, removed afterwards
-    kel::LogCapture log;
-    SdkScene scene;
-    kel::DesktopSdk* sdk = nullptr;
+    kel::DesktopSdk* sdk = nullptr;  // the bridge; SdkScene::sdk is the game's SdkHelper
     kel::ActionOwner listener;
     std::vector<std::string> results;  // every rewarded-video result handed to the ad manager
     std::vector<double> resultTimes;   // unscaled time at which each arrived
@@ -82,13 +80,13 @@ private:
 TEST_F(DesktopSdkTest, ARewardedVideoPaysAfterThreeSecondsOfUnscaledTimeEvenAtTimeScaleZero) {
     kel::Time::SetTimeScale(0);  // as at game over
     auto* button = kel::CreateObject("Revive")->AddComponent<FrameRequester>();
-    scene.runner->Step();
+    runner->Step();
     EXPECT_EQ(sdk->CurrentView().kind, kel::AdView::RewardedVideo);
     EXPECT_FLOAT_EQ(sdk->CurrentView().remaining, 3);
-    scene.runner->RunFor(2.9);
+    runner->RunFor(2.9);
     EXPECT_THAT(results, IsEmpty());
     EXPECT_NEAR(sdk->CurrentView().remaining, 0.1, 0.02);
-    scene.runner->RunFor(0.2);
+    runner->RunFor(0.2);
     ASSERT_THAT(results, ElementsAre("1"));
     // Never early, whatever part of its frame the request came in.
     EXPECT_GE(resultTimes[0] - button->requestedAt, 3.0 - 1e-4);
@@ -97,59 +95,59 @@ TEST_F(DesktopSdkTest, ARewardedVideoPaysAfterThreeSecondsOfUnscaledTimeEvenAtTi
 }
 
 TEST_F(DesktopSdkTest, ASkippedVideoPaysNothing) {
-    scene.sdk->adsIncentivizedAd();
-    scene.runner->RunFor(1);
+    SdkScene::sdk->adsIncentivizedAd();
+    runner->RunFor(1);
     sdk->SkipVideo();
     EXPECT_EQ(sdk->CurrentView().kind, kel::AdView::None);
-    scene.runner->Step();
+    runner->Step();
     EXPECT_THAT(results, ElementsAre("0"));
-    scene.runner->RunFor(5);
+    runner->RunFor(5);
     EXPECT_THAT(results, ElementsAre("0"));
 }
 
 TEST_F(DesktopSdkTest, ARequestWhileAnotherVideoShowsGetsItsOwnFailure) {
-    scene.sdk->adsIncentivizedAd();
-    scene.sdk->adsIncentivizedAd();
-    scene.runner->Step();
+    SdkScene::sdk->adsIncentivizedAd();
+    SdkScene::sdk->adsIncentivizedAd();
+    runner->Step();
     EXPECT_THAT(results, ElementsAre("0"));
-    scene.runner->RunFor(3.1);
+    runner->RunFor(3.1);
     EXPECT_THAT(results, ElementsAre("0", "1"));
 }
 
 TEST_F(DesktopSdkTest, WithNoFillNothingIsReadyAndTheVideoFailsAtOnce) {
     Install(false);
-    EXPECT_FALSE(scene.sdk->adsIncentivizedAdReady());
-    EXPECT_FALSE(scene.sdk->adsVideoAdReady());
-    scene.sdk->adsIncentivizedAd();
+    EXPECT_FALSE(SdkScene::sdk->adsIncentivizedAdReady());
+    EXPECT_FALSE(SdkScene::sdk->adsVideoAdReady());
+    SdkScene::sdk->adsIncentivizedAd();
     EXPECT_THAT(results, ElementsAre("0"));
-    scene.sdk->adsInterstitialAd();
-    scene.runner->RunFor(6);
+    SdkScene::sdk->adsInterstitialAd();
+    runner->RunFor(6);
     EXPECT_EQ(sdk->CurrentView().kind, kel::AdView::None);
     EXPECT_FALSE(sdk->CurrentView().bannerShown);
 }
 
 TEST_F(DesktopSdkTest, AnInterstitialShowsForThreeSecondsOrUntilClosed) {
-    scene.sdk->adsInterstitialAd();
+    SdkScene::sdk->adsInterstitialAd();
     EXPECT_EQ(sdk->CurrentView().kind, kel::AdView::Interstitial);
-    scene.runner->RunFor(3.1);
+    runner->RunFor(3.1);
     EXPECT_EQ(sdk->CurrentView().kind, kel::AdView::None);
-    scene.sdk->adsInterstitialAd();
+    SdkScene::sdk->adsInterstitialAd();
     sdk->CloseInterstitial();
     EXPECT_EQ(sdk->CurrentView().kind, kel::AdView::None);
-    scene.runner->Step();
+    runner->Step();
     EXPECT_THAT(results, IsEmpty());
     EXPECT_THAT(log.Errors(), IsEmpty());
 }
 
 TEST_F(DesktopSdkTest, AClosedBannerIsReportedAndAskedForAgainLater) {
-    scene.runner->RunFor(5.1);
+    runner->RunFor(5.1);
     EXPECT_TRUE(sdk->CurrentView().bannerShown);
     sdk->CloseBanner();
     sdk->CloseBanner();  // already hidden: nothing more to report
     EXPECT_FALSE(sdk->CurrentView().bannerShown);
-    scene.runner->Step();
+    runner->Step();
     EXPECT_EQ(log.Count("EventStatic:ID_banner,banner;Banner关闭,"), 1);
-    scene.runner->RunFor(300.1);
+    runner->RunFor(300.1);
     EXPECT_TRUE(sdk->CurrentView().bannerShown);
 }
 
@@ -167,7 +165,7 @@ TEST_F(DesktopSdkTest, EventsAreAppendedAsJsonLinesThatParseBack) {
         {"bad", "a\xff\xc3(b\xed\xa0\x80", "", "bad;a\uFFFD\uFFFD(b\uFFFD\uFFFD\uFFFD"},
     };
     long long before = std::time(nullptr);
-    for (const Case& c : cases) scene.sdk->EventStatic(c.mesgid, c.msg, c.msgname);
+    for (const Case& c : cases) SdkScene::sdk->EventStatic(c.mesgid, c.msg, c.msgname);
     long long after = std::time(nullptr);
 
     std::vector<std::string> lines = AnalyticsLines();
@@ -186,12 +184,12 @@ TEST_F(DesktopSdkTest, EventsAreAppendedAsJsonLinesThatParseBack) {
 }
 
 TEST_F(DesktopSdkTest, TheBestScoreOfEachBoardSurvivesReopening) {
-    scene.sdk->ReportScore("zolpy_ranking_00", "57");
-    scene.sdk->ReportScore("zolpy_ranking_00", "120");
-    scene.sdk->ReportScore("zolpy_ranking_00", "80");
-    scene.sdk->ReportScore("x'); DROP TABLE scores; --", "5");
-    scene.sdk->ReportScore("zolpy_ranking_00", "999abc");
-    scene.sdk->ReportScore("zolpy_ranking_00", "");
+    SdkScene::sdk->ReportScore("zolpy_ranking_00", "57");
+    SdkScene::sdk->ReportScore("zolpy_ranking_00", "120");
+    SdkScene::sdk->ReportScore("zolpy_ranking_00", "80");
+    SdkScene::sdk->ReportScore("x'); DROP TABLE scores; --", "5");
+    SdkScene::sdk->ReportScore("zolpy_ranking_00", "999abc");
+    SdkScene::sdk->ReportScore("zolpy_ranking_00", "");
     EXPECT_EQ(log.Errors().size(), 2u);
 
     Install(true);  // a new run of the app
@@ -215,7 +213,7 @@ TEST_F(DesktopSdkTest, TheBestScoreOfEachBoardSurvivesReopening) {
 }
 
 TEST_F(DesktopSdkTest, TheLeaderboardRunsInWalMode) {
-    scene.sdk->ReportScore("zolpy_ranking_00", "57");
+    SdkScene::sdk->ReportScore("zolpy_ranking_00", "57");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir + "/leaderboard.db").c_str(), &db), SQLITE_OK);
     sqlite3_stmt* mode = nullptr;
@@ -247,8 +245,8 @@ TEST_F(DesktopSdkTest, LinkedFilesAreNotWrittenThrough) {
         Install(true);
         log.Clear();
         for (int i = 0; i < 3; ++i) {
-            scene.sdk->EventStatic("good", "x", "");
-            scene.sdk->ReportScore("zolpy_ranking_00", "57");
+            SdkScene::sdk->EventStatic("good", "x", "");
+            SdkScene::sdk->ReportScore("zolpy_ranking_00", "57");
         }
         EXPECT_EQ(log.Errors().size(), 2u) << "one line each for the events and the scores";
         std::ifstream events(outside + "/events"), board(outside + "/board");
@@ -303,19 +301,20 @@ TEST_F(DesktopSdkTest, AnalyticsRotateToOneOlderFile) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
-TEST(DesktopSdkTicker, ABoundTickerLeavesAReplacedSdkAlone) {
-    kel::Engine engine;
+class DesktopSdkTicker : public ::testing::Test, public gametest::World {};
+
+TEST_F(DesktopSdkTicker, ABoundTickerLeavesAReplacedSdkAlone) {
     auto first = std::make_unique<kel::DesktopSdk>();
     kel::DesktopSdk* bound = first.get();
     kel::Service<kel::NativeBridge>::Install(std::move(first));
-    engine.AddSystem(std::make_unique<kel::DesktopSdkTicker>(*bound));
+    engine->AddSystem(std::make_unique<kel::DesktopSdkTicker>(*bound));
     auto second = std::make_unique<kel::DesktopSdk>();
     kel::DesktopSdk* replacement = second.get();
     kel::Service<kel::NativeBridge>::Install(std::move(second));  // the bound one is gone now
 
     kel::NativeClassHandle plugin = replacement->FindClass("com.plovex.sdk.AppPlugin");
     replacement->CallStaticVoid(plugin, "AppCallIOS", {"adsInterstitialAd", "strNull", "strNull"});
-    for (int i = 0; i < 300; ++i) engine.Frame(1.0f / 60);
+    for (int i = 0; i < 300; ++i) engine->Frame(1.0f / 60);
     EXPECT_EQ(replacement->CurrentView().kind, kel::AdView::Interstitial);
     kel::Service<kel::NativeBridge>::Install(nullptr);
     kel::messages::Clear();

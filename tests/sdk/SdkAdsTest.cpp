@@ -17,12 +17,12 @@ const SdkCall kShowVideo = Void("adsIncentivizedAd");
 const SdkCall kVideoEvent = Void("EventStatic", "ID_adshipin", "adshipin;ad\uFF1A奖励视屏");
 
 TEST_F(SdkTest, AnyAnswerButOneMeansNoRewardedVideoAndFailsTheRequestAtOnce) {
-    Requester* panel = scene.AddRequester(AdType::relife);
+    Requester* panel = AddRequester(AdType::relife);
     for (const std::string answer : {"0", "", "true", " 1", "1 ", "01", "yes"}) {
         SCOPED_TRACE("answer '" + answer + "'");
         bridge->answers["adsIncentivizedAdReady"] = answer;
         panel->acted.clear();
-        EXPECT_FALSE(scene.sdk->adsIncentivizedAdReady());
+        EXPECT_FALSE(sdk->adsIncentivizedAdReady());
         panel->Request();
         // The failure arrives inside the request; nothing is shown or recorded.
         EXPECT_THAT(panel->acted, ElementsAre("0"));
@@ -32,81 +32,81 @@ TEST_F(SdkTest, AnyAnswerButOneMeansNoRewardedVideoAndFailsTheRequestAtOnce) {
 
 TEST_F(SdkTest, AReadyVideoIsShownAndRecordedAndItsResultWaitsForTheSdk) {
     bridge->answers["adsIncentivizedAdReady"] = "1";
-    Requester* panel = scene.AddRequester(AdType::relife);
+    Requester* panel = AddRequester(AdType::relife);
     panel->Request();
     EXPECT_THAT(bridge->Take(), ElementsAre(kReadyQuestion, kShowVideo, kVideoEvent));
-    scene.runner->Step(10);
+    runner->Step(10);
     EXPECT_THAT(panel->acted, IsEmpty());
-    scene.Receive("adsIncentivizedAd|1");
+    Receive("adsIncentivizedAd|1");
     EXPECT_THAT(panel->acted, ElementsAre("1"));
-    EXPECT_TRUE(scene.ads->adsIncentCallBack.Empty());
+    EXPECT_TRUE(ads->adsIncentCallBack.Empty());
 }
 
 TEST_F(SdkTest, AResultReachesEverySubscriberButOnlyTheOneWhosePurposeMatchesActsAndLeaves) {
     bridge->answers["adsIncentivizedAdReady"] = "1";
-    Requester* shop = scene.AddRequester(AdType::Unlock);
-    Requester* gameOver = scene.AddRequester(AdType::relife);
+    Requester* shop = AddRequester(AdType::Unlock);
+    Requester* gameOver = AddRequester(AdType::relife);
     shop->Request();
     gameOver->Request();  // the later request decides the purpose
-    scene.Receive("adsIncentivizedAd|1");
+    Receive("adsIncentivizedAd|1");
 
     EXPECT_EQ(shop->seen, 1);
     EXPECT_THAT(shop->acted, IsEmpty());
     EXPECT_EQ(gameOver->seen, 1);
     EXPECT_THAT(gameOver->acted, ElementsAre("1"));
-    EXPECT_EQ(scene.ads->adsIncentCallBack.Count(), 1u);
-    EXPECT_TRUE(scene.ads->adsIncentCallBack.Contains(shop));
-    EXPECT_EQ(scene.ads->adType, AdType::relife);  // kept until the next request
+    EXPECT_EQ(ads->adsIncentCallBack.Count(), 1u);
+    EXPECT_TRUE(ads->adsIncentCallBack.Contains(shop));
+    EXPECT_EQ(ads->adType, AdType::relife);  // kept until the next request
 
-    scene.Receive("adsIncentivizedAd|1");
+    Receive("adsIncentivizedAd|1");
     EXPECT_EQ(shop->seen, 2);
     EXPECT_THAT(shop->acted, IsEmpty());
 }
 
 TEST_F(SdkTest, AResultWithNobodySubscribedIsDropped) {
-    scene.Receive("adsIncentivizedAd|1");
+    Receive("adsIncentivizedAd|1");
     EXPECT_THAT(log.Lines(), IsEmpty());
 }
 
 TEST_F(SdkTest, AResultWithoutTheAdManagerIsDroppedWithAnError) {
-    kel::Destroy(&scene.ads->Object());
-    scene.runner->Step();
-    scene.Receive("adsIncentivizedAd|1");
+    kel::Destroy(&ads->Object());
+    runner->Step();
+    Receive("adsIncentivizedAd|1");
     EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("TADManager")));
 }
 
 TEST_F(SdkTest, DebugDeliversTheRewardAtOnceButStillAsksShowsAndRecords) {
-    scene.gameData->Debug = true;
+    gameData->Debug = true;
     bridge->answers["adsIncentivizedAdReady"] = "0";
     kel::ActionOwner listener;
     std::vector<std::string> results;
-    scene.ads->adsIncentCallBack.Add(&listener, [&](const std::string& r) { results.push_back(r); });
-    Requester* panel = scene.AddRequester(AdType::relife);
+    ads->adsIncentCallBack.Add(&listener, [&](const std::string& r) { results.push_back(r); });
+    Requester* panel = AddRequester(AdType::relife);
 
-    EXPECT_TRUE(scene.sdk->adsIncentivizedAdReady());
+    EXPECT_TRUE(sdk->adsIncentivizedAdReady());
     bridge->Take();
     panel->Request();
     EXPECT_THAT(panel->acted, ElementsAre("1"));  // before the request returned
     EXPECT_THAT(bridge->Take(), ElementsAre(kReadyQuestion, kShowVideo, kVideoEvent));
 
-    scene.Receive("adsIncentivizedAd|1");  // the SDK's own answer is handed on as well
+    Receive("adsIncentivizedAd|1");  // the SDK's own answer is handed on as well
     EXPECT_THAT(results, ElementsAre("1", "1"));
 }
 
 TEST_F(SdkTest, WithoutAnSdkAndDebugOffTheVideoFailsAndOnlyLogLinesAreLeft) {
     kel::Service<kel::NativeBridge>::Install(nullptr);
-    Requester* panel = scene.AddRequester(AdType::Unlock);
+    Requester* panel = AddRequester(AdType::Unlock);
     panel->Request();
     EXPECT_THAT(panel->acted, ElementsAre("0"));
     EXPECT_THAT(log.Infos(), ElementsAre("not find func"));
 }
 
 TEST_F(SdkTest, APlainVideoIsReadyOnlyForOneWhateverDebugSays) {
-    scene.gameData->Debug = true;
+    gameData->Debug = true;
     for (const auto& [answer, ready] : std::vector<std::pair<std::string, bool>>{
              {"1", true}, {"0", false}, {"", false}, {" 1", false}, {"true", false}}) {
         bridge->answers["adsVideoAdReady"] = answer;
-        EXPECT_EQ(scene.sdk->adsVideoAdReady(), ready) << "answer '" << answer << "'";
+        EXPECT_EQ(sdk->adsVideoAdReady(), ready) << "answer '" << answer << "'";
     }
 }
 
@@ -114,10 +114,10 @@ TEST_F(SdkTest, APlainVideoThatIsNotReadyEndsInItsOwnResultWithNoEffect) {
     bridge->answers["adsVideoAdReady"] = "0";
     kel::ActionOwner listener;
     int rewarded = 0;
-    scene.ads->adsIncentCallBack.Add(&listener, [&](const std::string&) { ++rewarded; });
-    scene.sdk->adsVideoAd();
+    ads->adsIncentCallBack.Add(&listener, [&](const std::string&) { ++rewarded; });
+    sdk->adsVideoAd();
     bridge->answers["adsVideoAdReady"] = "1";
-    scene.sdk->adsVideoAd();
+    sdk->adsVideoAd();
     EXPECT_THAT(bridge->Take(), ElementsAre(Ask("adsVideoAdReady"), Ask("adsVideoAdReady")));
     EXPECT_EQ(rewarded, 0);
     EXPECT_THAT(log.Lines(), IsEmpty());
@@ -137,7 +137,7 @@ TEST_F(SdkTest, EachRequestSendsItsOwnNameAndTheInterstitialAlsoItsEvent) {
         {[](SdkHelper& s) { s.adsNativeHide(); }, {Void("adsNativeHide")}},
     };
     for (const Case& c : cases) {
-        c.request(*scene.sdk);
+        c.request(*sdk);
         EXPECT_EQ(bridge->Take(), c.sent) << c.sent.front().args[0];
     }
 }

@@ -50,13 +50,13 @@ TEST_F(SdkTest, DispatchesEachMessageByItsNameAndValue) {
     };
     kel::ActionOwner listener;
     std::vector<std::string> rewarded;
-    scene.ads->adsIncentCallBack.Add(&listener, [&](const std::string& r) { rewarded.push_back(r); });
+    ads->adsIncentCallBack.Add(&listener, [&](const std::string& r) { rewarded.push_back(r); });
 
     for (const Case& c : cases) {
         SCOPED_TRACE("message '" + c.message + "'");
         rewarded.clear();
         log.Clear();
-        scene.Receive(c.message);
+        Receive(c.message);
         EXPECT_THAT(rewarded, ElementsAreArray(c.rewarded));
         EXPECT_THAT(log.Infos(), ElementsAreArray(c.infos));
         if (c.dropped) {
@@ -69,20 +69,20 @@ TEST_F(SdkTest, DispatchesEachMessageByItsNameAndValue) {
 }
 
 TEST_F(SdkTest, AnUnknownNameCalledDirectlyThrowsForTheCallerToSee) {
-    EXPECT_THROW(scene.sdk->SDKCallApp("Banner|1"), std::invalid_argument);
-    EXPECT_NO_THROW(scene.sdk->SDKCallApp(""));
+    EXPECT_THROW(sdk->SDKCallApp("Banner|1"), std::invalid_argument);
+    EXPECT_NO_THROW(sdk->SDKCallApp(""));
 }
 
 TEST_F(SdkTest, MessagesFindTheBridgeByTheNameItTookAtCreation) {
-    EXPECT_EQ(scene.sdk->Object().name, "SdkHelper");
-    EXPECT_EQ(kel::FindObject("SdkHelper"), &scene.sdk->Object());
-    EXPECT_EQ(SdkHelper::Instance, scene.sdk);
+    EXPECT_EQ(sdk->Object().name, "SdkHelper");
+    EXPECT_EQ(kel::FindObject("SdkHelper"), &sdk->Object());
+    EXPECT_EQ(SdkHelper::Instance, sdk);
 }
 
 // Outside text echoed into the log is cut short, whatever size it came in.
 TEST_F(SdkTest, AHugeUnknownMessageLeavesAShortLogLine) {
     const std::string huge = "adsBanner" + std::string(8 << 20, 'x') + "|1";
-    scene.Receive(huge);
+    Receive(huge);
     ASSERT_EQ(log.Errors().size(), 1u);
     const std::string line = log.Errors().front();
     EXPECT_LT(line.size(), 600u);

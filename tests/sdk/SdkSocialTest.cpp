@@ -25,7 +25,7 @@ TEST_F(SdkTest, EventsSendTheIdAndTheNameBeforeTheTextFillingBlanksWithTheId) {
         {"x", "", "name", "ID_x", "name;x"},
     };
     for (const Case& c : cases) {
-        scene.sdk->EventStatic(c.mesgid, c.msg, c.msgname);
+        sdk->EventStatic(c.mesgid, c.msg, c.msgname);
         EXPECT_THAT(bridge->Take(), ElementsAre(Void("EventStatic", c.arg1, c.arg2))) << c.mesgid;
     }
     EXPECT_EQ(log.Infos().front(), "EventStatic:ID_good,good;点赞,");
@@ -52,13 +52,13 @@ TEST_F(SdkTest, EachSocialOperationSendsItsCallsInOrderEventFirst) {
         {"Share", [](SdkHelper& s) { s.Share("shot.jpg"); }, {}},
     };
     for (const Case& c : cases) {
-        c.operation(*scene.sdk);
+        c.operation(*sdk);
         EXPECT_EQ(bridge->Take(), c.sent) << c.name;
     }
 }
 
 TEST_F(SdkTest, AScoreReportLogsItsCallLine) {
-    scene.sdk->ReportScore("zolpy_ranking_00", "57");
+    sdk->ReportScore("zolpy_ranking_00", "57");
     EXPECT_THAT(log.Infos(), ElementsAre("LeaderboardsScore:zolpy_ranking_00,57,"));
 }
 

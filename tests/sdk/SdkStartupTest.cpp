@@ -14,107 +14,107 @@ using ::testing::IsEmpty;
 const SdkCall kBannerEventCall = Void("EventStatic", "ID_banner", "banner;Banner关闭");
 
 TEST_F(SdkTest, StartsTheSdkAfterOneSecondAndAsksForTheBannerAfterFive) {
-    scene.runner->RunFor(0.9);
+    runner->RunFor(0.9);
     EXPECT_THAT(bridge->Take(), IsEmpty());
-    scene.runner->RunFor(0.2);
+    runner->RunFor(0.2);
     EXPECT_THAT(bridge->Take(), ElementsAre(Void("init"), Void("initAD")));
     EXPECT_THAT(log.Infos(), ElementsAre("init:", "initAD:"));
-    scene.runner->RunFor(3.8);
+    runner->RunFor(3.8);
     EXPECT_THAT(bridge->Take(), IsEmpty());
-    scene.runner->RunFor(0.2);
+    runner->RunFor(0.2);
     EXPECT_THAT(bridge->Take(), ElementsAre(Void("adsBanner")));
-    scene.runner->RunFor(60);
+    runner->RunFor(60);
     EXPECT_THAT(bridge->Take(), IsEmpty());
 }
 
 TEST_F(SdkTest, StartUpStandsStillWhileTimeScaleIsZero) {
     kel::Time::SetTimeScale(0);
-    scene.runner->RunFor(30);
+    runner->RunFor(30);
     EXPECT_THAT(bridge->Take(), IsEmpty());
     kel::Time::SetTimeScale(1);
-    scene.runner->RunFor(1.1);
+    runner->RunFor(1.1);
     EXPECT_THAT(bridge->Take(), ElementsAre(Void("init"), Void("initAD")));
-    scene.runner->RunFor(4);
+    runner->RunFor(4);
     EXPECT_THAT(bridge->Take(), ElementsAre(Void("adsBanner")));
 }
 
 TEST_F(SdkTest, EachBannerCloseAsksAgainThreeHundredSecondsAfterIt) {
-    scene.runner->RunFor(6);
+    runner->RunFor(6);
     bridge->Take();
-    scene.Receive("adsBannerHide|1");
+    Receive("adsBannerHide|1");
     EXPECT_THAT(bridge->Take(), ElementsAre(kBannerEventCall));
-    scene.runner->RunFor(100);
-    scene.Receive("adsBannerHide|1");
+    runner->RunFor(100);
+    Receive("adsBannerHide|1");
     EXPECT_THAT(bridge->Take(), ElementsAre(kBannerEventCall));
 
-    scene.runner->RunFor(199.8);  // 299.8 s after the first close
+    runner->RunFor(199.8);  // 299.8 s after the first close
     EXPECT_THAT(bridge->Take(), IsEmpty());
-    scene.runner->RunFor(0.4);
+    runner->RunFor(0.4);
     EXPECT_THAT(bridge->Take(), ElementsAre(Void("adsBanner")));
-    scene.runner->RunFor(99.6);  // 299.8 s after the second
+    runner->RunFor(99.6);  // 299.8 s after the second
     EXPECT_THAT(bridge->Take(), IsEmpty());
-    scene.runner->RunFor(0.4);
+    runner->RunFor(0.4);
     EXPECT_THAT(bridge->Take(), ElementsAre(Void("adsBanner")));
 }
 
 // Each close the SDK reports starts a countdown, but a flood of them keeps only
 // the latest few waiting: memory and frame time stay flat.
 TEST_F(SdkTest, AFloodOfBannerClosesKeepsOnlyTheLatestCountdowns) {
-    scene.runner->RunFor(6);
+    runner->RunFor(6);
     bridge->Take();
     for (int i = 0; i < 5000; ++i) kel::SendMessage("SdkHelper", "SDKCallApp", "adsBannerHide|1");
-    scene.runner->Step();
-    scene.runner->RunFor(100);
-    scene.Receive("adsBannerHide|1");
+    runner->Step();
+    runner->RunFor(100);
+    Receive("adsBannerHide|1");
     bridge->Take();
-    scene.runner->RunFor(200.5);
+    runner->RunFor(200.5);
     std::vector<SdkCall> calls = bridge->Take();
     EXPECT_EQ(calls.size(), SdkHelper::kMaxPendingBanners - 1);
     EXPECT_THAT(calls, ::testing::Each(Void("adsBanner")));
-    scene.runner->RunFor(100);
+    runner->RunFor(100);
     EXPECT_THAT(bridge->Take(), ElementsAre(Void("adsBanner"))) << "the latest close still asks 300 s after it";
 }
 
 TEST_F(SdkTest, BannerCountdownsPauseWithTheGame) {
-    scene.runner->RunFor(6);
+    runner->RunFor(6);
     bridge->Take();
-    scene.Receive("adsBannerHide|1");
+    Receive("adsBannerHide|1");
     bridge->Take();
-    scene.runner->RunFor(200);
+    runner->RunFor(200);
     kel::Time::SetTimeScale(0);
-    scene.runner->RunFor(500);
+    runner->RunFor(500);
     EXPECT_THAT(bridge->Take(), IsEmpty());
     kel::Time::SetTimeScale(1);
-    scene.runner->RunFor(100.5);
+    runner->RunFor(100.5);
     EXPECT_THAT(bridge->Take(), ElementsAre(Void("adsBanner")));
 }
 
 TEST_F(SdkTest, EveryBannerStartIsARoutineOfItsOwn) {
-    scene.runner->RunFor(6);
+    runner->RunFor(6);
     bridge->Take();
-    scene.sdk->adsBanner();
-    scene.runner->RunFor(1);
-    scene.sdk->adsBanner();
-    scene.runner->RunFor(4.2);
+    sdk->adsBanner();
+    runner->RunFor(1);
+    sdk->adsBanner();
+    runner->RunFor(4.2);
     EXPECT_THAT(bridge->Take(), ElementsAre(Void("adsBanner")));
-    scene.runner->RunFor(1);
+    runner->RunFor(1);
     EXPECT_THAT(bridge->Take(), ElementsAre(Void("adsBanner")));
 }
 
 TEST_F(SdkTest, PendingRequestsDieWithTheBridgeAndInstanceNeverDangles) {
-    kel::SceneObject* first = &scene.sdk->Object();
+    kel::SceneObject* first = &sdk->Object();
     SdkHelper* second = kel::CreateObject("Bridge")->AddComponent<SdkHelper>();
     EXPECT_EQ(SdkHelper::Instance, second);
 
     kel::Destroy(first);
-    scene.runner->Step();
+    runner->Step();
     EXPECT_EQ(SdkHelper::Instance, second);  // the newer bridge stays registered
-    scene.runner->RunFor(6);
+    runner->RunFor(6);
     // Only the surviving bridge's start-up reaches the SDK.
     EXPECT_THAT(bridge->Take(), ElementsAre(Void("init"), Void("initAD"), Void("adsBanner")));
 
     kel::Destroy(&second->Object());
-    scene.runner->Step();
+    runner->Step();
     EXPECT_EQ(SdkHelper::Instance, nullptr);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Fixture: the bridge scene with the SDK double installed and the log captured.
+// Fixture: the shared bridge scene (a World: the log captured) with the SDK
+// double installed.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,7 +16,7 @@ using gametest::SdkCall;
 using gametest::SdkDouble;
 using gametest::Void;
 
-class SdkTest : public ::testing::Test {
+class SdkTest : public ::testing::Test, public SdkScene {
 protected:
     SdkTest() {
         auto recording = std::make_unique<SdkDouble>();
@@ -24,9 +25,7 @@ protected:
     }
     ~SdkTest() override { kel::Service<kel::NativeBridge>::Install(nullptr); }
 
-    kel::LogCapture log;
     SdkDouble* bridge = nullptr;
-    SdkScene scene;
 };
 
 }  // namespace sdktest

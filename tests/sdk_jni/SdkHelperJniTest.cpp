@@ -22,7 +22,7 @@ const std::string kSdkClasses = KEL_JAVA_TESTSDK_CLASSES;
 // One call as the double recorded it: method, function name, arg1, arg2.
 using Call = std::array<std::string, 4>;
 
-class SdkHelperJniTest : public ::testing::Test {
+class SdkHelperJniTest : public ::testing::Test, public SdkScene {
 protected:
     explicit SdkHelperJniTest(const std::string& classPath = kSdkClasses) {
         // Each bridge has a class loader of its own: the double starts with no calls.
@@ -44,9 +44,7 @@ protected:
         return calls;
     }
 
-    kel::LogCapture log;
     kel::JniBridge* jni = nullptr;
-    SdkScene scene;
 };
 
 Call V(std::string f, std::string a1 = "strNull", std::string a2 = "strNull") { return {"AppCallIOS", f, a1, a2}; }
@@ -55,13 +53,13 @@ Call S(std::string f, std::string a1 = "strNull", std::string a2 = "strNull") {
 }
 
 TEST_F(SdkHelperJniTest, EveryCallReachesJavaAsExactlyThreeStrings) {
-    scene.sdk->Good();
-    scene.sdk->ReportScore("zolpy_ranking_00", "57");
-    scene.sdk->EventStatic("score", "最高Level\uFF1A", "7");
+    sdk->Good();
+    sdk->ReportScore("zolpy_ranking_00", "57");
+    sdk->EventStatic("score", "最高Level\uFF1A", "7");
     SdkHelper::AppCallSDK("X", {"a"});
     SdkHelper::AppCallSDK("X", {"a", "b", "c"});
-    EXPECT_TRUE(scene.sdk->adsIncentivizedAdReady());  // the double answers "1"
-    EXPECT_FALSE(scene.sdk->adsVideoAdReady());        // and "0"
+    EXPECT_TRUE(sdk->adsIncentivizedAdReady());  // the double answers "1"
+    EXPECT_FALSE(sdk->adsVideoAdReady());        // and "0"
     EXPECT_THAT(Calls(), ElementsAre(V("EventStatic", "ID_good", "good;点赞"), V("Good"),
                                      V("LeaderboardsScore", "zolpy_ranking_00", "57"),
                                      V("EventStatic", "ID_score", "7;最高Level\uFF1A"), V("X", "a"), V("X"),
@@ -84,11 +82,11 @@ TEST_F(SdkHelperJniTest, AJavaExceptionBecomesNotFindFuncWithItsDescription) {
 }
 
 TEST_F(SdkHelperJniTest, AResultSentFromJavaReachesTheSubscriberOnTheFrameLoop) {
-    Requester* panel = scene.AddRequester(AdType::relife);
+    Requester* panel = AddRequester(AdType::relife);
     panel->Request();
     jni->CallStaticVoid(SdkHelper::AppPlugin, "awaitReports", {});  // the double answers from a thread of its own
     EXPECT_TRUE(panel->acted.empty());  // queued, not yet delivered
-    scene.runner->Step();
+    runner->Step();
     EXPECT_THAT(panel->acted, ElementsAre("1"));
     EXPECT_THAT(log.Errors(), ::testing::IsEmpty());
 }
