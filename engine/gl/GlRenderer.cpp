@@ -269,7 +269,9 @@ void GlRenderer::AddText(const UiText& text) {
     glm::vec2 at = text.rect.Min() + (text.rect.Size() - size) *
                                          glm::vec2(AlignmentX(text.alignment), AlignmentY(text.alignment));
     if (stretch == 1.0f) at = glm::round(at);  // whole pixels keep the glyphs sharp
-    batch_.AddRect(gl.region, at, at + size, {0, 0}, {1, 1}, {1, 1, 1, text.color.a});
+    glm::vec2 from = at + glm::vec2(gl.visible.x, gl.visible.y) * stretch;
+    glm::vec2 to = from + glm::vec2(gl.visible.width, gl.visible.height) * stretch;
+    batch_.AddRect(gl.region, from, to, {0, 0}, {1, 1}, {1, 1, 1, text.color.a});
 }
 
 void GlRenderer::DrawLabels(const std::vector<overlay::LabelCommand>& labels, glm::vec2 screenSize) {

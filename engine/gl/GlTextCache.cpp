@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/gl/GlTextureCache.h"
 
@@ -45,13 +46,16 @@ const GlText& GlTextCache::Get(const std::string& text, int pixelSize, Color col
         Texture picture = rasterizer_.Render(text, pixelSize, color, alignment, key.wrapWidth);
         Entry entry;
         entry.lastUsed = frame_;
-        if (picture.width > 0 && picture.height > 0) {
-            entry.slot = atlas_.Add(picture.pixels.data(), picture.width, picture.height, true);
+        PixelBox visible = VisibleBox(picture, 1);
+        if (!visible.Empty()) {
+            std::vector<std::uint8_t> pixels = PixelsIn(picture, visible);
+            entry.slot = atlas_.Add(pixels.data(), visible.width, visible.height, true);
             entry.gl.region = entry.slot ? atlas_.Region(entry.slot)
-                                         : TextureRegion{UploadTexture(picture.pixels.data(), picture.width,
-                                                                       picture.height, true)};
+                                         : TextureRegion{UploadTexture(pixels.data(), visible.width, visible.height,
+                                                                       true)};
             entry.gl.width = picture.width;
             entry.gl.height = picture.height;
+            entry.gl.visible = visible;
         }
         it = entries_.emplace(std::move(key), entry).first;
     }

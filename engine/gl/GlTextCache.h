@@ -13,13 +13,17 @@
 #include <epoxy/gl.h>
 
 #include "engine/gl/GlAtlas.h"
+#include "engine/render/Texture.h"
 #include "engine/text/TextRasterizer.h"
 
 namespace kel::gl {
 
 struct GlText {
     TextureRegion region;  // texture 0: nothing to draw
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // the string's whole picture, as it is placed
+    // The part of that picture the region holds: its visible pixels and a
+    // transparent rim, so the rest of a line's box is never drawn.
+    PixelBox visible;
 };
 
 class GlTextCache {

@@ -42,4 +42,34 @@ std::shared_ptr<Texture> SolidTexture(std::string name, int width, int height, C
     return std::make_shared<Texture>(std::move(name), width, height, color);
 }
 
+PixelBox VisibleBox(const Texture& picture, int margin) {
+    int left = picture.width, top = picture.height, right = -1, bottom = -1;
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint8_t* row = &picture.pixels[static_cast<std::size_t>(y) * picture.width * 4];
+        for (int x = 0; x < picture.width; ++x)
+            if (row[x * 4 + 3] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    if (right < 0) return {};
+    left = std::max(0, left - margin);
+    top = std::max(0, top - margin);
+    right = std::min(picture.width - 1, right + margin);
+    bottom = std::min(picture.height - 1, bottom + margin);
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+std::vector<std::uint8_t> PixelsIn(const Texture& picture, const PixelBox& box) {
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(box.width) * box.height * 4);
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        auto row = picture.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * picture.width + box.x) * 4;
+        pixels.insert(pixels.end(), row, row + static_cast<std::ptrdiff_t>(box.width) * 4);
+    }
+    return pixels;
+}
+
 }  // namespace kel

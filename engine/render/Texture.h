@@ -32,6 +32,22 @@ private:
     std::uint64_t version_ = 1;
 };
 
+// A rectangle of pixels, (x, y) = its top-left.
+struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool Empty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
+// The smallest box holding every pixel of `picture` that is not wholly
+// transparent, grown by `margin` pixels on each side as far as the picture
+// goes; empty when every pixel is transparent. A rim of one transparent pixel
+// keeps linear filtering at the box's edge reading what the whole picture has.
+PixelBox VisibleBox(const Texture& picture, int margin);
+
+// A copy of the pixels inside `box`, which lies within the picture.
+std::vector<std::uint8_t> PixelsIn(const Texture& picture, const PixelBox& box);
+
 // A shared texture of one colour (a 1x1 white one serves untextured images).
 std::shared_ptr<Texture> SolidTexture(std::string name, int width, int height, Color color);
 

@@ -1,7 +1,9 @@
 // The GL renderer in a real window: pixels read back where the scene says.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/text/TextRasterizer.h"
 #include "engine/ui/Overlay.h"
 #include "shared/DrawScene.h"
 #include "tests/window/WindowFixture.h"
@@ -173,6 +176,40 @@ TEST_F(DrawingTest, TextDrawsInsideItsRectOnly) {
     EXPECT_GT(BrightPixels(frame, cjkMin, cjkMax), 200);
     EXPECT_EQ(BrightPixels(frame, FromCanvasCentre({-360, 100}), FromCanvasCentre({360, -100})), 0);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// A label's pixels are its rasterized picture's, in place, though only the
+// picture's visible part is kept and drawn: checked pixel by pixel over the
+// whole line box and a rim around it, for a few alignments.
+TEST_F(DrawingTest, ALabelDrawsItsPictureExactlyWhereItsBoxLies) {
+    MakeCamera("Cam", kBlack);
+    Canvas* canvas = MakeCanvas("Canvas");
+    const Alignment alignments[] = {Alignment::MiddleCenter, Alignment::UpperLeft, Alignment::LowerRight};
+    std::vector<Text*> labels;
+    for (int i = 0; i < 3; ++i) {
+        labels.push_back(MakeText(*canvas, "Label" + std::to_string(i), {0, 300.0f - i * 300}, {600, 160}, "Jg 128,", 70,
+                                  kWhite));
+        labels.back()->alignment = alignments[i];
+    }
+    Texture frame = Draw();
+    TextRasterizer rasterizer;
+    for (Text* label : labels) {
+        SCOPED_TRACE(label->Object().name);
+        float size = label->fontSize * canvas->ScaleFactor();
+        int pixels = static_cast<int>(std::lround(size));
+        if (std::abs(size / pixels - 1) >= kTextSnapStretch) GTEST_SKIP() << "needs a window whose text is not stretched";
+        Texture picture = rasterizer.Render(label->text, pixels, kWhite, label->alignment, 0);
+        Rect rect = label->ScreenRect();
+        glm::vec2 free = rect.Size() - glm::vec2(picture.width, picture.height);
+        glm::ivec2 at(glm::round(rect.Min() + free * glm::vec2(AlignmentX(label->alignment), AlignmentY(label->alignment))));
+        int wrong = 0;
+        for (int y = -3; y < picture.height + 3; ++y)
+            for (int x = -3; x < picture.width + 3; ++x) {
+                float expected = picture.GetPixel(x, y).a;  // white over black
+                wrong += std::abs(frame.GetPixel(at.x + x, at.y + y).r - expected) > 1.5f / 255;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(DrawingTest, RadialFillShowsOnlyTheSweptPart) {
