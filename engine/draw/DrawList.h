@@ -3,8 +3,8 @@
 // CollectFrame (FrameCollector.h) without any graphics API, then executed by a
 // backend (the GL renderer) in exactly this order:
 //   for each camera pass (ascending depth):
-//     clear as the camera says -> opaque meshes (front to back) -> the background's shade
-//     where no mesh is -> the canvases that sit in
+//     clear as the camera says -> the background's shade -> opaque meshes
+//     (front to back) over it -> the canvases that sit in
 //     that camera's view -> blended billboards (sprites, particles)
 //   then the overlay canvases (ascending sortingOrder), then overlay labels.
 #include <memory>

@@ -92,11 +92,11 @@ void GlRenderer::Draw(const FrameDrawList& frame) {
 
 void GlRenderer::DrawPass(const CameraPass& pass) {
     Clear(pass);
+    DrawBackgroundShade(pass);
     SetState(Blending::Opaque);
     glEnable(GL_CULL_FACE);
     DrawMeshes(pass);
     glDisable(GL_CULL_FACE);
-    DrawBackgroundShade(pass);
     // Over a depth clear still owed nothing is hidden: the same as testing against it.
     SetState(depthClearOwed_ ? Blending::BlendedOnTop : Blending::Blended);
     for (const CanvasDraw& canvas : pass.canvases) DrawCanvas(canvas);
@@ -202,15 +202,17 @@ void GlRenderer::DrawMeshes(const CameraPass& pass) {
     glBindVertexArray(0);
 }
 
-// One opaque quad at the far plane under the depth test: a fragment is shaded
-// only where no mesh lies, the clear having filled the rest at no cost. (A
-// blended full-screen layer cost a software rasterizer a third of a frame.)
+// One opaque quad over the lower view, right after the clear and before the
+// meshes, which cover it: no depth is read or written, so a software
+// rasterizer fills whole tiles of it the cheap way (testing depth after the
+// meshes instead cost 5 % more of a frame; a blended full-screen layer a third).
 void GlRenderer::DrawBackgroundShade(const CameraPass& pass) {
     const Color shade = pass.backgroundShade;
     if (pass.clearFlags != Camera::ClearFlags::SolidColor || (shade.r == 1 && shade.g == 1 && shade.b == 1)) return;
     const float from = std::clamp(pass.shadeFrom, 0.0f, 1.0f);
     if (from >= 1 || !Built(shade_)) return;
     SetState(Blending::Opaque);
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     const Color top = pass.background;
     shade_.Use();

@@ -1,7 +1,7 @@
 #pragma once
 // The OpenGL forward renderer. Needs a current GL 3.3 core (or GLES 3.0)
 // context for its whole life. Per frame, in order:
-//   Draw(frame)        every camera pass (clear, opaque lit meshes, the
+//   Draw(frame)        every camera pass (clear, the background's shade, opaque lit meshes, the
 //                      canvases in that camera's view, blended sprites and
 //                      particles), then the overlay canvases
 //   DrawLabels(labels) the immediate-mode overlay labels, on top
