@@ -126,7 +126,7 @@ int GlRenderer::ProgramsBuilt() const {
 
 // A program is built when first drawn with; one the driver refuses stops the
 // renderer (Error says why) and the frame goes on without its draws.
-bool GlRenderer::Built(GlProgram& program) {
+bool GlRenderer::Ready(GlProgram& program) {
     if (program.Ok()) return true;
     if (error_.empty()) error_ = "shader: " + program.Error();
     return false;
@@ -185,7 +185,7 @@ void GlRenderer::DrawMeshes(const CameraPass& pass) {
         const Material& material = *draw.material;
         MeshProgram* wanted = material.texture ? texturedMesh_.get() : plainMesh_.get();
         if (wanted != current) {
-            if (!Built(wanted->program)) continue;
+            if (!Ready(wanted->program)) continue;
             UseMeshProgram(*(current = wanted));
         }
         glUniform4f(current->color, material.color.r, material.color.g, material.color.b, material.color.a);
@@ -210,7 +210,7 @@ void GlRenderer::DrawBackgroundShade(const CameraPass& pass) {
     const Color shade = pass.backgroundShade;
     if (pass.clearFlags != Camera::ClearFlags::SolidColor || (shade.r == 1 && shade.g == 1 && shade.b == 1)) return;
     const float from = std::clamp(pass.shadeFrom, 0.0f, 1.0f);
-    if (from >= 1 || !Built(shade_)) return;
+    if (from >= 1 || !Ready(shade_)) return;
     SetState(Blending::Opaque);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -226,7 +226,7 @@ void GlRenderer::DrawBackgroundShade(const CameraPass& pass) {
 }
 
 void GlRenderer::DrawBillboards(const CameraPass& pass) {
-    if (pass.blended.empty() || !Built(quad_)) return;
+    if (pass.blended.empty() || !Ready(quad_)) return;
     batch_.Begin(pass.projection * pass.view);
     for (const BillboardDraw& b : pass.blended) {
         glm::vec3 halfRight = pass.right * (b.size.x * 0.5f), halfUp = pass.up * (b.size.y * 0.5f);
@@ -243,7 +243,7 @@ void GlRenderer::DrawBillboards(const CameraPass& pass) {
 }
 
 void GlRenderer::DrawCanvas(const CanvasDraw& canvas) {
-    if (canvas.items.empty() || !Built(quad_)) return;
+    if (canvas.items.empty() || !Ready(quad_)) return;
     batch_.Begin(canvas.screenToClip);
     std::vector<QuadVertex> vertices;
     for (const UiItem& item : canvas.items) {
@@ -277,7 +277,7 @@ void GlRenderer::AddText(const UiText& text) {
 }
 
 void GlRenderer::DrawLabels(const std::vector<overlay::LabelCommand>& labels, glm::vec2 screenSize) {
-    if (labels.empty() || !Ok() || !Built(quad_)) return;
+    if (labels.empty() || !Ok() || !Ready(quad_)) return;
     SetState(Blending::BlendedOnTop);
     batch_.Begin(OverlayScreenToClip(screenSize));
     for (const overlay::LabelCommand& label : labels)

@@ -83,7 +83,7 @@ private:
     void DrawMeshes(const CameraPass& pass);
     void DrawBackgroundShade(const CameraPass& pass);
     void BindInstances(std::size_t first);
-    bool Built(GlProgram& program);
+    bool Ready(GlProgram& program);  // builds it on first use; false when the driver refused it
     void UseMeshProgram(MeshProgram& program);
     void DrawBillboards(const CameraPass& pass);
     void DrawCanvas(const CanvasDraw& canvas);

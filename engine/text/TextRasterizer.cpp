@@ -223,14 +223,16 @@ std::vector<TTF_Font*> TextRasterizer::Fonts(int pixelSize) {
             if (it == face.sizes.end())
                 it = face.sizes.emplace(pixelSize, Open(face, pixelSize)).first;  // a failure is remembered: one line per size
             font = it->second;
-        } else if (!face.tried) {
-            face.tried = true;  // a failure is said once
-            font = face.resized = Open(face, pixelSize);
-            face.size = pixelSize;
-        } else if (face.resized && face.size != pixelSize && Ttf().SetFontSize(face.resized, pixelSize) == 0) {
-            face.size = pixelSize;
+        } else {
+            if (!face.tried) {
+                face.tried = true;  // a failure is said once
+                face.resized = Open(face, pixelSize);
+                face.size = pixelSize;
+            } else if (face.resized && face.size != pixelSize && Ttf().SetFontSize(face.resized, pixelSize) == 0) {
+                face.size = pixelSize;
+            }
+            if (face.size == pixelSize) font = face.resized;  // left out at a size it cannot take
         }
-        if (i > 0 && face.resized && face.size == pixelSize) font = face.resized;
         if (font) fonts.push_back(font);
     }
     return fonts;

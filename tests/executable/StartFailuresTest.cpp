@@ -45,16 +45,6 @@ TEST(StartFailures, LibrariesARunDoesNotUseAreNeverLoaded) {
     }
 }
 
-// A window's first frame waits for none of them either: they are opened once
-// it is on screen (a run of one frame ends before).
-TEST(StartFailures, AWindowsFirstFrameLoadsNoLibraryOpenedOnFirstUse) {
-    ProgramRun run = Kelvorin("--frames 1", "LD_DEBUG=files");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_NE(run.output.find("windowed run ended after 1 frames"), std::string::npos) << run.output;
-    for (const char* library : {"libSDL2_mixer", "libSDL2_ttf", "libSDL2_image", "libcurl"})
-        EXPECT_EQ(run.output.find(std::string("file=") + library), std::string::npos) << library << "\n" << run.output;
-}
-
 TEST(StartFailures, NoReachableDisplayEndsTheWindowedRun) {
     ProgramRun run = Kelvorin("--frames 30", kNoDisplayEnv);
     EXPECT_EQ(run.exitCode, 1) << run.output;

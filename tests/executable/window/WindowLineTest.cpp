@@ -1,4 +1,5 @@
-// The executable in a real window says which video driver it got.
+// The executable in a real window: the video driver it says it got, and the
+// libraries its first frame waits for.
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +17,22 @@ TEST(WindowLine, NamesTheVideoDriver) {
         testrun::RunProgram(std::string(KELVORIN_EXE) + " --push-base off --frames 3 --data-dir " + data.Path());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find(" pixels), x11, "), std::string::npos) << run.output;
+}
+
+// Sound, text, pictures and the web are opened when first used, and in a
+// window not before the first frame is on screen: a run of one frame ends
+// first and loads none of them (the loader names every library it opens
+// under LD_DEBUG=files).
+TEST(FirstFrame, LoadsNoLibraryOpenedOnFirstUse) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
+    kel::testing::TempDir data;
+    testrun::ProgramRun run = testrun::RunProgram("env LD_DEBUG=files " + std::string(KELVORIN_EXE) +
+                                                  " --push-base off --frames 1 --data-dir " + data.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_NE(run.output.find("file=libSDL2-2.0"), std::string::npos) << "the loader said nothing";
+    ASSERT_NE(run.output.find("windowed run ended after 1 frames"), std::string::npos) << run.output;
+    for (const char* library : {"libSDL2_mixer", "libSDL2_ttf", "libSDL2_image", "libcurl"})
+        EXPECT_EQ(run.output.find(std::string("file=") + library), std::string::npos) << library << " loaded";
 }
 
 }  // namespace
