@@ -17,6 +17,7 @@
 
 #include "bench/support/BenchGame.h"
 #include "engine/core/Log.h"
+#include "engine/draw/FrameCollector.h"
 #include "engine/platform/sdk/NativeBridge.h"
 #include "engine/ui/Input.h"
 
@@ -116,7 +117,9 @@ void TurnRings(float degrees) {
     }
 }
 
-void Count(benchmark::State& state, Scene scene) {
+// drawn: each frame also gathers its draw list, as a window's frame does
+// before the renderer sends it (no GL here).
+void Count(benchmark::State& state, Scene scene, bool drawn = false) {
     auto owned = std::make_unique<QuietSdk>();
     QuietSdk& sdk = *owned;
     BenchGame game(1, std::move(owned));
@@ -134,6 +137,7 @@ void Count(benchmark::State& state, Scene scene) {
         if (scene == Scene::Drag) Slide(frames);
         long long before = allocations.load(), beforeBytes = allocatedBytes.load(), beforeBlocks = mallocs.load();
         game.Frame();
+        if (drawn) benchmark::DoNotOptimize(kel::CollectFrame({720, 1280}));
         count += allocations.load() - before;
         bytes += allocatedBytes.load() - beforeBytes;
         blocks += mallocs.load() - beforeBlocks;
@@ -153,6 +157,7 @@ void BM_FallFrameAllocations(benchmark::State& state) { Count(state, Scene::Fall
 void BM_BounceFrameAllocations(benchmark::State& state) { Count(state, Scene::Bounce); }
 void BM_TurnFrameAllocations(benchmark::State& state) { Count(state, Scene::Turn); }
 void BM_DragFrameAllocations(benchmark::State& state) { Count(state, Scene::Drag); }
+void BM_DrawnFallFrameAllocations(benchmark::State& state) { Count(state, Scene::Fall, true); }
 
 }  // namespace
 
@@ -161,3 +166,4 @@ BENCHMARK(BM_FallFrameAllocations)->Iterations(2000);
 BENCHMARK(BM_BounceFrameAllocations)->Iterations(2000);
 BENCHMARK(BM_TurnFrameAllocations)->Iterations(2000);
 BENCHMARK(BM_DragFrameAllocations)->Iterations(2000);
+BENCHMARK(BM_DrawnFallFrameAllocations)->Iterations(2000);
