@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/StaticBody.h"
+#include "shared/World.h"
 
 namespace {
 
@@ -137,23 +138,25 @@ struct Bounce : kel::Behaviour {
     void OnContactBegin(const kel::Contact&) override { GetComponent<kel::Rigidbody>()->SetVelocity({0, kBounceSpeed, 0}); }
 };
 
-class EngineTower {
+// The same tower through the engine, on the shared World; its Step is the
+// physics step alone, not a frame.
+class EngineTower : private gametest::World {
 public:
     EngineTower() {
         world_.SetGravity({0, -20, 0});
         for (int r = 0; r < kRings; ++r) {
-            kel::SceneObject* ring = engine_.CreateObject("Ring");
+            kel::SceneObject* ring = engine->CreateObject("Ring");
             ring->AddComponent<kel::StaticBody>();
             ring->transform.SetPosition({0, RingHeight(r), 0});
             ring->transform.SetEulerAngles({0, RingStartTurn(r), 0});
             for (int k : kPieces) {
-                kel::SceneObject* piece = engine_.CreateObject("Piece", ring);
+                kel::SceneObject* piece = engine->CreateObject("Piece", ring);
                 piece->AddComponent<kel::ConvexHullCollider>()->points = SectorPoints();
                 piece->transform.SetEulerAngles({90, 0, 30.0f * static_cast<float>(k)});
             }
             rings_.push_back(ring);
         }
-        ball_ = engine_.CreateObject("Ball");
+        ball_ = engine->CreateObject("Ball");
         ball_->transform.SetPosition(BallStart());
         ball_->AddComponent<kel::SphereCollider>()->radius = kBallRadius;
         auto* body = ball_->AddComponent<kel::Rigidbody>();
@@ -171,7 +174,6 @@ public:
     float BallHeight() const { return ball_->transform.Position().y; }
 
 private:
-    kel::Engine engine_;
     kel::PhysicsWorld& world_ = kel::Physics::World();
     std::vector<kel::SceneObject*> rings_;
     kel::SceneObject* ball_ = nullptr;

@@ -12,8 +12,11 @@
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebTransfers.h"
 #include "shared/LoopbackServer.h"
+#include "shared/World.h"
 
 namespace {
+
+struct Bench : gametest::World {};
 
 std::vector<std::uint8_t> JpegOfSide(int side) {
     kel::Texture picture("bench", side, side, {0.3f, 0.6f, 0.9f, 1});
@@ -41,7 +44,7 @@ BENCHMARK(BM_EncodeJpeg)->Arg(512)->Arg(1024)->Arg(4096)->Unit(benchmark::kMilli
 
 // The frame-end hook with nothing to do: what every frame pays once a request was made.
 void BM_IdlePoll(benchmark::State& state) {
-    kel::Engine engine;
+    Bench world;
     kel::WebTransfers* transfers = kel::WebTransfers::OfCurrentEngine();
     for (auto _ : state) transfers->FrameEnd();
 }
@@ -51,9 +54,9 @@ BENCHMARK(BM_IdlePoll);
 void BM_PollWithATransferWaiting(benchmark::State& state) {
     pushtest::LoopbackServer server;
     server.Set("/held", pushtest::Held("late"));
-    kel::Engine engine;
+    Bench world;
     auto request = kel::WebRequest::GetText(server.Url("/held"));
-    kel::WebTransfers* transfers = engine.GetSystem<kel::WebTransfers>();
+    kel::WebTransfers* transfers = world.engine->GetSystem<kel::WebTransfers>();
     for (auto _ : state) transfers->FrameEnd();
     server.Release();
 }
