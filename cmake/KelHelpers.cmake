@@ -45,6 +45,7 @@ function(kel_library)
     file(REMOVE_RECURSE ${root}/${rel})  # links left by an older tree
     kel_link_own_files(${CMAKE_CURRENT_SOURCE_DIR} ${root}/${rel} "${own_lists}")
     target_include_directories(${K_NAME} ${scope} ${root})
+    set_property(GLOBAL APPEND PROPERTY KEL_MODULE_FOLDERS "${K_NAME}=${rel}")  # for the layering test
   endif()
 endfunction()
 
