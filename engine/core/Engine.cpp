@@ -197,6 +197,7 @@ void Engine::PlaceAgain(SceneObject* obj, SceneObject* parent) {
 void Engine::Destroy(SceneObject* obj) {
     if (!obj || obj->destroyRequested_) return;
     obj->destroyRequested_ = true;
+    obj->ChangedBelow();
     pendingDestroy_.push_back(obj);
     MarkAllTracked();
 }
@@ -319,6 +320,7 @@ void Engine::ActiveChanged(SceneObject* obj) {
 }
 
 void Engine::DestroyNow(SceneObject* obj) {
+    obj->ChangedBelow();
     // The hooks below may add children or behaviours to the dying tree; go
     // round until none is left alive, so nothing outlives its object.
     auto objects = objectLists_.Take();

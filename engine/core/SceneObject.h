@@ -78,10 +78,15 @@ public:
     // parent, a behaviour or its active flag; systems that keep views of a
     // subtree compare it to know the subtree still stands as they saw it.
     std::uint64_t SubtreeVersion() const { return subtreeVersion_; }
+    // Raised whenever an object below this one (not this one itself) has its
+    // transform changed or its destruction asked for: with SubtreeVersion, a
+    // view of the placements below an object knows it still stands.
+    std::uint64_t PosesBelowVersion() const { return posesBelow_; }
 
 private:
     friend class Engine;
     friend class Scene;
+    friend class Transform;
     Behaviour* Attach(std::unique_ptr<Behaviour> b);
     std::unique_ptr<SceneObject> Detach();  // takes this object out of its parent or scene
     template <class T>
@@ -91,6 +96,10 @@ private:
         for (SceneObject* o = this; o; o = o->parent_) ++o->subtreeVersion_;
     }
     std::uint64_t subtreeVersion_ = 0;
+    void ChangedBelow() {  // every ancestor
+        for (SceneObject* o = parent_; o; o = o->parent_) ++o->posesBelow_;
+    }
+    std::uint64_t posesBelow_ = 0;
 
     std::string debugName_;
     bool activeSelf_ = true;

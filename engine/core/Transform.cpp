@@ -53,6 +53,12 @@ Transform* Transform::Parent() const {
     return p ? &p->transform : nullptr;
 }
 
+void Transform::Touch() {
+    ++version_;
+    MarkStale();
+    owner_->ChangedBelow();
+}
+
 void Transform::MarkStale() {
     if (stale_) return;  // so is everything below
     stale_ = true;

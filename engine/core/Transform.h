@@ -76,10 +76,7 @@ public:
     void ParentChanged() { MarkStale(); }
 
 private:
-    void Touch() {
-        ++version_;
-        MarkStale();
-    }
+    void Touch();          // a change of this transform
     void MarkStale();     // this one and everything below
     void Refresh() const;  // works the cached world values out, if stale
 

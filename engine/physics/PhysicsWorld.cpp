@@ -434,7 +434,9 @@ void PhysicsWorld::SyncStatic(StaticBody& s) {
             reshaped = true;
         }
     }
-    for (std::size_t i = 0; i < s.solids_.size();) {
+    // Most steps nothing below the body changed: its parts are not looked at one by one.
+    bool look = !s.PartsStand();
+    for (std::size_t i = 0; look && i < s.solids_.size();) {
         if (s.PartStands(i)) {
             ++i;
             continue;
@@ -454,6 +456,7 @@ void PhysicsWorld::SyncStatic(StaticBody& s) {
         }
         ++i;
     }
+    if (look) s.PartsSeen();
     if (!s.inWorld_) return;  // its last part went
     if (reshaped) s.compound_->recalculateLocalAabb();
     if (moved || reshaped) Moved(*s.object_, true);

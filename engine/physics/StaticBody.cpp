@@ -29,6 +29,7 @@ void StaticBody::OnDisable() {
 }
 
 void StaticBody::AttachSolid(Collider& c) {
+    PartsChanged();
     c.part_ = solids_.size();
     solids_.push_back(&c);
     c.stamp_.Forget();
@@ -42,6 +43,7 @@ void StaticBody::AttachSolid(Collider& c) {
 
 void StaticBody::DetachSolid(Collider& c) {
     // Bullet moves the last child into the freed index: so does the list.
+    PartsChanged();
     std::size_t i = c.part_;
     compound_->removeChildShapeByIndex(static_cast<int>(i));
     solids_[i] = solids_.back();
@@ -64,6 +66,15 @@ void StaticBody::Watched(Watch& w, const Collider& c) const {
     w.object = &c.Object();
     w.version = c.Object().transform.Version();
     w.direct = c.Object().Parent() == &Object();
+}
+
+bool StaticBody::PartsStand() const {
+    return seenStructure_ == Object().SubtreeVersion() && seenPoses_ == Object().PosesBelowVersion();
+}
+
+void StaticBody::PartsSeen() {
+    seenStructure_ = Object().SubtreeVersion();
+    seenPoses_ = Object().PosesBelowVersion();
 }
 
 bool StaticBody::PartStands(std::size_t i) const {

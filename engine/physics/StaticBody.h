@@ -59,6 +59,10 @@ private:
     // True when part i sits right under this object, unmoved and not
     // destroyed since it was last posed: most parts, most steps.
     bool PartStands(std::size_t i) const;
+    // True when nothing below the object changed since the parts were last looked at.
+    bool PartsStand() const;
+    void PartsSeen();
+    void PartsChanged() { seenStructure_ = kUnseen; }
     void Watched(Watch& w, const Collider& c) const;
 
     PhysicsWorld* world_ = nullptr;  // set while enabled
@@ -70,6 +74,11 @@ private:
     std::vector<Collider*> solids_;  // solids_[i] is the compound's child i
     std::vector<Watch> watch_;       // watch_[i] is solids_[i]'s
     glm::vec3 appliedScale_{0};      // the object's lossy scale the children were posed at
+    // The object's SubtreeVersion and PosesBelowVersion when its parts were
+    // last looked at: while both stand, no part moved, went or was destroyed.
+    static constexpr std::uint64_t kUnseen = ~std::uint64_t{0};
+    std::uint64_t seenStructure_ = kUnseen;
+    std::uint64_t seenPoses_ = kUnseen;
     ChainStamp stamp_;
 };
 
