@@ -27,6 +27,7 @@
 // Install and Get may be called from any thread; a service's own calls are as
 // thread-safe as the service says. Install destroys the one before: keep no
 // pointer from Get() across it.
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -42,16 +43,15 @@ public:
         Swap(std::move(service));  // the one before is destroyed here, outside the lock
         return now;
     }
-    static T* Get() {
-        std::lock_guard lock(Mutex());
-        return Slot().get();
-    }
+    // No lock: a preference read or a sound played asks for its service each time.
+    static T* Get() { return Current().load(std::memory_order_acquire); }
     // The installed one, or the one `make()` gives, installed first; make runs
     // at most once however many threads ask at the same time.
     template <class Make>
     static T& GetOrInstall(Make make) {
+        if (T* now = Get()) return *now;
         std::lock_guard lock(Mutex());
-        if (!Slot()) Slot() = make();
+        if (!Slot()) Publish(make());
         return *Slot();
     }
 
@@ -76,7 +76,18 @@ public:
 private:
     static std::unique_ptr<T> Swap(std::unique_ptr<T> service) {
         std::lock_guard lock(Mutex());
-        return std::exchange(Slot(), std::move(service));
+        std::unique_ptr<T> before = std::move(Slot());
+        Publish(std::move(service));
+        return before;
+    }
+    static void Publish(std::unique_ptr<T> service) {  // under the lock
+        Slot() = std::move(service);
+        Current().store(Slot().get(), std::memory_order_release);
+    }
+    // What Get reads: the slot's pointer, kept beside it.
+    static std::atomic<T*>& Current() {
+        static std::atomic<T*> current{nullptr};
+        return current;
     }
     static std::unique_ptr<T>& Slot() {
         static std::unique_ptr<T> slot;
