@@ -81,6 +81,7 @@ private:
     bool pending_ = false;  // waiting to be placed at the next step
     bool dropped_ = false;  // its object was destroyed: out for good
     std::size_t slot_ = 0;  // index in the world's collider list
+    std::size_t looseSlot_ = 0;  // index in its list of those on their own or in a body
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // Own placement only
     ChainStamp stamp_;

@@ -120,6 +120,7 @@ struct PhysicsWorld::Impl {
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<Collider*> colliders;  // enabled, in this world
+    std::vector<Collider*> loose;      // placed on their own or in a body
     std::vector<Collider*> pending;    // enabled, waiting for a placement
     std::vector<Rigidbody*> bodies;    // enabled, in this world
     std::vector<StaticBody*> statics;  // enabled, in this world
@@ -269,6 +270,7 @@ void PhysicsWorld::Place(Collider& c) {
     c.static_ = carrier.group;
     if (carrier.body && !c.isTrigger) {
         c.placement_ = Collider::Placement::InBody;
+        JoinLoose(c);
         carrier.body->AttachSolid(c);
     } else if (carrier.group && !c.isTrigger) {
         PlaceInStatic(c, *carrier.group);
@@ -312,6 +314,7 @@ void PhysicsWorld::PlaceOwn(Collider& c, Rigidbody* carrier) {
     MarkAsCollider(*object, c);
     c.object_ = std::move(object);
     c.placement_ = Collider::Placement::Own;
+    JoinLoose(c);
     c.stamp_.Forget();
     SyncOwn(c);
 
@@ -336,7 +339,21 @@ void PhysicsWorld::RemoveObject(btCollisionObject& object) {
     impl_->world.removeCollisionObject(&object);
 }
 
+void PhysicsWorld::JoinLoose(Collider& c) {
+    c.looseSlot_ = impl_->loose.size();
+    impl_->loose.push_back(&c);
+}
+
+void PhysicsWorld::LeaveLoose(Collider& c) {
+    std::vector<Collider*>& loose = impl_->loose;
+    assert(c.looseSlot_ < loose.size() && loose[c.looseSlot_] == &c && "a loose collider leaves from its own slot");
+    loose[c.looseSlot_] = loose.back();
+    loose[c.looseSlot_]->looseSlot_ = c.looseSlot_;
+    loose.pop_back();
+}
+
 void PhysicsWorld::Unplace(Collider& c) {
+    if (c.placement_ == Collider::Placement::Own || c.placement_ == Collider::Placement::InBody) LeaveLoose(c);
     if (c.placement_ == Collider::Placement::Own) {
         RemoveObject(*c.object_);
         c.object_.reset();
@@ -499,13 +516,14 @@ void PhysicsWorld::Prepare() {
         rb->ApplySettings(gravity);
         rb->PlaceAtTransform(false);
     }
-    for (Collider* c : impl_->colliders) {
-        // A static body looks after its own parts.
-        if (c->placement_ == Collider::Placement::None || c->placement_ == Collider::Placement::InStatic) continue;
-        if (c->Object().IsDestroyed())
-            Drop(*c);
-        else if (c->placement_ == Collider::Placement::Own)
-            SyncOwn(*c);
+    for (std::size_t i = 0; i < impl_->loose.size();) {
+        Collider* c = impl_->loose[i];
+        if (c->Object().IsDestroyed()) {
+            Drop(*c);  // it leaves the list: the last one now sits at i
+            continue;
+        }
+        if (c->placement_ == Collider::Placement::Own) SyncOwn(*c);
+        ++i;
     }
     for (StaticBody* s : impl_->statics) {
         if (!s->inWorld_) continue;

@@ -102,6 +102,10 @@ private:
     void PlaceOwn(Collider& c, Rigidbody* carrier);
     void PlaceInStatic(Collider& c, StaticBody& s);
     void Unplace(Collider& c);
+    // The colliders placed on their own or in a body, the ones a step looks
+    // at one by one (a static body looks after its own parts).
+    void JoinLoose(Collider& c);
+    void LeaveLoose(Collider& c);
     void SyncOwn(Collider& c);
     void SyncStatic(StaticBody& s);
     void Moved(btCollisionObject& object, bool isStatic);
