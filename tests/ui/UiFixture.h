@@ -64,7 +64,7 @@ protected:
     }
     ~UiTest() override {
         Input::Reset();
-        Stop();  // journals write to `events` while the engine tears down
+        Stop();  // the journals point at `events`: the engine ends before it goes
     }
 
     // A canvas matching the reference height: on 720x1280, units are pixels.
