@@ -92,6 +92,9 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         parent_ = parent;
         scene_ = nullptr;
         parent->children_.push_back(std::move(self));
+        // The new parent's views of its subtree must see the newcomer, however it is placed.
+        StructureChanged();
+        ChangedBelow();
     } else {
         Engine* e = Engine::Current();
         Scene* target = oldScene ? oldScene : (e ? e->ActiveScene() : nullptr);

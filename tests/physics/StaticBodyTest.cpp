@@ -126,7 +126,8 @@ struct ChangeCase {
 class RingChanged : public StaticBodyTest, public ::testing::WithParamInterface<ChangeCase> {};
 
 // A piece moved out of the ring stands where it is and no longer turns with
-// it; a ring hidden and shown again is one object again and turns as before.
+// it, and turns with it again once moved back; a ring hidden and shown again
+// is one object again and turns as before.
 TEST_P(RingChanged, BallLandsWhereThePiecesAreNow) {
     SceneObject* ring = Ring({0, 6});
     runner->Step();
@@ -147,6 +148,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChangeCase{"PieceMovedOut",
                                  [](SceneObject*, SceneObject* first, HeadlessRunner&) { first->SetParent(nullptr, true); },
                                  90, 3, 0},
+                      // Back under the ring at its old local pose, it turns with the ring again.
+                      ChangeCase{"PieceMovedOutAndBack",
+                                 [](SceneObject* ring, SceneObject* first, HeadlessRunner& runner) {
+                                     first->SetParent(nullptr, true);
+                                     runner.Step();
+                                     first->SetParent(ring, false);
+                                 },
+                                 180, 2, 1},
                       ChangeCase{"HiddenAndShownAgain",
                                  [](SceneObject* ring, SceneObject*, HeadlessRunner& runner) {
                                      ring->SetActive(false);

@@ -204,6 +204,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {10, 10, 50, 20}}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.what; });
 
+// Moved in from another canvas, a rect is laid out where it now sits, as one
+// made there would be.
+TEST_F(UiTest, ARectMovedInFromAnotherCanvasIsLaidOutWhereItNowSits) {
+    Canvas* from = MakeCanvas("from");
+    Canvas* to = MakeCanvas("to");
+    SceneObject* moved = MakeBox("moved", &from->Object(), {10, 10}, {50, 20});
+    SceneObject* target = MakeBox("target", &to->Object(), {200, 300}, {100, 100});
+    SceneObject* madeThere = MakeBox("madeThere", target, {10, 10}, {50, 20});
+    ui::LayoutAll({720, 1280});
+    moved->SetParent(target, false);
+    ui::LayoutAll({720, 1280});
+    const Rect want = RectOf(*madeThere)->ScreenRect();
+    const Rect got = RectOf(*moved)->ScreenRect();
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+}
+
 TEST_F(UiTest, GridPlacesAgainACellMovedBehindItsBack) {
     Canvas* canvas = MakeCanvas("canvas");
     SceneObject* gridObj = MakeBox("grid", &canvas->Object(), {0, 0}, {400, 400});
