@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "bench/support/BenchGame.h"
+#include "engine/app/WindowedRunner.h"
 #include "engine/core/Log.h"
 #include "engine/draw/FrameCollector.h"
 #include "engine/platform/sdk/NativeBridge.h"
 #include "engine/ui/Input.h"
+#include "shared/TestWindow.h"
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -117,18 +119,39 @@ void TurnRings(float degrees) {
     }
 }
 
-// drawn: each frame also gathers its draw list, as a window's frame does
-// before the renderer sends it (no GL here).
-void Count(benchmark::State& state, Scene scene, bool drawn = false) {
+// How a frame is drawn: not at all (headless), its draw list gathered as a
+// window's frame does before the renderer sends it (no GL), or in a real
+// window (Xvfb), where mallocs_per_frame also counts what the GL driver takes.
+enum class Drawn { No, List, Window };
+
+// A window on the game's engine, unthrottled and at the game's fixed step;
+// none for the other two.
+std::unique_ptr<kel::WindowedRunner> WindowFor(BenchGame& game, Drawn drawn) {
+    if (drawn != Drawn::Window) return nullptr;
+    kel::WindowSettings settings = gametest::TestWindowSettings();
+    settings.keepLastFrame = false;
+    settings.fixedDelta = benchgame::kFrame;
+    return gametest::OpenTestWindow(*game.engine, settings);
+}
+
+void Count(benchmark::State& state, Scene scene, Drawn drawn = Drawn::No) {
     auto owned = std::make_unique<QuietSdk>();
     QuietSdk& sdk = *owned;
     BenchGame game(1, std::move(owned));
     QuietLog log(game.log);
+    std::unique_ptr<kel::WindowedRunner> window = WindowFor(game, drawn);
+    if (window && !window->Ok()) return state.SkipWithError(window->Error().c_str());
+    kel::FrameCollector collector;  // kept from frame to frame, as a window keeps its own
+    const auto frame = [&] {
+        if (window) return static_cast<void>(window->Step());
+        game.Frame();
+        if (drawn == Drawn::List) benchmark::DoNotOptimize(&collector.Collect({720, 1280}));
+    };
     if (scene == Scene::Fall) benchgame::StandTowerForFall();
     benchgame::PutBallOnTop(game);
     for (int i = 0; i < 300; ++i) {  // past the first landing (and drag): pools and caches filled
         if (scene == Scene::Drag) Slide(i);
-        game.Frame();
+        frame();
     }
     long long frames = 0, count = 0, bytes = 0, blocks = 0;
     const long long callsBefore = sdk.calls, linesBefore = log.lines;
@@ -136,8 +159,7 @@ void Count(benchmark::State& state, Scene scene, bool drawn = false) {
         if (scene == Scene::Turn) TurnRings(1);
         if (scene == Scene::Drag) Slide(frames);
         long long before = allocations.load(), beforeBytes = allocatedBytes.load(), beforeBlocks = mallocs.load();
-        game.Frame();
-        if (drawn) benchmark::DoNotOptimize(kel::CollectFrame({720, 1280}));
+        frame();
         count += allocations.load() - before;
         bytes += allocatedBytes.load() - beforeBytes;
         blocks += mallocs.load() - beforeBlocks;
@@ -157,7 +179,8 @@ void BM_FallFrameAllocations(benchmark::State& state) { Count(state, Scene::Fall
 void BM_BounceFrameAllocations(benchmark::State& state) { Count(state, Scene::Bounce); }
 void BM_TurnFrameAllocations(benchmark::State& state) { Count(state, Scene::Turn); }
 void BM_DragFrameAllocations(benchmark::State& state) { Count(state, Scene::Drag); }
-void BM_DrawnFallFrameAllocations(benchmark::State& state) { Count(state, Scene::Fall, true); }
+void BM_DrawnFallFrameAllocations(benchmark::State& state) { Count(state, Scene::Fall, Drawn::List); }
+void BM_WindowedFallFrameAllocations(benchmark::State& state) { Count(state, Scene::Fall, Drawn::Window); }
 
 }  // namespace
 
@@ -167,3 +190,4 @@ BENCHMARK(BM_BounceFrameAllocations)->Iterations(2000);
 BENCHMARK(BM_TurnFrameAllocations)->Iterations(2000);
 BENCHMARK(BM_DragFrameAllocations)->Iterations(2000);
 BENCHMARK(BM_DrawnFallFrameAllocations)->Iterations(2000);
+BENCHMARK(BM_WindowedFallFrameAllocations)->Iterations(2000);

@@ -233,7 +233,7 @@ void WindowedRunner::EnsureOffscreen() {
 }
 
 void WindowedRunner::DrawScene() {
-    renderer_->Draw(CollectFrame(glm::vec2(drawable_)));
+    renderer_->Draw(collector_.Collect(glm::vec2(drawable_)));
 }
 
 void WindowedRunner::DrawLabels() {

@@ -27,6 +27,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Texture.h"
+#include "engine/draw/FrameCollector.h"
 #include "engine/gl/GlRenderer.h"
 
 struct SDL_Window;
@@ -125,6 +126,7 @@ private:
     glm::ivec2 drawable_{0, 0};
     int resolutionRequests_ = 0;
     std::unique_ptr<gl::GlRenderer> renderer_;
+    FrameCollector collector_;  // the draw list, kept from frame to frame
     DrawSystem* drawSystem_ = nullptr;
     SdlEventPump events_;
     FramePacer pacer_;

@@ -1,7 +1,7 @@
 #pragma once
-// What one frame draws, as plain data: collected from the scene by
-// CollectFrame (FrameCollector.h) without any graphics API, then executed by a
-// backend (the GL renderer) in exactly this order:
+// What one frame draws, as plain data: collected from the scene by a
+// FrameCollector (FrameCollector.h) without any graphics API, then executed
+// by a backend (the GL renderer) in exactly this order:
 //   for each camera pass (ascending depth):
 //     clear as the camera says -> the background's shade -> opaque meshes
 //     (front to back) over it -> the canvases that sit in

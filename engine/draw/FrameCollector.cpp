@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/core/SceneQuery.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/draw/StableSort.h"
 #include "engine/draw/UiGeometry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -29,24 +31,19 @@ float ScaleBelowCanvas(const SceneObject& obj, const Canvas& canvas) {
     return scale;
 }
 
-std::vector<UiItem> CanvasItems(const Canvas& canvas) {
-    std::vector<UiItem> items;
-    for (Graphic* g : ui::GraphicsInDrawOrder(canvas)) {
-        if (g->color.a <= 0) continue;  // invisible, though it may still catch the pointer
-        Rect rect = g->ScreenRect();
-        if (auto* image = As<Image>(g)) {
-            UiShape shape = ImageShape(*image, rect);
-            if (!shape.vertices.empty()) items.push_back(std::move(shape));
-        } else if (auto* text = As<Text>(g); text && !text->text.empty()) {
-            float pixels = text->fontSize * canvas.ScaleFactor() * ScaleBelowCanvas(text->Object(), canvas);
-            items.push_back(UiText{text->text, rect, pixels, text->color, text->alignment, text->wrap});
-        }
-    }
-    return items;
+// The element at `used` (one left from the last frame, or a new one), counted in.
+template <class T>
+T& Next(std::vector<T>& list, std::size_t& used) {
+    if (used == list.size()) list.emplace_back();
+    return list[used++];
 }
 
-CanvasDraw DrawOf(const Canvas& canvas, const glm::mat4& screenToClip) {
-    return {canvas.sortingOrder, screenToClip, CanvasItems(canvas)};
+// The item at `used` as a T, keeping what it holds (and its capacity) when it is one already.
+template <class T>
+T& NextAs(std::vector<UiItem>& items, std::size_t& used) {
+    UiItem& item = Next(items, used);
+    if (!std::holds_alternative<T>(item)) item.emplace<T>();
+    return std::get<T>(item);
 }
 
 void AddSprite(CameraPass& pass, const SpriteRenderer& r) {
@@ -85,46 +82,6 @@ void AddParticles(CameraPass& pass, const ParticleSystem& system) {
     }
 }
 
-void SortBlended(CameraPass& pass) {
-    for (BillboardDraw& b : pass.blended) b.viewDepth = -(pass.view * glm::vec4(b.center, 1)).z;
-    std::stable_sort(pass.blended.begin(), pass.blended.end(), [](const BillboardDraw& a, const BillboardDraw& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        return a.viewDepth > b.viewDepth;
-    });
-}
-
-struct SceneDrawables {
-    std::vector<MeshRenderer*> meshes = EnabledComponents<MeshRenderer>();
-    std::vector<SpriteRenderer*> sprites = EnabledComponents<SpriteRenderer>();
-    std::vector<ParticleSystem*> particles = EnabledComponents<ParticleSystem>();
-};
-
-CameraPass PassFor(const Camera& camera, const SceneDrawables& scene, glm::vec2 screenSize) {
-    CameraPass pass;
-    pass.background = camera.background;
-    pass.backgroundShade = camera.backgroundShade;
-    pass.shadeFrom = camera.shadeFrom;
-    pass.clearFlags = camera.clearFlags;
-    pass.view = camera.ViewMatrix();
-    pass.projection = camera.ProjectionMatrix(Aspect(screenSize));
-    const Transform& t = camera.GetTransform();
-    pass.right = t.Right();
-    pass.up = t.Up();
-    for (MeshRenderer* r : scene.meshes)
-        if (r->mesh && r->material && camera.Sees(r->Object().layer)) {
-            glm::mat4 model = r->GetTransform().LocalToWorld();
-            pass.opaque.push_back({r->mesh, r->material, model, -(pass.view * model[3]).z});
-        }
-    std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
-                     [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth < b.viewDepth; });
-    for (SpriteRenderer* r : scene.sprites)
-        if (camera.Sees(r->Object().layer)) AddSprite(pass, *r);
-    for (ParticleSystem* p : scene.particles)
-        if (camera.Sees(p->Object().layer)) AddParticles(pass, *p);
-    SortBlended(pass);
-    return pass;
-}
-
 }  // namespace
 
 glm::mat4 OverlayScreenToClip(glm::vec2 screenSize) {
@@ -151,24 +108,89 @@ glm::mat4 CameraPlaneScreenToClip(const Camera& camera, glm::vec2 screenSize, fl
     return camera.ProjectionMatrix(Aspect(screenSize)) * toPlane * OverlayScreenToClip(screenSize);
 }
 
-FrameDrawList CollectFrame(glm::vec2 screenSize) {
-    FrameDrawList frame;
-    frame.screenSize = screenSize;
-    std::vector<Camera*> cameras = Camera::AllByDepth();
-    SceneDrawables scene;
-    for (Camera* c : cameras) frame.cameras.push_back(PassFor(*c, scene, screenSize));
+void FrameCollector::GatherPass(CameraPass& pass, const Camera& camera, glm::vec2 screenSize) {
+    pass.background = camera.background;
+    pass.backgroundShade = camera.backgroundShade;
+    pass.shadeFrom = camera.shadeFrom;
+    pass.clearFlags = camera.clearFlags;
+    pass.view = camera.ViewMatrix();
+    pass.projection = camera.ProjectionMatrix(Aspect(screenSize));
+    const Transform& t = camera.GetTransform();
+    pass.right = t.Right();
+    pass.up = t.Up();
+    pass.opaque.clear();
+    for (MeshRenderer* r : EnabledComponents<MeshRenderer>())
+        if (r->mesh && r->material && camera.Sees(r->Object().layer)) {
+            glm::mat4 model = r->GetTransform().LocalToWorld();
+            pass.opaque.push_back({r->mesh, r->material, model, -(pass.view * model[3]).z});
+        }
+    StableSort(pass.opaque, sortingMeshes_, [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth < b.viewDepth; });
+    pass.blended.clear();
+    for (SpriteRenderer* r : EnabledComponents<SpriteRenderer>())
+        if (camera.Sees(r->Object().layer)) AddSprite(pass, *r);
+    for (ParticleSystem* p : EnabledComponents<ParticleSystem>())
+        if (camera.Sees(p->Object().layer)) AddParticles(pass, *p);
+    for (BillboardDraw& b : pass.blended) b.viewDepth = -(pass.view * glm::vec4(b.center, 1)).z;
+    StableSort(pass.blended, sortingBillboards_, [](const BillboardDraw& a, const BillboardDraw& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.viewDepth > b.viewDepth;
+    });
+}
 
-    for (Canvas* canvas : ui::LayoutAll(screenSize)) {
-        auto cam = std::find(cameras.begin(), cameras.end(), canvas->worldCamera);
-        if (!canvas->overlay && canvas->worldCamera && cam != cameras.end()) {
-            auto& pass = frame.cameras[static_cast<std::size_t>(cam - cameras.begin())];
-            pass.canvases.push_back(
-                DrawOf(*canvas, CameraPlaneScreenToClip(*canvas->worldCamera, screenSize, canvas->planeDistance)));
-        } else {
-            frame.overlayCanvases.push_back(DrawOf(*canvas, OverlayScreenToClip(screenSize)));
+void FrameCollector::GatherCanvas(CanvasDraw& draw, const Canvas& canvas) {
+    graphics_.clear();
+    ui::AppendGraphicsInDrawOrder(canvas, graphics_);
+    std::size_t used = 0;
+    for (Graphic* g : graphics_) {
+        if (g->color.a <= 0) continue;  // invisible, though it may still catch the pointer
+        Rect rect = g->ScreenRect();
+        if (auto* image = As<Image>(g)) {
+            UiShape& shape = NextAs<UiShape>(draw.items, used);
+            FillImageShape(*image, rect, shape);
+            if (shape.vertices.empty()) --used;
+        } else if (auto* text = As<Text>(g); text && !text->text.empty()) {
+            UiText& item = NextAs<UiText>(draw.items, used);
+            item.text = text->text;  // an assignment keeps the string's capacity
+            item.rect = rect;
+            item.pixelSize = text->fontSize * canvas.ScaleFactor() * ScaleBelowCanvas(text->Object(), canvas);
+            item.color = text->color;
+            item.alignment = text->alignment;
+            item.wrap = text->wrap;
         }
     }
-    return frame;
+    draw.items.resize(used);
+}
+
+const FrameDrawList& FrameCollector::Collect(glm::vec2 screenSize) {
+    frame_.screenSize = screenSize;
+    Camera::AllByDepth(cameras_);
+    frame_.cameras.resize(cameras_.size());
+    for (std::size_t i = 0; i < cameras_.size(); ++i) GatherPass(frame_.cameras[i], *cameras_[i], screenSize);
+
+    canvasesUsed_.assign(cameras_.size(), 0);
+    std::size_t overlays = 0;
+    for (Canvas* canvas : ui::LayoutAll(screenSize)) {
+        auto cam = std::find(cameras_.begin(), cameras_.end(), canvas->worldCamera);
+        CanvasDraw* draw = nullptr;
+        if (!canvas->overlay && canvas->worldCamera && cam != cameras_.end()) {
+            auto index = static_cast<std::size_t>(cam - cameras_.begin());
+            draw = &Next(frame_.cameras[index].canvases, canvasesUsed_[index]);
+            draw->screenToClip = CameraPlaneScreenToClip(*canvas->worldCamera, screenSize, canvas->planeDistance);
+        } else {
+            draw = &Next(frame_.overlayCanvases, overlays);
+            draw->screenToClip = OverlayScreenToClip(screenSize);
+        }
+        draw->sortingOrder = canvas->sortingOrder;
+        GatherCanvas(*draw, *canvas);
+    }
+    for (std::size_t i = 0; i < cameras_.size(); ++i) frame_.cameras[i].canvases.resize(canvasesUsed_[i]);
+    frame_.overlayCanvases.resize(overlays);
+    return frame_;
+}
+
+FrameDrawList CollectFrame(glm::vec2 screenSize) {
+    FrameCollector collector;
+    return collector.Collect(screenSize);
 }
 
 }  // namespace kel

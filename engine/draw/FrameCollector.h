@@ -6,12 +6,40 @@
 // overlay and names an enabled camera is drawn in that camera's pass, on the
 // plane planeDistance in front of it; every other canvas draws over all
 // cameras. Pure data: no graphics API, so headless tests can check it.
+#include <cstddef>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/draw/DrawList.h"
 
 namespace kel {
 
+class Canvas;
+class Graphic;
+
+// Keeps one draw list from frame to frame and gathers each frame into it,
+// reusing its lists (and each picture's vertices) at the capacity they
+// reached, so a steady frame gathers without allocating. Nothing of the
+// previous frame is left in the list a Collect hands back, which stays valid
+// until the next Collect.
+class FrameCollector {
+public:
+    const FrameDrawList& Collect(glm::vec2 screenSize);
+
+private:
+    void GatherPass(CameraPass& pass, const Camera& camera, glm::vec2 screenSize);
+    void GatherCanvas(CanvasDraw& draw, const Canvas& canvas);
+
+    FrameDrawList frame_;
+    std::vector<Camera*> cameras_;
+    std::vector<Graphic*> graphics_;
+    std::vector<std::size_t> canvasesUsed_;  // of each camera pass
+    std::vector<MeshDraw> sortingMeshes_;
+    std::vector<BillboardDraw> sortingBillboards_;
+};
+
+// A list of its own, for one look at the frame (tests, tools).
 FrameDrawList CollectFrame(glm::vec2 screenSize);
 
 // Maps screen pixels (origin top-left, y down) to clip space: straight onto

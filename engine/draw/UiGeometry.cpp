@@ -54,9 +54,18 @@ Rect FitPreservingAspect(const Rect& rect, glm::vec2 pictureSize) {
 }
 
 UiShape ImageShape(const Image& image, const Rect& screenRect) {
-    const Sprite* sprite = image.ActiveSprite().get();
     UiShape shape;
-    if (sprite) shape.texture = sprite->texture;
+    FillImageShape(image, screenRect, shape);
+    return shape;
+}
+
+void FillImageShape(const Image& image, const Rect& screenRect, UiShape& shape) {
+    const Sprite* sprite = image.ActiveSprite().get();
+    shape.vertices.clear();
+    if (sprite)
+        shape.texture = sprite->texture;
+    else
+        shape.texture.reset();
     Rect uv = SpriteUv(sprite);
     Rect rect = image.preserveAspect && sprite ? FitPreservingAspect(screenRect, sprite->rect.Size()) : screenRect;
     auto at = [&](glm::vec2 unit) { return Vertex(rect, uv, unit, image.color); };
@@ -64,7 +73,7 @@ UiShape ImageShape(const Image& image, const Rect& screenRect) {
     if (image.fillMethod == Image::FillMethod::Simple) {
         const glm::vec2 quad[] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
         for (glm::vec2 corner : quad) shape.vertices.push_back(at(corner));
-        return shape;
+        return;
     }
     std::vector<glm::vec2> fan = RadialFillFan(image.FillAmount());
     for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
@@ -72,7 +81,6 @@ UiShape ImageShape(const Image& image, const Rect& screenRect) {
         shape.vertices.push_back(at(fan[i]));
         shape.vertices.push_back(at(fan[i + 1]));
     }
-    return shape;
 }
 
 }  // namespace kel

@@ -28,5 +28,7 @@ Rect FitPreservingAspect(const Rect& rect, glm::vec2 pictureSize);
 // fan for Radial360 (nothing at fill 0). Texture coordinates come from the
 // active sprite's rectangle; the vertex colour is the image's colour.
 UiShape ImageShape(const Image& image, const Rect& screenRect);
+// The same into `shape`, whose vertex list keeps its capacity from frame to frame.
+void FillImageShape(const Image& image, const Rect& screenRect, UiShape& shape);
 
 }  // namespace kel

@@ -57,18 +57,15 @@ GlRenderer::GlRenderer(RendererSettings s)
       rasterizer_(settings.fontPaths),
       texts_(rasterizer_, atlas_),
       batch_(quad_) {
-    glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &shadeVertexArray_);
 }
 
-GlRenderer::~GlRenderer() {
-    glDeleteVertexArrays(1, &shadeVertexArray_);
-    glDeleteBuffers(1, &instanceBuffer_);
-}
+GlRenderer::~GlRenderer() { glDeleteVertexArrays(1, &shadeVertexArray_); }
 
 void GlRenderer::BeginFrame(const FrameDrawList& frame) {
     current_ = {};
-    batch_.ResetCount();
+    batch_.NewFrame();
+    instances_.NewFrame();
     glViewport(0, 0, static_cast<GLsizei>(frame.screenSize.x), static_cast<GLsizei>(frame.screenSize.y));
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -146,9 +143,10 @@ void GlRenderer::UseMeshProgram(MeshProgram& mesh) {
 }
 
 // Points the instance attributes of the bound vertex array at `first` in the
-// instance buffer: four columns of the matrix, then three of the normal matrix.
-void GlRenderer::BindInstances(std::size_t first) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+// instances written at byte `start` of the instance buffer: four columns of
+// the matrix, then three of the normal matrix.
+void GlRenderer::BindInstances(std::size_t start, std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instances_.Id());
     for (GLuint column = 0; column < 7; ++column) {
         bool placement = column < 4;
         std::size_t within = placement ? offsetof(MeshInstance, modelViewProjection) + column * sizeof(glm::vec4)
@@ -156,7 +154,7 @@ void GlRenderer::BindInstances(std::size_t first) {
         GLuint location = 3 + column;
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, placement ? 4 : 3, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                              reinterpret_cast<void*>(first * sizeof(MeshInstance) + within));
+                              reinterpret_cast<void*>(start + first * sizeof(MeshInstance) + within));
         glVertexAttribDivisor(location, 1);
     }
 }
@@ -166,15 +164,12 @@ void GlRenderer::DrawMeshes(const CameraPass& pass) {
     if (pass.opaque.empty()) return;
     batches_.Group(pass.opaque);
     glm::mat4 viewProjection = pass.projection * pass.view;
-    instances_.clear();
+    passInstances_.clear();
     for (std::uint32_t i : batches_.order) {
         const glm::mat4& model = pass.opaque[i].model;
-        instances_.push_back({viewProjection * model, glm::inverseTranspose(glm::mat3(model))});
+        passInstances_.push_back({viewProjection * model, glm::inverseTranspose(glm::mat3(model))});
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    // Orphan and refill: the driver need not wait for the previous pass.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
-                 instances_.data(), GL_STREAM_DRAW);
+    const std::size_t start = instances_.Write(passInstances_.data(), passInstances_.size() * sizeof(MeshInstance));
 
     glActiveTexture(GL_TEXTURE0);
     MeshProgram* current = nullptr;
@@ -193,7 +188,7 @@ void GlRenderer::DrawMeshes(const CameraPass& pass) {
         glFrontFace(Mirrors(draw.model) ? GL_CCW : GL_CW);
         if (material.texture) glBindTexture(GL_TEXTURE_2D, textures_.Get(material.texture));
         glBindVertexArray(mesh.vertexArray);
-        BindInstances(batch.first);
+        BindInstances(start, batch.first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.count));
         ++current_.meshDraws;
@@ -245,12 +240,11 @@ void GlRenderer::DrawBillboards(const CameraPass& pass) {
 void GlRenderer::DrawCanvas(const CanvasDraw& canvas) {
     if (canvas.items.empty() || !Ready(quad_)) return;
     batch_.Begin(canvas.screenToClip);
-    std::vector<QuadVertex> vertices;
     for (const UiItem& item : canvas.items) {
         if (const auto* shape = std::get_if<UiShape>(&item)) {
-            vertices.clear();
-            for (const UiVertex& v : shape->vertices) vertices.push_back({{v.position, 0}, v.uv, v.color});
-            batch_.Add(textures_.Region(shape->texture), vertices.data(), vertices.size());
+            shapeVertices_.clear();
+            for (const UiVertex& v : shape->vertices) shapeVertices_.push_back({{v.position, 0}, v.uv, v.color});
+            batch_.Add(textures_.Region(shape->texture), shapeVertices_.data(), shapeVertices_.size());
         } else {
             AddText(std::get<UiText>(item));
         }

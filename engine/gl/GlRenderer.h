@@ -31,6 +31,7 @@
 #include "engine/gl/GlTextCache.h"
 #include "engine/gl/GlTextureCache.h"
 #include "engine/gl/QuadBatch.h"
+#include "engine/gl/StreamBuffer.h"
 #include "engine/text/TextRasterizer.h"
 #include "engine/ui/Overlay.h"
 
@@ -82,7 +83,7 @@ private:
     struct MeshInstance;
     void DrawMeshes(const CameraPass& pass);
     void DrawBackgroundShade(const CameraPass& pass);
-    void BindInstances(std::size_t first);
+    void BindInstances(std::size_t start, std::size_t first);
     bool Ready(GlProgram& program);  // builds it on first use; false when the driver refused it
     void UseMeshProgram(MeshProgram& program);
     void DrawBillboards(const CameraPass& pass);
@@ -99,9 +100,10 @@ private:
     TextRasterizer rasterizer_;
     GlTextCache texts_;
     QuadBatch batch_;
+    std::vector<QuadVertex> shapeVertices_;  // a UI shape's, kept for its capacity
     MeshBatches batches_;
-    std::vector<MeshInstance> instances_;
-    GLuint instanceBuffer_ = 0;
+    std::vector<MeshInstance> passInstances_;  // kept for its capacity
+    StreamBuffer instances_;
     bool depthClearOwed_ = false;  // a DepthOnly camera's clear, not done while no mesh needed it
     Stats current_, last_;
 };

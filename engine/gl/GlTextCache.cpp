@@ -39,7 +39,14 @@ void GlTextCache::Release(Entry& entry) {
 
 const GlText& GlTextCache::Get(const std::string& text, int pixelSize, Color color, Alignment alignment,
                                int wrapWidth) {
-    Key key{text, pixelSize, PackRgb(color), static_cast<int>(alignment), std::max(wrapWidth, 0)};
+    // Looked up through a key kept for its string's capacity: a copy made for
+    // each label drawn would allocate every frame.
+    Key& key = probe_;
+    key.text = text;
+    key.pixelSize = pixelSize;
+    key.rgb = PackRgb(color);
+    key.align = static_cast<int>(alignment);
+    key.wrapWidth = std::max(wrapWidth, 0);
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         ++renders_;
@@ -57,7 +64,7 @@ const GlText& GlTextCache::Get(const std::string& text, int pixelSize, Color col
             entry.gl.height = picture.height;
             entry.gl.visible = visible;
         }
-        it = entries_.emplace(std::move(key), entry).first;
+        it = entries_.emplace(key, entry).first;
     }
     it->second.lastUsed = frame_;
     return it->second.gl;

@@ -63,6 +63,7 @@ private:
     TextRasterizer& rasterizer_;
     GlAtlas& atlas_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
+    Key probe_{};
     long long frame_ = 0;
     std::size_t renders_ = 0;
 };

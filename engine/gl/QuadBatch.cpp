@@ -9,8 +9,7 @@ namespace kel::gl {
 QuadBatch::QuadBatch(GlProgram& program) : program_(program) {
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
-    glGenBuffers(1, &vertexBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_.Id());
     auto attribute = [](GLuint index, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offset));
@@ -21,17 +20,14 @@ QuadBatch::QuadBatch(GlProgram& program) : program_(program) {
     glBindVertexArray(0);
 }
 
-QuadBatch::~QuadBatch() {
-    glDeleteBuffers(1, &vertexBuffer_);
-    glDeleteVertexArrays(1, &vertexArray_);
-}
+QuadBatch::~QuadBatch() { glDeleteVertexArrays(1, &vertexArray_); }
 
 void QuadBatch::Begin(const glm::mat4& transform) {
     program_.Use();
     glUniformMatrix4fv(program_.Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(transform));
     glUniform1i(program_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
-    vertices_.clear();
+    pending_.clear();
     texture_ = 0;
 }
 
@@ -41,7 +37,7 @@ void QuadBatch::Add(const TextureRegion& region, const QuadVertex* vertices, std
         texture_ = region.texture;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        QuadVertex& v = vertices_.emplace_back(vertices[i]);
+        QuadVertex& v = pending_.emplace_back(vertices[i]);
         v.uv = region.Map(v.uv);
     }
 }
@@ -58,17 +54,14 @@ void QuadBatch::AddRect(const TextureRegion& region, glm::vec2 a, glm::vec2 b, g
 void QuadBatch::End() { Flush(); }
 
 void QuadBatch::Flush() {
-    if (vertices_.empty()) return;
+    if (pending_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    // Orphan and refill: the driver need not wait for the previous draw.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    const std::size_t at = vertices_.Write(pending_.data(), pending_.size() * sizeof(QuadVertex));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(at / sizeof(QuadVertex)), static_cast<GLsizei>(pending_.size()));
     glBindVertexArray(0);
     ++drawCalls_;
-    vertices_.clear();
+    pending_.clear();
 }
 
 }  // namespace kel::gl

@@ -1,8 +1,9 @@
 #pragma once
 // Collects textured, coloured triangles and draws them with as few calls as
 // the texture changes allow: UI shapes, text, sprites and particles all go
-// through one streamed vertex buffer and the Quad shader. Pictures come as
-// regions (GlAtlas.h): those that share an atlas page share a call.
+// through one streamed vertex buffer (StreamBuffer.h) and the Quad shader.
+// Pictures come as regions (GlAtlas.h): those that share an atlas page share
+// a call.
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -11,6 +12,7 @@
 #include "engine/core/Color.h"
 #include "engine/gl/GlAtlas.h"
 #include "engine/gl/GlProgram.h"
+#include "engine/gl/StreamBuffer.h"
 
 namespace kel::gl {
 
@@ -36,14 +38,19 @@ public:
     void End();  // draws what is left
 
     int DrawCalls() const { return drawCalls_; }
-    void ResetCount() { drawCalls_ = 0; }
+    // A new frame: the draw count starts again, and so does the vertex buffer.
+    void NewFrame() {
+        drawCalls_ = 0;
+        vertices_.NewFrame();
+    }
 
 private:
     void Flush();
 
     GlProgram& program_;
-    GLuint vertexArray_ = 0, vertexBuffer_ = 0;
-    std::vector<QuadVertex> vertices_;
+    GLuint vertexArray_ = 0;
+    StreamBuffer vertices_;
+    std::vector<QuadVertex> pending_;  // not yet drawn
     GLuint texture_ = 0;
     int drawCalls_ = 0;
 };

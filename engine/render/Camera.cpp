@@ -26,9 +26,17 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 }
 
 std::vector<Camera*> Camera::AllByDepth() {
-    auto cams = EnabledComponents<Camera>();
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::vector<Camera*> cams;
+    AllByDepth(cams);
     return cams;
+}
+
+void Camera::AllByDepth(std::vector<Camera*>& cams) {
+    const std::vector<Camera*>& enabled = EnabledComponents<Camera>();
+    cams.assign(enabled.begin(), enabled.end());
+    // A few cameras: an insertion sort is stable and needs no buffer.
+    for (std::size_t i = 1; i < cams.size(); ++i)
+        for (std::size_t j = i; j > 0 && cams[j]->depth < cams[j - 1]->depth; --j) std::swap(cams[j], cams[j - 1]);
 }
 
 Camera* Camera::Main() {

@@ -46,6 +46,7 @@ public:
     static Camera* Main();
     // Every enabled camera, by ascending depth (ties in hierarchy order).
     static std::vector<Camera*> AllByDepth();
+    static void AllByDepth(std::vector<Camera*>& into);  // the same into a list kept for its capacity
 };
 
 }  // namespace kel

@@ -1,10 +1,16 @@
 // What a frame draws, collected headless from real scene objects.
+#include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/draw/FrameCollector.h"
+#include "engine/draw/StableSort.h"
 #include "shared/DrawScene.h"
 #include "shared/World.h"
 
@@ -128,6 +134,72 @@ TEST_F(FrameCollectorTest, BlendedQuadsSortByOrderThenFarthestFirst) {
     EXPECT_EQ(blended[1].color.a, 1);
     EXPECT_EQ(blended[2].color.a, 9);  // a higher sorting order draws later, however far
     EXPECT_FLOAT_EQ(blended[0].viewDepth, 15);
+}
+
+// The collector keeps its list from frame to frame: what went away between
+// two frames must not stay behind in the second, and a place that held a
+// picture and now holds a string (or the other way round) holds only that.
+TEST_F(FrameCollectorTest, AKeptListHoldsNothingOfTheFrameBefore) {
+    MakeCamera("Cam", {});
+    auto material = MakeMaterial("m", {1, 1, 1, 1});
+    MakeQuad("Stays", material, {0, 0, 2}, 1);
+    MeshRenderer* goes = MakeQuad("Goes", material, {0, 0, 4}, 1);
+    auto* spark = CreateObject("Spark")->AddComponent<SpriteRenderer>();
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image* back = MakeImage(*canvas, "Back", {0, 0}, {100, 100}, {0, 0, 1, 1});
+    MakeText(*canvas, "Label", {0, 0}, {200, 50}, "A label longer than a short string", 40, {1, 1, 1, 1});
+    Image* front = MakeImage(*canvas, "Front", {50, 0}, {20, 20}, {1, 0, 0, 1});
+    Image* emptied = MakeImage(*canvas, "Emptied", {0, 50}, {20, 20}, {0, 1, 0, 1});
+    Canvas* panel = MakeCanvas("Panel", 3);
+    MakeImage(*panel, "Dim", {0, 0}, {720, 1280}, {0, 0, 0, 0.5f});
+
+    FrameCollector collector;
+    const FrameDrawList& first = collector.Collect(kScreen);
+    ASSERT_EQ(first.cameras.at(0).opaque.size(), 2u);
+    ASSERT_EQ(first.cameras.at(0).blended.size(), 1u);
+    ASSERT_EQ(first.overlayCanvases.size(), 2u);
+    ASSERT_EQ(first.overlayCanvases[0].items.size(), 4u);
+
+    Destroy(&goes->Object());
+    Destroy(&spark->Object());
+    back->Object().SetActive(false);
+    front->fillMethod = Image::FillMethod::Radial360;
+    front->SetFillAmount(0.125f);
+    emptied->fillMethod = Image::FillMethod::Radial360;
+    emptied->SetFillAmount(0);
+    panel->Object().SetActive(false);
+    Step();
+
+    const FrameDrawList& second = collector.Collect(kScreen);
+    ASSERT_EQ(second.cameras.size(), 1u);
+    ASSERT_EQ(second.cameras[0].opaque.size(), 1u);
+    EXPECT_FLOAT_EQ(second.cameras[0].opaque[0].viewDepth, 12);
+    EXPECT_TRUE(second.cameras[0].blended.empty());
+    ASSERT_EQ(second.overlayCanvases.size(), 1u);
+    const auto& items = second.overlayCanvases[0].items;
+    ASSERT_EQ(items.size(), 2u);
+    ASSERT_TRUE(std::holds_alternative<UiText>(items[0]));
+    EXPECT_EQ(std::get<UiText>(items[0]).text, "A label longer than a short string");
+    ASSERT_TRUE(std::holds_alternative<UiShape>(items[1]));
+    const UiShape& eighth = std::get<UiShape>(items[1]);
+    ASSERT_EQ(eighth.vertices.size(), 3u);  // the fan's one triangle, not the quad the place held
+    for (const UiVertex& v : eighth.vertices) EXPECT_EQ(v.color, Color(1, 0, 0, 1));
+}
+
+// std::stable_sort's order, equal keys included, for lists long and short.
+TEST(StableSort, GivesTheOrderOfStdStableSort) {
+    std::mt19937 random(7);
+    std::vector<std::pair<int, int>> items, buffer;  // (key, place it started at)
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    for (std::size_t n = 0; n <= 70; ++n) {
+        items.clear();
+        for (std::size_t i = 0; i < n; ++i) items.push_back({static_cast<int>(random() % 5), static_cast<int>(i)});
+        auto expected = items;
+        std::stable_sort(expected.begin(), expected.end(), byKey);
+        StableSort(items, buffer, byKey);
+        EXPECT_EQ(items, expected) << n << " items";
+        EXPECT_TRUE(buffer.empty());
+    }
 }
 
 }  // namespace
