@@ -50,24 +50,35 @@ const GlText& GlTextCache::Get(const std::string& text, int pixelSize, Color col
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         ++renders_;
-        Texture picture = rasterizer_.Render(text, pixelSize, color, alignment, key.wrapWidth);
+        const Texture& picture = rasterizer_.Render(text, pixelSize, color, alignment, key.wrapWidth);
         Entry entry;
         entry.lastUsed = frame_;
         PixelBox visible = VisibleBox(picture, 1);
         if (!visible.Empty()) {
-            std::vector<std::uint8_t> pixels = PixelsIn(picture, visible);
-            entry.slot = atlas_.Add(pixels.data(), visible.width, visible.height, true);
+            PixelsIn(picture, visible, pixels_);
+            entry.slot = atlas_.Add(pixels_.data(), visible.width, visible.height, true);
             entry.gl.region = entry.slot ? atlas_.Region(entry.slot)
-                                         : TextureRegion{UploadTexture(pixels.data(), visible.width, visible.height,
+                                         : TextureRegion{UploadTexture(pixels_.data(), visible.width, visible.height,
                                                                        true)};
             entry.gl.width = picture.width;
             entry.gl.height = picture.height;
             entry.gl.visible = visible;
         }
-        it = entries_.emplace(key, entry).first;
+        it = Insert(key, entry);
     }
     it->second.lastUsed = frame_;
     return it->second.gl;
+}
+
+// A counter that changes makes a new string as an old one goes: the old
+// one's node (and its string's capacity) holds the new one.
+GlTextCache::Entries::iterator GlTextCache::Insert(const Key& key, const Entry& entry) {
+    if (spare_.empty()) return entries_.emplace(key, entry).first;
+    Entries::node_type node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = key;
+    node.mapped() = entry;
+    return entries_.insert(std::move(node)).position;
 }
 
 void GlTextCache::EndFrame() {
@@ -78,7 +89,11 @@ void GlTextCache::EndFrame() {
             continue;
         }
         Release(it->second);
-        it = entries_.erase(it);
+        auto gone = it++;
+        if (spare_.size() < kSpareNodes)
+            spare_.push_back(entries_.extract(gone));
+        else
+            entries_.erase(gone);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -58,12 +59,18 @@ private:
         AtlasSlot slot;  // or a texture of its own in gl.region
         long long lastUsed = 0;
     };
+    using Entries = std::unordered_map<Key, Entry, KeyHash>;
+    static constexpr std::size_t kSpareNodes = 16;
+
     void Release(Entry& entry);
+    Entries::iterator Insert(const Key& key, const Entry& entry);
 
     TextRasterizer& rasterizer_;
     GlAtlas& atlas_;
-    std::unordered_map<Key, Entry, KeyHash> entries_;
+    Entries entries_;
+    std::vector<Entries::node_type> spare_;  // nodes of freed entries, to hold new ones
     Key probe_{};
+    std::vector<std::uint8_t> pixels_;  // a new string's visible pixels, on their way to the atlas
     long long frame_ = 0;
     std::size_t renders_ = 0;
 };

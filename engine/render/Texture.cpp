@@ -64,12 +64,17 @@ PixelBox VisibleBox(const Texture& picture, int margin) {
 
 std::vector<std::uint8_t> PixelsIn(const Texture& picture, const PixelBox& box) {
     std::vector<std::uint8_t> pixels;
+    PixelsIn(picture, box, pixels);
+    return pixels;
+}
+
+void PixelsIn(const Texture& picture, const PixelBox& box, std::vector<std::uint8_t>& pixels) {
+    pixels.clear();
     pixels.reserve(static_cast<std::size_t>(box.width) * box.height * 4);
     for (int y = box.y; y < box.y + box.height; ++y) {
         auto row = picture.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * picture.width + box.x) * 4;
         pixels.insert(pixels.end(), row, row + static_cast<std::ptrdiff_t>(box.width) * 4);
     }
-    return pixels;
 }
 
 }  // namespace kel

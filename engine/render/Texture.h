@@ -47,6 +47,7 @@ PixelBox VisibleBox(const Texture& picture, int margin);
 
 // A copy of the pixels inside `box`, which lies within the picture.
 std::vector<std::uint8_t> PixelsIn(const Texture& picture, const PixelBox& box);
+void PixelsIn(const Texture& picture, const PixelBox& box, std::vector<std::uint8_t>& into);  // kept for its capacity
 
 // A shared texture of one colour (a 1x1 white one serves untextured images).
 std::shared_ptr<Texture> SolidTexture(std::string name, int width, int height, Color color);

@@ -105,6 +105,12 @@ struct TextRasterizer::Line {
 
 std::u32string DecodeUtf8(const std::string& text) {
     std::u32string out;
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void DecodeUtf8(const std::string& text, std::u32string& out) {
+    out.clear();
     for (std::size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
@@ -118,7 +124,6 @@ std::u32string DecodeUtf8(const std::string& text) {
         out.push_back(ok && cp <= 0x10FFFF ? cp : 0xFFFD);
         i += ok ? static_cast<std::size_t>(length) : 1;
     }
-    return out;
 }
 
 std::string EncodeUtf8(const std::u32string& text) {
@@ -213,8 +218,9 @@ TTF_Font* TextRasterizer::Open(const Face& face, int pixelSize) {
 
 // The Latin face, drawn at every size, keeps a font per size with its own
 // glyph cache; a fallback face is opened once and set to the size asked for.
-std::vector<TTF_Font*> TextRasterizer::Fonts(int pixelSize) {
-    std::vector<TTF_Font*> fonts;
+const std::vector<TTF_Font*>& TextRasterizer::Fonts(int pixelSize) {
+    std::vector<TTF_Font*>& fonts = fonts_;
+    fonts.clear();
     for (std::size_t i = 0; i < faces_.size(); ++i) {
         Face& face = faces_[i];
         TTF_Font* font = nullptr;
@@ -238,21 +244,25 @@ std::vector<TTF_Font*> TextRasterizer::Fonts(int pixelSize) {
     return fonts;
 }
 
-std::vector<TextRasterizer::Run> TextRasterizer::Runs(const std::u32string& text, std::size_t from, std::size_t to,
-                                                      const std::vector<TTF_Font*>& fonts) const {
-    std::vector<Run> runs;
+std::span<const TextRasterizer::Run> TextRasterizer::Runs(const std::u32string& text, std::size_t from,
+                                                          std::size_t to, const std::vector<TTF_Font*>& fonts) {
+    runCount_ = 0;
     for (std::size_t i = from; i < to; ++i) {
         std::size_t face = 0;
         while (face < fonts.size() && !Ttf().GlyphIsProvided32(fonts[face], text[i])) ++face;
         if (face == fonts.size()) face = 0;  // nobody has it: the first face's missing-glyph box
-        if (runs.empty() || runs.back().font != face) runs.push_back({face, {}});
-        runs.back().utf8 += EncodeUtf8(std::u32string(1, text[i]));
+        if (runCount_ == 0 || runs_[runCount_ - 1].font != face) {
+            if (runCount_ == runs_.size()) runs_.emplace_back();
+            runs_[runCount_].font = face;
+            runs_[runCount_++].utf8.clear();  // the string keeps its capacity
+        }
+        runs_[runCount_ - 1].utf8 += EncodeUtf8(std::u32string(1, text[i]));
     }
-    return runs;
+    return {runs_.data(), runCount_};
 }
 
 int TextRasterizer::Width(const std::u32string& text, std::size_t from, std::size_t to,
-                          const std::vector<TTF_Font*>& fonts) const {
+                          const std::vector<TTF_Font*>& fonts) {
     int total = 0;
     for (const Run& run : Runs(text, from, to, fonts)) {
         int w = 0, h = 0;
@@ -261,8 +271,8 @@ int TextRasterizer::Width(const std::u32string& text, std::size_t from, std::siz
     return total;
 }
 
-std::vector<TextRasterizer::Line> TextRasterizer::LayOut(const std::u32string& text,
-                                                         const std::vector<TTF_Font*>& fonts, int wrapWidth) const {
+const std::vector<TextRasterizer::Line>& TextRasterizer::LayOut(const std::u32string& text,
+                                                                const std::vector<TTF_Font*>& fonts, int wrapWidth) {
     auto trimmed = [&](std::size_t from, std::size_t to) {
         while (to > from && IsSpace(text[to - 1])) --to;
         return Line{from, to};
@@ -271,7 +281,8 @@ std::vector<TextRasterizer::Line> TextRasterizer::LayOut(const std::u32string& t
         Line l = trimmed(from, to);
         return Width(text, l.from, l.to, fonts) <= wrapWidth;
     };
-    std::vector<Line> lines;
+    std::vector<Line>& lines = lines_;
+    lines.clear();
     for (std::size_t paragraph = 0; paragraph <= text.size();) {
         std::size_t end = std::min(text.find(U'\n', paragraph), text.size());
         // A break may follow a space, come before or after a CJK character, and ends the paragraph.
@@ -299,24 +310,36 @@ std::vector<TextRasterizer::Line> TextRasterizer::LayOut(const std::u32string& t
     return lines;
 }
 
-Texture TextRasterizer::Render(const std::string& text, int pixelSize, Color color, Alignment alignment,
-                               int wrapWidth) {
-    if (text.empty() || pixelSize <= 0 || !Ok()) return {};
-    std::vector<TTF_Font*> fonts = Fonts(std::min(pixelSize, 512));
-    if (fonts.empty()) return {};
-    std::u32string codes = DecodeUtf8(text);
-    std::vector<Line> lines = LayOut(codes, fonts, wrapWidth);
+const Texture& TextRasterizer::Empty() {
+    picture_.width = picture_.height = 0;
+    picture_.pixels.clear();
+    return picture_;
+}
+
+const Texture& TextRasterizer::Render(const std::string& text, int pixelSize, Color color, Alignment alignment,
+                                      int wrapWidth) {
+    if (text.empty() || pixelSize <= 0 || !Ok()) return Empty();
+    const std::vector<TTF_Font*>& fonts = Fonts(std::min(pixelSize, 512));
+    if (fonts.empty()) return Empty();
+    std::u32string& codes = codes_;
+    DecodeUtf8(text, codes);
+    const std::vector<Line>& lines = LayOut(codes, fonts, wrapWidth);
 
     int lineSkip = 0, ascent = 0;
     for (TTF_Font* f : fonts) {
         lineSkip = std::max(lineSkip, Ttf().FontLineSkip(f));
         ascent = std::max(ascent, Ttf().FontAscent(f));
     }
-    std::vector<int> widths;
+    std::vector<int>& widths = widths_;
+    widths.clear();
     int width = 0;
     for (const Line& l : lines) width = std::max(width, widths.emplace_back(Width(codes, l.from, l.to, fonts)));
-    if (width <= 0) return {};
-    Texture picture("text", width, lineSkip * static_cast<int>(lines.size()), {0, 0, 0, 0});
+    if (width <= 0) return Empty();
+    Texture& picture = picture_;
+    picture.name = "text";
+    picture.width = width;
+    picture.height = lineSkip * static_cast<int>(lines.size());
+    picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height * 4, 0);  // transparent
 
     SDL_Color fg{Byte(color.r), Byte(color.g), Byte(color.b), 255};
     for (std::size_t n = 0; n < lines.size(); ++n) {

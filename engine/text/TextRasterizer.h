@@ -12,6 +12,7 @@
 // the first string is drawn. A missing font is one error line; with no font
 // at all (or no SDL_ttf) every string renders empty.
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,10 @@ public:
 
     // The string in `color` on transparent pixels, lines aligned left,
     // centre or right by `alignment`; wrapWidth > 0 breaks lines that would
-    // grow wider. An empty picture (0 x 0) for empty text or a failure.
-    Texture Render(const std::string& text, int pixelSize, Color color, Alignment alignment, int wrapWidth);
+    // grow wider. An empty picture (0 x 0) for empty text or a failure. The
+    // picture is the rasterizer's own, drawn over by the next Render: a
+    // string drawn anew reuses its pixels and the lists that lay it out.
+    const Texture& Render(const std::string& text, int pixelSize, Color color, Alignment alignment, int wrapWidth);
 
     // Faces opened at a size so far: one per size of the Latin face, one for
     // each other face.
@@ -67,19 +70,30 @@ private:
     struct Line;
 
     TTF_Font* Open(const Face& face, int pixelSize);
-    std::vector<TTF_Font*> Fonts(int pixelSize);
-    std::vector<Line> LayOut(const std::u32string& text, const std::vector<TTF_Font*>& fonts, int wrapWidth) const;
-    int Width(const std::u32string& text, std::size_t from, std::size_t to, const std::vector<TTF_Font*>& fonts) const;
-    std::vector<Run> Runs(const std::u32string& text, std::size_t from, std::size_t to,
-                          const std::vector<TTF_Font*>& fonts) const;
+    // Each of these fills the list of its own below and hands it back.
+    const std::vector<TTF_Font*>& Fonts(int pixelSize);
+    const std::vector<Line>& LayOut(const std::u32string& text, const std::vector<TTF_Font*>& fonts, int wrapWidth);
+    std::span<const Run> Runs(const std::u32string& text, std::size_t from, std::size_t to,
+                              const std::vector<TTF_Font*>& fonts);
+    int Width(const std::u32string& text, std::size_t from, std::size_t to, const std::vector<TTF_Font*>& fonts);
+    const Texture& Empty();
 
     std::vector<Face> faces_;
+    // Kept from string to string for their capacity.
+    std::vector<TTF_Font*> fonts_;
+    std::u32string codes_;
+    std::vector<Line> lines_;
+    std::vector<int> widths_;
+    std::vector<Run> runs_;  // the first runCount_ are the last Runs'
+    std::size_t runCount_ = 0;
+    Texture picture_;
     bool started_ = false, usable_ = false;
     std::size_t opens_ = 0;
 };
 
 // UTF-8 to code points; malformed bytes become U+FFFD.
 std::u32string DecodeUtf8(const std::string& text);
+void DecodeUtf8(const std::string& text, std::u32string& into);  // into a string kept for its capacity
 std::string EncodeUtf8(const std::u32string& text);
 
 }  // namespace kel

@@ -28,5 +28,24 @@ TEST_F(TextCacheTest, SameLabelRasterizesOnceAndUnusedOnesAreFreed) {
     EXPECT_EQ(cache.Size(), 0u);
 }
 
+// A string freed leaves its place for the next new one (a counter that
+// changes): that one is found by its own text and shows its own picture.
+TEST_F(TextCacheTest, ANewStringInAFreedOnesPlaceIsItsOwn) {
+    TextRasterizer rasterizer;
+    GlAtlas atlas;
+    GlTextCache cache(rasterizer, atlas);
+    cache.Get("1", 30, kWhite, Alignment::MiddleCenter, 0);
+    for (long long i = 0; i <= GlTextCache::kKeepFrames; ++i) cache.EndFrame();
+    ASSERT_EQ(cache.Size(), 0u);
+
+    const GlText longer = cache.Get("1000000", 30, kWhite, Alignment::MiddleCenter, 0);
+    EXPECT_EQ(longer.width, TextRasterizer().Render("1000000", 30, kWhite, Alignment::MiddleCenter, 0).width);
+    EXPECT_EQ(cache.Get("1000000", 30, kWhite, Alignment::MiddleCenter, 0).region.texture, longer.region.texture);
+    EXPECT_EQ(cache.Renders(), 2u);
+    EXPECT_LT(cache.Get("1", 30, kWhite, Alignment::MiddleCenter, 0).width, longer.width);
+    EXPECT_EQ(cache.Renders(), 3u);
+    EXPECT_EQ(cache.Size(), 2u);
+}
+
 }  // namespace
 }  // namespace kel::gl
