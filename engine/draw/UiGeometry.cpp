@@ -1,7 +1,9 @@
 #include "engine/draw/UiGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include <glm/gtc/constants.hpp>
 
@@ -27,6 +29,28 @@ Rect SpriteUv(const Sprite* sprite) {
     return {sprite->rect.x / w, sprite->rect.y / h, sprite->rect.width / w, sprite->rect.height / h};
 }
 
+// A fan has the centre, the start, at most four corners and the end: a
+// fixed list, so a countdown ring drawn every frame needs no heap.
+struct Fan {
+    std::array<glm::vec2, 7> points;
+    std::size_t count = 0;
+    void Add(glm::vec2 p) { points[count++] = p; }
+};
+
+Fan FanOf(float amount) {
+    Fan fan;
+    amount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+    if (amount <= 0) return fan;
+    fan.Add(glm::vec2(0.5f));
+    fan.Add(EdgePoint(0));
+    // Corners in clockwise order from the top: right-top, right-bottom, left-bottom, left-top.
+    const glm::vec2 corners[] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    for (int i = 0; i < 4; ++i)
+        if (0.125f + 0.25f * i < amount) fan.Add(corners[i]);
+    fan.Add(EdgePoint(amount));
+    return fan;
+}
+
 UiVertex Vertex(const Rect& rect, const Rect& uv, glm::vec2 unit, Color color) {
     return {rect.Min() + unit * rect.Size(), uv.Min() + unit * uv.Size(), color};
 }
@@ -34,15 +58,8 @@ UiVertex Vertex(const Rect& rect, const Rect& uv, glm::vec2 unit, Color color) {
 }  // namespace
 
 std::vector<glm::vec2> RadialFillFan(float amount) {
-    amount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
-    if (amount <= 0) return {};
-    std::vector<glm::vec2> fan{glm::vec2(0.5f), EdgePoint(0)};
-    // Corners in clockwise order from the top: right-top, right-bottom, left-bottom, left-top.
-    const glm::vec2 corners[] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
-    for (int i = 0; i < 4; ++i)
-        if (0.125f + 0.25f * i < amount) fan.push_back(corners[i]);
-    fan.push_back(EdgePoint(amount));
-    return fan;
+    Fan fan = FanOf(amount);
+    return {fan.points.begin(), fan.points.begin() + static_cast<std::ptrdiff_t>(fan.count)};
 }
 
 Rect FitPreservingAspect(const Rect& rect, glm::vec2 pictureSize) {
@@ -75,11 +92,11 @@ void FillImageShape(const Image& image, const Rect& screenRect, UiShape& shape) 
         for (glm::vec2 corner : quad) shape.vertices.push_back(at(corner));
         return;
     }
-    std::vector<glm::vec2> fan = RadialFillFan(image.FillAmount());
-    for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
-        shape.vertices.push_back(at(fan[0]));
-        shape.vertices.push_back(at(fan[i]));
-        shape.vertices.push_back(at(fan[i + 1]));
+    Fan fan = FanOf(image.FillAmount());
+    for (std::size_t i = 1; i + 1 < fan.count; ++i) {
+        shape.vertices.push_back(at(fan.points[0]));
+        shape.vertices.push_back(at(fan.points[i]));
+        shape.vertices.push_back(at(fan.points[i + 1]));
     }
 }
 
