@@ -66,6 +66,36 @@ const auto kCaseName = [](const auto& info) { return std::string(info.param.name
 INSTANTIATE_TEST_SUITE_P(Speeds, FastDrop, kSpeeds, kCaseName);
 INSTANTIATE_TEST_SUITE_P(Speeds, FastPass, kSpeeds, kCaseName);
 
+// A trigger that comes into a fast ball's way in the very step the ball
+// crosses it, as a ring built or turned under a falling ball does, is met.
+struct ArrivalCase {
+    const char* name;
+    bool madeThen;  // made then; otherwise moved there from far aside
+};
+
+class TriggerArriving : public PhysicsTest, public ::testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(TriggerArriving, InTheStepTheBallCrossesItIsMet) {
+    // 60 units/s: a unit a step, and the ball is 0.5 across, so no placement
+    // of it overlaps the thin trigger at y = 0 that it crosses in the third step.
+    SceneObject* ball = Ball({0.3f, 2.5f, -0.2f}, 0.25f);
+    Body(ball).SetVelocity({0, -60, 0});
+    SceneObject* platform = GetParam().madeThen ? nullptr : Box({30, 0, 0}, {4, 0.05f, 4}, true);
+    runner->Step();
+    runner->Step();
+    ASSERT_GT(Y(ball), 0.3f);
+    if (platform) platform->transform.SetPosition({0, 0, 0});
+    else platform = Box({0, 0, 0}, {4, 0.05f, 4}, true);
+    runner->Step();
+
+    ASSERT_LT(Y(ball), -0.3f);
+    ASSERT_EQ(Events(ball).triggers.size(), 1u);
+    EXPECT_EQ(Events(ball).triggers[0], platform->GetComponent<BoxCollider>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerArriving,
+                         ::testing::Values(ArrivalCase{"Made", true}, ArrivalCase{"MovedIn", false}), kCaseName);
+
 TEST_F(PhysicsTest, FastBallLandsOnALaidSectorPiece) {
     SceneObject* piece = Sector(4);
     SceneObject* ball = Ball(OverSector(4, 60), 0.25f);

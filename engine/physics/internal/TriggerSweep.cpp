@@ -33,14 +33,48 @@ struct AllTriggers final : btCollisionWorld::ConvexResultCallback {
     std::vector<TouchingPair>* pairs;
 };
 
+bool Overlap(const btVector3& loA, const btVector3& hiA, const btVector3& loB, const btVector3& hiB) {
+    return loA.x() <= hiB.x() && loB.x() <= hiA.x() && loA.y() <= hiB.y() && loB.y() <= hiA.y() &&
+           loA.z() <= hiB.z() && loB.z() <= hiA.z();
+}
+
+bool Holds(const btVector3& lo, const btVector3& hi, const btVector3& innerLo, const btVector3& innerHi) {
+    return lo.x() <= innerLo.x() && lo.y() <= innerLo.y() && lo.z() <= innerLo.z() && innerHi.x() <= hi.x() &&
+           innerHi.y() <= hi.y() && innerHi.z() <= hi.z();
+}
+
 }  // namespace
 
-void SweepThroughTriggers(const btCollisionWorld& world, const btCollisionObject& body, Collider& bodyCollider,
+void SweepThroughTriggers(btCollisionWorld& world, const btCollisionObject& body, Collider& bodyCollider,
                           const btVector3& from, const btVector3& to, float radius, std::vector<TouchingPair>& out) {
     btSphereShape sphere(radius);
     AllTriggers result(body, bodyCollider, out);
     btQuaternion rotation = body.getWorldTransform().getRotation();
-    world.convexSweepTest(&sphere, btTransform(rotation, from), btTransform(rotation, to), result);
+    btTransform start(rotation, from), end(rotation, to);
+
+    const btBroadphaseProxy* own = body.getBroadphaseHandle();
+    // A little past the sphere, as a cast reports a touch within its tolerance.
+    btScalar margin = radius + btScalar(0.01);
+    btVector3 reach(margin, margin, margin);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    lo -= reach;
+    hi += reach;
+    if (!Holds(own->m_aabbMin, own->m_aabbMax, lo, hi)) {
+        world.convexSweepTest(&sphere, start, end, result);
+        return;
+    }
+    btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        btBroadphaseProxy* other = pairs[i].m_pProxy0 == own   ? pairs[i].m_pProxy1
+                                   : pairs[i].m_pProxy1 == own ? pairs[i].m_pProxy0
+                                                               : nullptr;
+        if (!other || !Overlap(lo, hi, other->m_aabbMin, other->m_aabbMax) || !result.needsCollision(other)) continue;
+        auto* object = static_cast<btCollisionObject*>(other->m_clientObject);
+        btCollisionWorld::objectQuerySingle(&sphere, start, end, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), result, 0);
+    }
 }
 
 }  // namespace kel::physics_internal

@@ -10,8 +10,13 @@
 namespace kel::physics_internal {
 
 // Adds to `out` the triggers a sphere of `radius` meets moving from `from`
-// to `to` with `body`, each as a pair (body's collider, trigger).
-void SweepThroughTriggers(const btCollisionWorld& world, const btCollisionObject& body, Collider& bodyCollider,
+// to `to` with `body`, each as a pair (body's collider, trigger). Call it
+// right after the step that moved the body: the broadphase box Bullet gave
+// the body then spans the step's start and its predicted end, so when the
+// path lies inside it only the body's broadphase pairs can be crossed, and
+// the triggers nowhere near cost nothing. A path that leaves the box (the
+// body was turned back or pushed aside) is swept through the whole world.
+void SweepThroughTriggers(btCollisionWorld& world, const btCollisionObject& body, Collider& bodyCollider,
                           const btVector3& from, const btVector3& to, float radius, std::vector<TouchingPair>& out);
 
 }  // namespace kel::physics_internal
