@@ -6,6 +6,15 @@
 namespace kel {
 
 float CanvasScaler::ScaleFor(glm::vec2 screenSize) const {
+    Inputs now{mode, scaleFactor, referenceResolution, matchWidthOrHeight, screenSize};
+    if (answered_ && now == answeredFor_) return answer_;
+    answer_ = Compute(screenSize);
+    answeredFor_ = now;
+    answered_ = true;
+    return answer_;
+}
+
+float CanvasScaler::Compute(glm::vec2 screenSize) const {
     if (mode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
     if (screenSize.x <= 0 || screenSize.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0)
         return 1;

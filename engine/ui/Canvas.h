@@ -7,6 +7,7 @@
 // Canvas units: the screen size divided by the canvas's scale factor, which
 // its CanvasScaler decides (1 without one).
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -54,7 +55,24 @@ public:
     // on a log scale: scale = 2^lerp(log2(w/refW), log2(h/refH), match).
     float matchWidthOrHeight = 0;
 
+    // Remembers its last answer: asked every frame, the screen and the
+    // settings seldom change.
     float ScaleFor(glm::vec2 screenSize) const;
+
+private:
+    struct Inputs {
+        ScaleMode mode;
+        float scaleFactor;
+        glm::vec2 referenceResolution;
+        float matchWidthOrHeight;
+        glm::vec2 screenSize;
+        bool operator==(const Inputs& o) const { return std::memcmp(this, &o, sizeof(Inputs)) == 0; }
+    };
+    static_assert(sizeof(Inputs) == 7 * 4, "no padding: compared as bytes");
+    float Compute(glm::vec2 screenSize) const;
+    mutable bool answered_ = false;
+    mutable Inputs answeredFor_{};
+    mutable float answer_ = 1;
 };
 
 }  // namespace kel

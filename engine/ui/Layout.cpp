@@ -91,9 +91,8 @@ struct CanvasLayout {
     bool Patch(Canvas& c) {
         for (RectTransform* rt : c.rects_) {
             if (rt->laidFrom_ == rt->InputsNow()) continue;
-            SceneObject* parent = rt->Object().Parent();
-            if (parent && parent->GetComponent<GridLayout>()) return false;
-            Node(rt->Object(), rt->laidArea_, Mapping{rt->laidOrigin_, rt->laidScale_});
+            if (rt->gridCell_) return false;
+            Node(rt->Object(), rt->laidArea_, Mapping{rt->laidOrigin_, rt->laidScale_}, false);
         }
         return true;
     }
@@ -119,27 +118,32 @@ struct CanvasLayout {
     }
 
     void Children(const SceneObject& obj, const Rect& area, const Mapping& toCanvas) {
-        if (auto* grid = obj.GetComponent<GridLayout>()) {
+        Children(obj, obj.GetComponent<GridLayout>(), area, toCanvas);
+    }
+
+    void Children(const SceneObject& obj, GridLayout* grid, const Rect& area, const Mapping& toCanvas) {
+        if (grid) {
             ArrangeGrid(*grid, obj, area.Size());
             grid->laidFrom_ = grid->InputsNow();
             if (collecting) canvas->grids_.push_back(grid);
         }
-        for (auto& child : obj.Children()) Node(*child, area, toCanvas);
+        for (auto& child : obj.Children()) Node(*child, area, toCanvas, grid != nullptr);
     }
 
-    void Node(SceneObject& obj, const Rect& parent, const Mapping& parentToCanvas) {
+    void Node(SceneObject& obj, const Rect& parent, const Mapping& parentToCanvas, bool inGrid) {
         bool outer = activeBranch;
         activeBranch = outer && obj.ActiveSelf();
-        Place(obj, parent, parentToCanvas);
+        Place(obj, parent, parentToCanvas, inGrid);
         activeBranch = outer;
     }
 
-    void Place(SceneObject& obj, const Rect& parent, const Mapping& parentToCanvas) {
+    void Place(SceneObject& obj, const Rect& parent, const Mapping& parentToCanvas, bool inGrid) {
         RectTransform* rt = RectOf(obj);
         if (!rt) {  // not a UI rect: its children share the parent's rect
             Children(obj, parent, parentToCanvas);
             return;
         }
+        rt->gridCell_ = inGrid;
         glm::vec2 anchorLo = parent.Min() + rt->anchorMin * parent.Size();
         glm::vec2 anchorHi = parent.Min() + rt->anchorMax * parent.Size();
         Rect local = Rect::FromMinMax(anchorLo + rt->OffsetMin(), anchorHi + rt->OffsetMax());
@@ -153,8 +157,9 @@ struct CanvasLayout {
         rt->laidArea_ = parent;
         rt->laidOrigin_ = parentToCanvas.origin;
         rt->laidScale_ = parentToCanvas.scale;
+        if (collecting) rt->grid_ = obj.GetComponent<GridLayout>();
         if (collecting && activeBranch) canvas->rects_.push_back(rt);
-        Children(obj, local, toCanvas);
+        Children(obj, rt->grid_, local, toCanvas);
     }
 };
 

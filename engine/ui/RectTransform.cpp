@@ -29,10 +29,4 @@ void RectTransform::Stretch() {
     sizeDelta = {0, 0};
 }
 
-RectTransform::Inputs RectTransform::InputsNow() const {
-    return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, GetTransform().Version()};
-}
-
-RectTransform* RectOf(SceneObject& obj) { return obj.GetComponent<RectTransform>(); }
-
 }  // namespace kel

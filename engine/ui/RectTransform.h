@@ -16,13 +16,17 @@
 // rect in its parent's canvas units and its local scale (x, y) scales the rect
 // and its children about the pivot. Layout (Layout.h) writes the results.
 #include <cstdint>
+#include <cstring>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Rect.h"
+#include "engine/core/SceneObject.h"
 
 namespace kel {
+
+class GridLayout;
 
 class RectTransform : public Behaviour {
 public:
@@ -49,12 +53,21 @@ public:
 private:
     friend struct CanvasLayout;
     // What the last layout read: a rect is laid out again once one differs.
+    // Compared bit for bit: the check runs on every rect each frame, and a
+    // NaN that never equals itself would lay its rect out again every time.
     struct Inputs {
         glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
         std::uint32_t transformVersion;
-        bool operator==(const Inputs&) const = default;
+        bool operator==(const Inputs& o) const { return std::memcmp(this, &o, sizeof(Inputs)) == 0; }
     };
-    Inputs InputsNow() const;
+    static_assert(sizeof(Inputs) == 11 * 4, "no padding: compared as bytes");
+    Inputs InputsNow() const {
+        return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, Object().transform.Version()};
+    }
+    // Found by the last whole layout, which the tree still stands as: whether
+    // its parent is a grid (which places it), and the grid on its own object.
+    bool gridCell_ = false;
+    GridLayout* grid_ = nullptr;
     Rect canvasRect_;
     Rect screenRect_;
     Inputs laidFrom_{};
@@ -66,6 +79,6 @@ private:
 };
 
 // The object's own rect transform, or nullptr.
-RectTransform* RectOf(SceneObject& obj);
+inline RectTransform* RectOf(SceneObject& obj) { return obj.GetComponent<RectTransform>(); }
 
 }  // namespace kel

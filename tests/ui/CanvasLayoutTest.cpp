@@ -182,6 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {90, 210, 50, 20}},
         ChangeCase{"ChildResized", [](SceneObject&, SceneObject& inner) { RectOf(inner)->sizeDelta = {60, 30}; },
                    {110, 210, 60, 30}},
+        ChangeCase{"ScalerRetuned",
+                   [](SceneObject& box, SceneObject&) {
+                       box.Parent()->GetComponent<CanvasScaler>()->referenceResolution = {360, 640};
+                   },
+                   {220, 420, 100, 40}},
         ChangeCase{"ParentMovedWhileHidden",
                    [](SceneObject& box, SceneObject&) {
                        box.SetActive(false);
