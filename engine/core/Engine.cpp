@@ -1,6 +1,8 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 
 #include "engine/core/internal/EngineClock.h"
@@ -199,7 +201,7 @@ void Engine::Destroy(SceneObject* obj) {
     obj->destroyRequested_ = true;
     obj->ChangedBelow();
     pendingDestroy_.push_back(obj);
-    MarkAllTracked();
+    MarkTrackedBelow(*obj);
 }
 
 // ---------------------------------------------------------------- kept lists
@@ -209,6 +211,12 @@ void Engine::HierarchyChanged() { MarkAllTracked(); }
 void Engine::MarkTracked(Behaviour* b) {
     for (auto& t : tracked_)
         if (t && !t->stale && t->Matches(b)) t->stale = true;
+}
+
+void Engine::MarkTrackedBelow(const SceneObject& obj) {
+    for (auto& b : obj.Behaviours())
+        if (b->enabled_) MarkTracked(b.get());
+    for (auto& c : obj.Children()) MarkTrackedBelow(*c);
 }
 
 void Engine::MarkAllTracked() {
@@ -297,6 +305,7 @@ void Engine::EnableIfActive(Behaviour* b) {
 void Engine::SetEnabled(Behaviour* b, bool enabled) {
     if (b->enabled_ == enabled) return;
     b->enabled_ = enabled;
+    if (enabled && !b->started_) startsDue_ = true;
     UpdateRuns(b);
     MarkTracked(b);
     if (enabled) {
@@ -407,6 +416,12 @@ void Engine::RunHook(Behaviour::FrameHook hook, const char* name, void (Behaviou
     HookList& list = hooks_[hook];
     std::size_t n = list.items.size();  // behaviours created meanwhile wait for the next frame
     for (std::size_t i = 0; i < n; ++i) {
+        // Most bytes are 0: eight at a time are passed over in one look.
+        for (std::uint64_t eight; i + 8 <= n; i += 8) {
+            std::memcpy(&eight, list.runs.data() + i, 8);
+            if (eight) break;
+        }
+        if (i >= n) break;
         if (!list.runs[i]) continue;
         Behaviour* b = list.items[i];
         Guarded(b, name, [&] { (b->*call)(); });
@@ -546,7 +561,10 @@ void Engine::DeliverMessages() {
 }
 
 void Engine::RunStarts() {
-    // Most frames only hold behaviours of hidden objects here, still waiting.
+    // Most frames only hold behaviours of hidden objects here, still waiting:
+    // they are looked at again only once something was enabled since.
+    if (!startsDue_) return;
+    startsDue_ = false;
     if (std::none_of(pendingStart_.begin(), pendingStart_.end(),
                      [](const Behaviour* b) { return b && b->enabled_ && !b->started_ && !b->destroyed_; }))
         return;

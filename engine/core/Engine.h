@@ -159,6 +159,7 @@ private:
     // being destroyed, in hierarchy order.
     void VisitEnabled(void (*visit)(Behaviour*, void*), void* context);
     void MarkTracked(Behaviour* b);  // b was enabled or disabled
+    void MarkTrackedBelow(const SceneObject& obj);  // its enabled behaviours and those below leave the lists
     void MarkAllTracked();
 
     void DeliverMessages();
@@ -198,6 +199,7 @@ private:
     void UpdateRuns(Behaviour* b);  // after its enabled or started flag changed
     HookList hooks_[Behaviour::kFrameHookCount];
     std::vector<Behaviour*> pendingStart_;
+    bool startsDue_ = false;  // a behaviour not started yet was enabled since RunStarts last looked
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     RoutineId nextRoutineId_ = 1;

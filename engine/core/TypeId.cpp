@@ -9,8 +9,13 @@ TypeId NewTypeId() {
 
 namespace type_internal {
 
-Kinship& KinshipOf(TypeId asked, TypeId own) {
-    static std::vector<std::vector<Kinship>> table;  // [asked][own]
+std::vector<std::vector<Kinship>>& Kinships() {
+    static std::vector<std::vector<Kinship>> table;
+    return table;
+}
+
+Kinship& GrowKinships(TypeId asked, TypeId own) {
+    std::vector<std::vector<Kinship>>& table = Kinships();
     if (asked >= table.size()) table.resize(asked + 1);
     std::vector<Kinship>& row = table[asked];
     if (own >= row.size()) row.resize(own + 1, Kinship::Unknown);

@@ -20,8 +20,17 @@ TypeId TypeIdOf() {
 
 namespace type_internal {
 enum class Kinship : std::int8_t { Unknown, No, Yes };
-// The remembered answer for (a type asked for, an object's own type).
-Kinship& KinshipOf(TypeId asked, TypeId own);
+// The remembered answers, [asked][own]; rows grow as types are asked about.
+std::vector<std::vector<Kinship>>& Kinships();
+Kinship& GrowKinships(TypeId asked, TypeId own);
+// The remembered answer for (a type asked for, an object's own type): asked
+// for every component looked up, so the common case stays inline.
+inline Kinship& KinshipOf(TypeId asked, TypeId own) {
+    static std::vector<std::vector<Kinship>>& table = Kinships();
+    if (asked < table.size())
+        if (std::vector<Kinship>& row = table[asked]; own < row.size()) return row[own];
+    return GrowKinships(asked, own);
+}
 }  // namespace type_internal
 
 }  // namespace kel
