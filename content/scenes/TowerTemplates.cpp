@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "content/effects/SplashLife.h"
 #include "content/generators/Meshes.h"
 #include "content/scenes/TowerScene.h"
 #include "engine/core/SceneObject.h"
@@ -52,6 +53,8 @@ void BuildPiece(kel::SceneObject& root, kel::MeshRef mesh, std::vector<glm::vec3
     renderer->mesh = std::move(mesh);
     renderer->material = std::move(material);
     root.AddComponent<kel::ConvexHullCollider>()->points = std::move(hull);
+    // Every splash may come to lie on one piece: room for them all.
+    root.ReserveChildren(SplashPool::kAhead);
 }
 
 void RegisterPieces(const TowerMaterials& m) {
@@ -84,7 +87,12 @@ void RegisterRing() {
     kel::resources::Register("TiaoRoad", kel::MakeTemplate("TiaoRoad", [](kel::SceneObject& root) {
         root.AddComponent<TiaoRoad>()->roadType = RoadType::Normal;
         // One collision object for the whole ring, so a drag moves one per ring.
-        root.AddComponent<kel::StaticBody>();
+        // Room for the most a ring holds (twelve pieces, three deadly ones
+        // and a moving one, and its volume among its children), as a ring
+        // may be laid out in the middle of play.
+        constexpr std::size_t kMostParts = TiaoRoad::itemCount + 4;
+        root.AddComponent<kel::StaticBody>()->ReserveParts(kMostParts);
+        root.ReserveChildren(kMostParts + 1);
         // Low enough under the pieces that a ball bouncing on the ring below
         // (apex about 2.2 above its floor) never reaches it.
         kel::SceneObject* platform = root.CreateChild("TowerPlatform");

@@ -8,6 +8,9 @@
 //   still called this time. Only a handler whose owner died is skipped.
 // - When an owner dies it leaves every action it joined, so an action never
 //   calls into a destroyed behaviour. When an action dies, its owners forget it.
+// - A handler taken out is kept, once no walk still holds it, to serve the
+//   next Add: an owner that leaves and joins again (a behaviour disabled and
+//   enabled) allocates nothing.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -67,15 +70,26 @@ public:
     }
 
     void Add(ActionOwner* owner, Handler fn, int key = 0) {
-        entries_.push_back(std::make_shared<Entry>(Entry{owner, key, std::move(fn), true}));
+        std::shared_ptr<Entry> entry;
+        if (kept_.empty()) {
+            entry = std::make_shared<Entry>(Entry{owner, key, std::move(fn), true});
+        } else {
+            entry = std::move(kept_.back());
+            kept_.pop_back();
+            *entry = Entry{owner, key, std::move(fn), true};
+        }
+        entries_.push_back(std::move(entry));
         if (owner) owner->Joined(this);
     }
+
 
     // Removes the owner's most recently added handler with this key.
     void Remove(const ActionOwner* owner, int key = 0) {
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
             if ((*it)->owner == owner && (*it)->key == key) {
-                entries_.erase(std::next(it).base());
+                auto at = std::next(it).base();
+                Keep(std::move(*at));
+                entries_.erase(at);
                 break;
             }
         }
@@ -83,7 +97,11 @@ public:
     }
 
     void RemoveAll(const ActionOwner* owner) {
-        std::erase_if(entries_, [&](auto& e) { return e->owner == owner; });
+        std::erase_if(entries_, [&](auto& e) {
+            if (e->owner != owner) return false;
+            Keep(std::move(e));
+            return true;
+        });
         UpdateOwnerLink(owner);
     }
 
@@ -115,9 +133,17 @@ private:
         std::erase_if(entries_, [&](auto& e) {
             if (e->owner != owner) return false;
             e->alive = false;
+            Keep(std::move(e));
             return true;
         });
         UpdateOwnerLink(owner);
+    }
+
+    // A walk still holding the entry keeps it alive (and dead) until it ends.
+    void Keep(std::shared_ptr<Entry>&& e) {
+        if (e.use_count() != 1) return;
+        e->fn = nullptr;  // what the handler captured goes now
+        kept_.push_back(std::move(e));
     }
 
     void UpdateOwnerLink(const ActionOwner* owner) {
@@ -127,6 +153,7 @@ private:
     }
 
     std::vector<std::shared_ptr<Entry>> entries_;
+    std::vector<std::shared_ptr<Entry>> kept_;  // taken out, free to serve again
     ScratchLists<std::shared_ptr<Entry>> snapshots_;
 };
 

@@ -51,6 +51,9 @@ public:
 
     // A new empty child.
     SceneObject* CreateChild(std::string childName);
+    // Room for this many children, so those that join later (a ring's
+    // pieces, a piece's splashes) do not grow its list.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
 
     template <class T, class... A>
     T* AddComponent(A&&... args);

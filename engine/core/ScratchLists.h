@@ -30,6 +30,14 @@ public:
         std::vector<T>& list_;
     };
 
+    // The first list is made at once, with room for a few, so the first call
+    // (often in the middle of play) allocates nothing.
+    static constexpr std::size_t kRoomAhead = 8;
+    ScratchLists() {
+        lists_.push_back(std::make_unique<std::vector<T>>());
+        lists_.back()->reserve(kRoomAhead);
+    }
+
     Lease Take() { return Lease(*this); }
 
 private:

@@ -3,6 +3,7 @@
 // physics world can tell without any matrix work whether an object's world
 // placement may have changed since it last looked, and whether its line of
 // parents did.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,11 @@ enum class ChainChange { None, Moved, Reparented };
 
 class ChainStamp {
 public:
+    // Room for a chain this deep from the start, so the first look, often in
+    // the middle of play, allocates nothing.
+    static constexpr std::size_t kDepthAhead = 8;
+    ChainStamp() { links_.reserve(kDepthAhead); }
+
     // What changed from `object` up to its root since the last call
     // (Reparented on the first); records what it saw.
     ChainChange Update(const SceneObject& object);

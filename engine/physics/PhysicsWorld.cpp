@@ -23,6 +23,10 @@ namespace {
 
 using namespace physics_internal;
 
+// New pairs of one step (a landing and a ring passed together), with room to
+// spare, so the first busy step of a game grows no list.
+constexpr std::size_t kPairsAhead = 16;
+
 // One half of a new pair, waiting for delivery to `self`'s side.
 struct PendingEvent {
     Collider* self;   // nulled if it leaves the world during delivery
@@ -122,6 +126,7 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> colliders;  // enabled, in this world
     std::vector<Collider*> loose;      // placed on their own or in a body
     std::vector<Collider*> pending;    // enabled, waiting for a placement
+    std::vector<Collider*> placing;    // those being placed now, kept for its capacity
     std::vector<Rigidbody*> bodies;    // enabled, in this world
     std::vector<StaticBody*> statics;  // enabled, in this world
     std::vector<btCollisionObject*> moved;  // static objects kept awake for the coming step
@@ -129,12 +134,15 @@ struct PhysicsWorld::Impl {
     std::vector<TouchingPair> swept;   // the step's trigger sweeps
     ContactPairs pairs;
     std::vector<PendingEvent> events;  // the step's, while they are delivered
+    std::vector<Collider*> below;      // MarkBelowPending's, kept for its capacity
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(btVector3(0, -9.81f, 0));
     // Static colliders are sleeping objects whose boxes we refresh when they move.
     impl_->world.setForceUpdateAllAabbs(false);
+    impl_->events.reserve(2 * kPairsAhead);
+    impl_->swept.reserve(kPairsAhead);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -148,6 +156,16 @@ btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return impl_->world; }
 void PhysicsWorld::SetGravity(glm::vec3 gravity) { impl_->world.setGravity(ToBt(gravity)); }
 
 glm::vec3 PhysicsWorld::Gravity() const { return ToGlm(impl_->world.getGravity()); }
+
+void PhysicsWorld::Reserve(std::size_t colliders, std::size_t staticBodies) {
+    impl_->colliders.reserve(colliders);
+    impl_->loose.reserve(colliders);
+    impl_->pending.reserve(colliders);
+    impl_->placing.reserve(colliders);
+    impl_->below.reserve(colliders);
+    impl_->statics.reserve(staticBodies);
+    impl_->moved.reserve(staticBodies + colliders);
+}
 
 std::size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
 
@@ -202,8 +220,12 @@ void PhysicsWorld::MarkPending(Collider& c) {
 
 // Colliders below a new carrier may belong to it from the next step.
 void PhysicsWorld::MarkBelowPending(SceneObject& root) {
-    for (Collider* c : root.GetComponentsInChildren<Collider>(true))
+    std::vector<Collider*>& below = impl_->below;
+    below.clear();
+    root.AppendComponentsInChildren<Collider>(true, below);
+    for (Collider* c : below)
         if (c->world_ == this) MarkPending(*c);
+    below.clear();
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
@@ -503,12 +525,14 @@ void PhysicsWorld::Prepare() {
     for (StaticBody* s : impl_->statics)
         if (!s->dropped_ && s->Object().IsDestroyed()) Drop(*s);
 
-    std::vector<Collider*> pending = std::move(impl_->pending);
-    impl_->pending.clear();
-    for (Collider* c : pending) {
+    // The two lists trade places, each keeping its capacity: placing may mark more for the next step.
+    std::vector<Collider*>& placing = impl_->placing;
+    placing.swap(impl_->pending);
+    for (Collider* c : placing) {
         c->pending_ = false;
         if (!c->dropped_) Place(*c);
     }
+    placing.clear();
 
     glm::vec3 gravity = Gravity();
     for (Rigidbody* rb : impl_->bodies) {

@@ -58,6 +58,11 @@ public:
                                       float maxDistance = std::numeric_limits<float>::infinity(),
                                       bool hitTriggers = false);
 
+    // Room for this many colliders and static bodies at once, so those that
+    // join in the middle of play (a ring built as the ball passes one) do not
+    // grow the world's lists.
+    void Reserve(std::size_t colliders, std::size_t staticBodies);
+
     // Colliders and bodies currently enabled in this world (tests, benchmarks).
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;

@@ -22,6 +22,11 @@ StaticBody::~StaticBody() {
     if (world_) world_->RemoveStatic(*this);
 }
 
+void StaticBody::ReserveParts(std::size_t count) {
+    solids_.reserve(count);
+    watch_.reserve(count);
+}
+
 void StaticBody::OnEnable() { Physics::World().AddStatic(*this); }
 
 void StaticBody::OnDisable() {

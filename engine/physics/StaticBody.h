@@ -35,6 +35,10 @@ public:
     float friction = 0.5f;
     float restitution = 0.0f;
 
+    // Room for this many parts, so they join without growing its lists
+    // (a ring that is built in the middle of play).
+    void ReserveParts(std::size_t count);
+
     // The colliders making it up now (tests, benchmarks).
     std::size_t ColliderCount() const { return solids_.size(); }
 

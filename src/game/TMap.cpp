@@ -8,6 +8,7 @@
 #include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
 #include "src/data/TGameData.h"
 #include "src/game/TBall.h"
 #include "src/game/TLevelManager.h"
@@ -71,10 +72,28 @@ void TMap::TiaoCreateMap() {
     kel::SceneObject* root = kel::CreateObject("mapRoot");
     root->SetParent(&Object(), true);
     mapRoot = &root->transform;
-    if (TLevelManager* levels = kel::InstanceOf<TLevelManager>()) levels->TCreateStage = 0;
+    if (TLevelManager* levels = kel::InstanceOf<TLevelManager>()) {
+        levels->TCreateStage = 0;
+        root->ReserveChildren(static_cast<std::size_t>(levels->TStageCount()));
+        StockSpares(levels->TCurrentLevel, levels->TStageCount());
+    }
     yPos = 0;
     for (int i = 0; i < 3; ++i) TiaoCreateMapNext();
     TurnSafePieceUnderBall();
+}
+
+// Enough for every ring of the level: each ring copies the piece template 12
+// times and may add a safe moving piece; it draws up to three deadly pieces and
+// a deadly moving one from one deadly template, the second only from level 3.
+void TMap::StockSpares(int level, int ringCount) {
+    if (!sparesHolder_) sparesHolder_ = Object().CreateChild("spares");
+    const auto rings = static_cast<std::size_t>(ringCount);
+    spares_.Stock(*sparesHolder_, RoadTemplate, rings);
+    spares_.Stock(*sparesHolder_, At(road, 0), rings * (TiaoRoad::itemCount + 1));
+    spares_.Stock(*sparesHolder_, At(deadRoad, 0), rings * 4);
+    if (level >= 3) spares_.Stock(*sparesHolder_, At(deadRoad, 1), rings * 4);
+    // Each ring brings its pieces and its volume to the physics world.
+    kel::Physics::World().Reserve(rings * (TiaoRoad::itemCount + 5) + 8, rings + 4);
 }
 
 // Nothing turns before the first drag: a ball starting over a gap would play
@@ -107,14 +126,16 @@ void TMap::TiaoCreateMapNext() {
     if (levels->TCreateStage >= ringCount) return;
     int n = ++levels->TCreateStage;
 
-    kel::SceneObject* ring = kel::Instantiate(RoadTemplate, nullptr);
+    kel::SceneObject* ring = spares_.Take(RoadTemplate, nullptr);
     ring->transform.SetPosition({0.0f, yPos, 0.0f});
     yPos = static_cast<float>(n) * kRingSpacing;
 
     RingChoice choice = ChooseRing(levels->TCurrentLevel, n, ringCount);
     kel::TemplateRef deadly = At(deadRoad, choice.secondDeadly ? 1 : 0);
-    if (auto* road = ring->GetComponent<TiaoRoad>())
+    if (auto* road = ring->GetComponent<TiaoRoad>()) {
+        TiaoRoad::Instance = road;  // a spare was created long before
         road->LoadGame(choice.type, At(this->road, 0), deadly, downform ? &downform->Object() : nullptr);
+    }
     if (mapRoot) ring->SetParent(&mapRoot->Object(), true);
 }
 

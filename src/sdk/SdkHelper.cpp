@@ -53,6 +53,12 @@ std::vector<std::string_view> SplitAtBars(std::string_view s) {
 // another is still on its way (a bridge that answers at once) takes a set of
 // its own, so no call changes another's strings under it.
 struct Outbound {
+    // Room for the usual call from the first one on (a score report comes in the middle of play).
+    static constexpr std::size_t kRoomAhead = 64;
+    Outbound() {
+        line.reserve(kRoomAhead);
+        for (std::string& w : wire) w.reserve(kRoomAhead);
+    }
     std::vector<std::string> wire = std::vector<std::string>(3);  // the function name, then the two values
     std::string line;                                             // the log line
     bool busy = false;

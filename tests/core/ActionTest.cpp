@@ -144,6 +144,64 @@ TEST(ActionTest, ActionDyingBeforeItsOwnersIsForgotten) {
     SUCCEED();
 }
 
+// A handler taken out while a walk holds it, and another added in its place:
+// the walk still calls the one it began with (or skips it, its owner dead),
+// never the newcomer, which the next walk calls.
+TEST(ActionTest, HandlerTakenOutDuringInvokeIsNotReusedForOneAddedThen) {
+    enum class Out { Remove, RemoveAll, OwnerDies };
+    struct Case {
+        Out out;
+        const char* name;
+        std::vector<std::string> first;
+    };
+    for (const Case& c : {Case{Out::Remove, "remove", {"a", "b"}}, Case{Out::RemoveAll, "remove all", {"a", "b"}},
+                          Case{Out::OwnerDies, "owner dies", {"a"}}}) {
+        SCOPED_TRACE(c.name);
+        Action<> action;
+        Owner a, late;
+        auto b = std::make_unique<Owner>();
+        std::vector<std::string> calls;
+        action.Add(&a, [&] {
+            calls.push_back("a");
+            if (c.out == Out::Remove) action.Remove(b.get());
+            if (c.out == Out::RemoveAll) action.RemoveAll(b.get());
+            if (c.out == Out::OwnerDies) b.reset();
+            action.Add(&late, [&] { calls.push_back("late"); });
+        });
+        action.Add(b.get(), [&] { calls.push_back("b"); });
+        action.Invoke();
+        EXPECT_EQ(calls, c.first);
+        calls.clear();
+        action.Remove(&a);
+        action.Invoke();
+        EXPECT_THAT(calls, ElementsAre("late"));
+    }
+}
+
+// Handlers taken out serve again for those added later: a newcomer inherits
+// nothing from one that left or whose owner died (its key, its death).
+TEST(ActionTest, HandlersAddedAfterOthersWentAreCalledAsNew) {
+    Action<> action;
+    Owner a;
+    std::vector<std::string> calls;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        auto doomed = std::make_unique<Owner>();
+        action.Add(doomed.get(), [&] { calls.push_back("doomed"); });
+        action.Add(&a, [&] { calls.push_back("a"); });
+        doomed.reset();
+        action.Remove(&a);
+        action.Add(&a, [&] { calls.push_back("a, key 1"); }, 1);
+        action.Add(&a, [&] { calls.push_back("a, key 2"); }, 2);
+        action.Invoke();
+        EXPECT_THAT(calls, ElementsAre("a, key 1", "a, key 2"));
+        EXPECT_FALSE(action.Contains(&a, 0));
+        calls.clear();
+        action.RemoveAll(&a);
+        EXPECT_TRUE(action.Empty());
+    }
+}
+
 using ActionInEngineTest = CoreTest;
 
 // The game's drag action: a ring's handler that destroys its own ring.

@@ -25,6 +25,16 @@ struct TouchingPair {
 
 class ContactPairs {
 public:
+    // Room for the pairs a busy step touches (a ball on a piece and in a
+    // ring's volume, say), so the lists are not grown in the middle of play.
+    static constexpr std::size_t kPairsAhead = 16;
+    ContactPairs() {
+        previous_.reserve(kPairsAhead);
+        found_.reserve(kPairsAhead);
+        fresh_.reserve(kPairsAhead);
+        out_.reserve(kPairsAhead);
+    }
+
     // Reads the pairs whose surfaces are within touchDistance out of the
     // step's manifolds, plus `swept` (pairs met between two placements);
     // returns those not touching after the last call, in the order found
