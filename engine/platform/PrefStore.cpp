@@ -267,6 +267,7 @@ struct PrefStore::Impl {
         WaitAtMost(kWriteWaitMs);
         if (waiting.empty()) {
             int rc = Apply(key, value);
+            if (rc != SQLITE_DONE && MadeRoom(rc)) rc = Apply(key, value);
             if (rc == SQLITE_DONE) return;
             waiting.insert_or_assign(std::string(key), std::move(value));
             Refused(rc);
@@ -277,15 +278,34 @@ struct PrefStore::Impl {
         Retry(false);
     }
 
-    void Retry(bool now) {
-        if (waiting.empty() || (!now && Clock::now() < retryAt)) return;
+    // SQLITE_OK, or the code that stopped the waiting writes (rolled back).
+    int CommitWaiting() {
         int rc = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (auto it = waiting.begin(); rc == SQLITE_OK && it != waiting.end(); ++it)
             if (int step = Apply(it->first, it->second); step != SQLITE_DONE) rc = step;
         if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return rc;
+        rc = sqlite3_extended_errcode(db.get());
+        if (!sqlite3_get_autocommit(db.get())) sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+
+    // On a full disk the WAL itself is often what fills it, far short of the
+    // length that asks the checkpointer. Copying it back and cutting it to
+    // nothing gives the room back; true when it did, so the write is worth
+    // one more try.
+    bool MadeRoom(int code) {
+        if ((code & 0xff) != SQLITE_FULL || path.empty()) return false;
+        int frames = 0, copied = 0;
+        int rc = sqlite3_wal_checkpoint_v2(db.get(), "main", SQLITE_CHECKPOINT_TRUNCATE, &frames, &copied);
+        return rc == SQLITE_OK && frames == copied;
+    }
+
+    void Retry(bool now) {
+        if (waiting.empty() || (!now && Clock::now() < retryAt)) return;
+        int rc = CommitWaiting();
+        if (rc != SQLITE_OK && MadeRoom(rc)) rc = CommitWaiting();
         if (rc != SQLITE_OK) {
-            rc = sqlite3_extended_errcode(db.get());
-            if (!sqlite3_get_autocommit(db.get())) sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
             Refused(rc);
             return;
         }

@@ -397,5 +397,25 @@ TEST_F(PrefRefusalTest, FullDiskKeepsTheSaveAndSavesAgainWhenSpaceReturns) {
     EXPECT_EQ(*result, "");
 }
 
+// A phone with little room left: the log of small commits grows until it
+// fills the disk itself, long before it is long enough to be copied back.
+TEST_F(PrefRefusalTest, ALogThatFillsTheDiskIsCopiedBackToMakeRoom) {
+    std::optional<std::string> result = InMountNamespace([&]() -> std::string {
+        std::string small = dir / "small";
+        fs::create_directory(small);
+        if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) return "cannot mount a tmpfs";
+        {
+            auto store = PrefStore::Open(small);
+            if (store->InMemory()) return "the store stays in memory on an empty disk";
+            for (int best = 1; best <= 300; ++best) store->SetInt("tScoreBest", best);
+            if (store->HasWaitingWrites()) return "the store's own log filled the disk";
+        }
+        if (PrefStore::Open(small)->GetInt("tScoreBest", 0) != 300) return "the last best was lost";
+        return "";
+    });
+    if (!result) GTEST_SKIP() << "no mount namespace here (needs root)";
+    EXPECT_EQ(*result, "");
+}
+
 }  // namespace
 }  // namespace kel
