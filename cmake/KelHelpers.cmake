@@ -1,5 +1,47 @@
 # Small helpers shared by the folders' CMakeLists.txt.
 
+# Precompiled headers (KEL_PCH): the standard library's headers, glm's and,
+# for the tests, GoogleTest's are most of a file's compile time, and CI
+# compiles everything twice. Two headers, each made once with the flags of
+# the targets that reuse it: kel_code_pch for the engine, the game and the
+# benchmarks, kel_test_pch for the tests (kel_test's lighter flags). Only
+# outside headers go in, so a file still includes the project headers it
+# uses and a module still sees only its own. A build with KEL_PCH off (the
+# fuzz build) shows a file that forgot a standard header.
+set(KEL_PCH_HEADERS <glm/glm.hpp>
+  <algorithm> <chrono> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <optional>
+  <string> <string_view> <thread> <vector>)
+function(kel_make_pch_targets)
+  if(NOT KEL_PCH)
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/kel_pch.cpp)
+  file(WRITE ${source} "")
+  add_library(kel_code_pch OBJECT ${source})
+  target_precompile_headers(kel_code_pch PRIVATE ${KEL_PCH_HEADERS})
+  if(KEL_TESTS AND NOT KEL_FUZZ)
+    find_package(GTest REQUIRED)
+    add_library(kel_test_pch OBJECT ${source})
+    target_link_libraries(kel_test_pch PRIVATE GTest::gmock GTest::gtest)
+    kel_test_flags(kel_test_pch)
+    target_precompile_headers(kel_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${KEL_PCH_HEADERS})
+  endif()
+endfunction()
+
+# kel_use_pch(target code|test): the target reuses that precompiled header.
+function(kel_use_pch target kind)
+  if(KEL_PCH)
+    target_precompile_headers(${target} REUSE_FROM kel_${kind}_pch)
+  endif()
+endfunction()
+
+# Test code needs line numbers, not speed: GoogleTest's templates at -O2 with
+# full debug information are most of the build's time. The engine and game
+# code the tests run keep the build's own flags.
+function(kel_test_flags target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1> $<$<CONFIG:Debug>:-g1>)
+endfunction()
+
 # Adds every immediate subfolder of DIR that has a CMakeLists.txt.
 function(kel_add_subdirs dir)
   file(GLOB children RELATIVE ${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_SOURCE_DIR}/${dir}/*)
@@ -26,6 +68,7 @@ function(kel_library)
   if(srcs)
     add_library(${K_NAME} STATIC ${srcs})
     target_link_libraries(${K_NAME} PUBLIC ${K_DEPS} PRIVATE ${K_PRIVATE_DEPS})
+    kel_use_pch(${K_NAME} code)
     set(scope PUBLIC)
   else()
     # Headers only (so far): nothing to compile, the dependencies still carry over.
@@ -90,10 +133,8 @@ function(kel_test)
   add_executable(${K_NAME} ${K_SOURCES})
   find_package(GTest REQUIRED)
   target_link_libraries(${K_NAME} PRIVATE ${K_LIBS} GTest::gmock GTest::gtest_main)
-  # Test code needs line numbers, not speed: GoogleTest's templates at -O2 with
-  # full debug information are most of the build's time. The engine and game
-  # code the tests run keep the build's own flags.
-  target_compile_options(${K_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1> $<$<CONFIG:Debug>:-g1>)
+  kel_test_flags(${K_NAME})
+  kel_use_pch(${K_NAME} test)
   gtest_discover_tests(${K_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS "${K_LABELS}"
@@ -136,6 +177,7 @@ function(kel_bench)
   find_package(benchmark REQUIRED)
   add_executable(${K_NAME} ${K_SOURCES})
   target_link_libraries(${K_NAME} PRIVATE ${K_LIBS} benchmark::benchmark_main)
+  kel_use_pch(${K_NAME} code)
 endfunction()
 
 # kel_fuzz(NAME name SOURCES files... [LIBS libs...]): a libFuzzer target.
