@@ -7,7 +7,8 @@
 # benchmarks, kel_test_pch for the tests (kel_test's lighter flags). Only
 # outside headers go in, so a file still includes the project headers it
 # uses and a module still sees only its own. A build with KEL_PCH off (the
-# fuzz build) shows a file that forgot a standard header.
+# fuzz build: the engine and the game) shows a file that forgot a standard
+# header.
 set(KEL_PCH_HEADERS <glm/glm.hpp>
   <algorithm> <chrono> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <optional>
   <string> <string_view> <thread> <vector>)
