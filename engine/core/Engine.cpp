@@ -99,7 +99,7 @@ void Engine::KeepAlive(SceneObject* obj) {
         return;
     }
     keepAlive_.Adopt(scene->Release(obj));
-    MarkAllTracked();
+    HierarchyChanged(*obj);
 }
 
 Scene* Engine::BuildScene(const std::string& name) {
@@ -193,7 +193,7 @@ void Engine::PlaceAgain(SceneObject* obj, SceneObject* parent) {
     auto it = std::find_if(siblings.begin(), siblings.end(), [obj](auto& c) { return c.get() == obj; });
     std::rotate(it, it + 1, siblings.end());
     parent->StructureChanged();
-    HierarchyChanged();
+    HierarchyChanged(*obj);
 }
 
 void Engine::Destroy(SceneObject* obj) {
@@ -206,7 +206,8 @@ void Engine::Destroy(SceneObject* obj) {
 
 // ---------------------------------------------------------------- kept lists
 
-void Engine::HierarchyChanged() { MarkAllTracked(); }
+// Only the moved behaviours change places in a kept list.
+void Engine::HierarchyChanged(const SceneObject& moved) { MarkTrackedBelow(moved); }
 
 void Engine::MarkTracked(Behaviour* b) {
     for (auto& t : tracked_)
@@ -217,11 +218,6 @@ void Engine::MarkTrackedBelow(const SceneObject& obj) {
     for (auto& b : obj.Behaviours())
         if (b->enabled_) MarkTracked(b.get());
     for (auto& c : obj.Children()) MarkTrackedBelow(*c);
-}
-
-void Engine::MarkAllTracked() {
-    for (auto& t : tracked_)
-        if (t) t->stale = true;
 }
 
 namespace {

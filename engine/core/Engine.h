@@ -131,7 +131,7 @@ private:
     void Awaken(SceneObject* root);
     void AwakenBehaviour(Behaviour* b);
     void ActiveChanged(SceneObject* obj);
-    void HierarchyChanged();  // the order of objects changed (SetParent, keep-alive moves)
+    void HierarchyChanged(const SceneObject& moved);  // it moved in the order of objects (SetParent, keep-alive moves)
 
     enum class Phase { Normal, EndOfFrame };
     struct RoutineEntry;
@@ -160,7 +160,6 @@ private:
     void VisitEnabled(void (*visit)(Behaviour*, void*), void* context);
     void MarkTracked(Behaviour* b);  // b was enabled or disabled
     void MarkTrackedBelow(const SceneObject& obj);  // its enabled behaviours and those below leave the lists
-    void MarkAllTracked();
 
     void DeliverMessages();
     void RunStarts();

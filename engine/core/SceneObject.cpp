@@ -55,12 +55,6 @@ Scene* SceneObject::GetScene() const {
     return o->scene_;
 }
 
-bool SceneObject::IsDestroyed() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (o->destroyRequested_) return true;
-    return false;
-}
-
 std::unique_ptr<SceneObject> SceneObject::Detach() {
     StructureChanged();
     if (parent_) {
@@ -115,7 +109,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
 
     Engine* e = Engine::Current();
     if (!e) return;
-    Access::HierarchyChanged(*e);
+    Access::HierarchyChanged(*e, *this);
     if (!live_ && parent && parent->live_) {
         Access::Awaken(*e, this);
     } else if (live_ && wasActive != ActiveInHierarchy()) {

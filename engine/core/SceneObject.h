@@ -71,7 +71,11 @@ public:
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
 
     // True once Destroy was called on it or an ancestor.
-    bool IsDestroyed() const;
+    bool IsDestroyed() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (o->destroyRequested_) return true;
+        return false;
+    }
     // True once Destroy was called on this object itself.
     bool IsDestroyedSelf() const { return destroyRequested_; }
     // True once it belongs to the live scene graph (its behaviours were created).

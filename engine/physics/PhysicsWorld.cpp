@@ -584,7 +584,8 @@ void PhysicsWorld::FixedStep(float dt) {
         const btVector3& end = rb.body_->getWorldTransform().getOrigin();
         if (rb.continuousCollision && !rb.solids_.empty() && rb.innerRadius_ > 0 &&
             starts[i].distance(end) > Rigidbody::kSweepThreshold * rb.innerRadius_) {
-            SweepThroughTriggers(impl_->world, *rb.body_, *rb.solids_[0], starts[i], end, rb.innerRadius_, swept);
+            SweepThroughTriggers(impl_->world, *rb.body_, *rb.solids_[0], starts[i], end, rb.innerRadius_,
+                                 impl_->pairs, kTouchDistance, swept);
         }
     }
     DeliverNewPairs(swept);

@@ -23,7 +23,7 @@ struct EngineAccess {
     static void Awaken(Engine& e, SceneObject* root) { e.Awaken(root); }
     static void AwakenBehaviour(Engine& e, Behaviour* b) { e.AwakenBehaviour(b); }
     static void ActiveChanged(Engine& e, SceneObject* obj) { e.ActiveChanged(obj); }
-    static void HierarchyChanged(Engine& e) { e.HierarchyChanged(); }
+    static void HierarchyChanged(Engine& e, const SceneObject& moved) { e.HierarchyChanged(moved); }
 };
 
 }  // namespace kel::core_internal

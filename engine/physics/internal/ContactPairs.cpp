@@ -25,19 +25,36 @@ ContactPairs::Key ContactPairs::KeyOf(const Collider* a, const Collider* b) {
     return ia < ib ? Key{ia, ib} : Key{ib, ia};
 }
 
+bool ContactPairs::Touching(const btPersistentManifold& m, float touchDistance, TouchingPair& pair, float& distance) {
+    const btManifoldPoint* p = DeepestPoint(m, touchDistance);
+    if (!p) return false;
+    Collider* a = ColliderOf(m.getBody0(), p->m_index0);
+    Collider* b = ColliderOf(m.getBody1(), p->m_index1);
+    if (!a || !b || a == b) return false;
+    pair = {a, b, ToGlm(p->getPositionWorldOnA()), ToGlm(p->getPositionWorldOnB()), ToGlm(p->m_normalWorldOnB)};
+    distance = p->getDistance();
+    return true;
+}
+
+bool ContactPairs::ShowsTouching(const btPersistentManifold& manifold, float touchDistance, const Collider* a,
+                                 const Collider* b) {
+    TouchingPair pair;
+    float distance;
+    return Touching(manifold, touchDistance, pair, distance) && KeyOf(pair.a, pair.b) == KeyOf(a, b);
+}
+
+bool ContactPairs::WereTouching(const Collider* a, const Collider* b) const {
+    return std::binary_search(previous_.begin(), previous_.end(), KeyOf(a, b));
+}
+
 const std::vector<TouchingPair>& ContactPairs::Advance(btDispatcher& dispatcher, float touchDistance,
                                                        const std::vector<TouchingPair>& swept) {
     found_.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
-        const btManifoldPoint* p = DeepestPoint(m, touchDistance);
-        if (!p) continue;
-        Collider* a = ColliderOf(m.getBody0(), p->m_index0);
-        Collider* b = ColliderOf(m.getBody1(), p->m_index1);
-        if (!a || !b || a == b) continue;
-        TouchingPair pair{a, b, ToGlm(p->getPositionWorldOnA()), ToGlm(p->getPositionWorldOnB()),
-                          ToGlm(p->m_normalWorldOnB)};
-        found_.push_back({KeyOf(a, b), pair, p->getDistance(), found_.size()});
+        TouchingPair pair;
+        float distance;
+        if (Touching(*dispatcher.getManifoldByIndexInternal(i), touchDistance, pair, distance))
+            found_.push_back({KeyOf(pair.a, pair.b), pair, distance, found_.size()});
     }
     for (const TouchingPair& pair : swept) found_.push_back({KeyOf(pair.a, pair.b), pair, 0.0f, found_.size()});
 

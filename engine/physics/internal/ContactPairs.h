@@ -8,6 +8,8 @@
 #include <glm/glm.hpp>
 
 class btDispatcher;
+class btPersistentManifold;
+class btManifoldPoint;
 
 namespace kel {
 class Collider;
@@ -43,6 +45,11 @@ public:
                                              const std::vector<TouchingPair>& swept);
     // Forgets every pair with c, so it starts afresh when it comes back.
     void Forget(const Collider* c);
+    // Whether a and b touched after the last Advance.
+    bool WereTouching(const Collider* a, const Collider* b) const;
+    // Whether Advance, reading `manifold`, will count a and b as touching.
+    static bool ShowsTouching(const btPersistentManifold& manifold, float touchDistance, const Collider* a,
+                              const Collider* b);
     std::size_t TouchingCount() const { return previous_.size(); }
 
 private:
@@ -54,6 +61,8 @@ private:
         std::size_t order;
     };
     static Key KeyOf(const Collider* a, const Collider* b);
+    // The pair a manifold stands for, by its deepest point within reach, or false.
+    static bool Touching(const btPersistentManifold& m, float touchDistance, TouchingPair& pair, float& distance);
 
     std::vector<Key> previous_;  // sorted
     std::vector<Found> found_;   // scratch, kept for its capacity

@@ -43,10 +43,24 @@ bool Holds(const btVector3& lo, const btVector3& hi, const btVector3& innerLo, c
            innerHi.y() <= hi.y() && innerHi.z() <= hi.z();
 }
 
+// The pair touched after the last step and its manifolds show it touching now.
+bool TouchesOn(const btBroadphasePair& pair, const Collider& bodyCollider, const btCollisionObject& other,
+               const ContactPairs& touching, float touchDistance) {
+    const Collider* trigger = ColliderOf(&other, -1);
+    if (!trigger || !pair.m_algorithm || !touching.WereTouching(&bodyCollider, trigger)) return false;
+    static btManifoldArray manifolds;  // kept for its capacity (clear() would free it)
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i)
+        if (ContactPairs::ShowsTouching(*manifolds[i], touchDistance, &bodyCollider, trigger)) return true;
+    return false;
+}
+
 }  // namespace
 
 void SweepThroughTriggers(btCollisionWorld& world, const btCollisionObject& body, Collider& bodyCollider,
-                          const btVector3& from, const btVector3& to, float radius, std::vector<TouchingPair>& out) {
+                          const btVector3& from, const btVector3& to, float radius, const ContactPairs& touching,
+                          float touchDistance, std::vector<TouchingPair>& out) {
     btSphereShape sphere(radius);
     AllTriggers result(body, bodyCollider, out);
     btQuaternion rotation = body.getWorldTransform().getRotation();
@@ -72,6 +86,7 @@ void SweepThroughTriggers(btCollisionWorld& world, const btCollisionObject& body
                                                                : nullptr;
         if (!other || !Overlap(lo, hi, other->m_aabbMin, other->m_aabbMax) || !result.needsCollision(other)) continue;
         auto* object = static_cast<btCollisionObject*>(other->m_clientObject);
+        if (TouchesOn(pairs[i], bodyCollider, *object, touching, touchDistance)) continue;
         btCollisionWorld::objectQuerySingle(&sphere, start, end, object, object->getCollisionShape(),
                                             object->getWorldTransform(), result, 0);
     }

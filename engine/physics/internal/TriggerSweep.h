@@ -16,7 +16,10 @@ namespace kel::physics_internal {
 // path lies inside it only the body's broadphase pairs can be crossed, and
 // the triggers nowhere near cost nothing. A path that leaves the box (the
 // body was turned back or pushed aside) is swept through the whole world.
+// A trigger that touched the body after the last step and touches it in this
+// step's manifolds is not swept: the pair touches on either way, with no event.
 void SweepThroughTriggers(btCollisionWorld& world, const btCollisionObject& body, Collider& bodyCollider,
-                          const btVector3& from, const btVector3& to, float radius, std::vector<TouchingPair>& out);
+                          const btVector3& from, const btVector3& to, float radius, const ContactPairs& touching,
+                          float touchDistance, std::vector<TouchingPair>& out);
 
 }  // namespace kel::physics_internal
