@@ -79,17 +79,11 @@ int RunHeadless(const Options& options) {
 }
 
 // The libraries opened on first use that a windowed run needs, opened on a
-// worker so the frame thread mostly finds them open instead of waiting for
-// the loader. libcurl, for the push check the first frame starts (when the
-// promotion is on), as soon as the window exists (WindowSettings::windowMade):
-// started sooner, beside the window coming up, it queued behind the GL
-// driver's loading for the loader's lock and held the frame thread back
-// longer than it takes. The others once the first frame is on screen, in the
-// order they are asked for: SDL_ttf for the labels and SDL_image for the
-// pictures of the first screen, SDL_mixer for the sound device.
-std::shared_ptr<kel::BackgroundJob<bool>> OpenWebLibraryMeanwhile() {
-    return kel::BackgroundJob<bool>::Start([] { return kel::WebTransfers::OpenLibrary(); });
-}
+// worker once the first frame is on screen, so the frame thread finds them
+// open instead of waiting for the loader, in the order they are asked for:
+// SDL_ttf for the labels and SDL_image for the pictures of the first screen,
+// SDL_mixer for the sound device. libcurl is the push check's own
+// (XPush::TLoadCfg).
 std::shared_ptr<kel::BackgroundJob<bool>> OpenLibrariesMeanwhile() {
     return kel::BackgroundJob<bool>::Start([] {
         bool text = kel::TextRasterizer::OpenLibrary(), pictures = kel::OpenPictureCodecs();
@@ -99,11 +93,9 @@ std::shared_ptr<kel::BackgroundJob<bool>> OpenLibrariesMeanwhile() {
 
 // A window, real time, sound. --bench-frames draws unthrottled and prints the figures.
 int RunWindowed(const Options& options) {
-    std::shared_ptr<kel::BackgroundJob<bool>> web;  // held to the end, like `libraries` below
     kel::Engine engine;
     InstallSystems(engine);
     kel::WindowSettings window;
-    if (!XPush::ServerBase().empty()) window.windowMade = [&web] { web = OpenWebLibraryMeanwhile(); };
     window.fullscreen = options.fullscreen;
     window.logicalSize = options.windowSize;
     window.keepSize = options.windowSizeGiven;

@@ -130,7 +130,6 @@ bool WindowedRunner::OpenWindow() {
         return false;
     }
     if (!settings_.fullscreen) FitToDisplay();  // now that the frame around it is known
-    if (settings_.windowMade) settings_.windowMade();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error_ = std::string("window: no ") + RequestedContextName(settings_.gl) + " context: " + SDL_GetError();

@@ -55,11 +55,6 @@ struct WindowSettings {
     // and resolved into the offscreen one before it is shown.
     int multisample = 4;
     bool multisampleInSoftware = false;
-    // Runs once the window exists, before its GL context is made. The GL
-    // driver is loaded by then: a library the first frame needs can start
-    // loading on a worker here without queueing behind the driver's own, and
-    // loads while the context comes up.
-    std::function<void()> windowMade;
 };
 
 class WindowedRunner {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,14 @@ WebTransfers::~WebTransfers() {
 }
 
 bool WebTransfers::OpenLibrary() { return web::detail::Curl() != nullptr; }
+
+std::shared_ptr<BackgroundJob<bool>> WebTransfers::OpenLibraryMeanwhile() {
+    static std::mutex mutex;
+    static std::shared_ptr<BackgroundJob<bool>> job;
+    std::lock_guard lock(mutex);
+    if (!job) job = BackgroundJob<bool>::Start([] { return OpenLibrary(); });
+    return job;
+}
 
 WebTransfers* WebTransfers::OfCurrentEngine() {
     Engine* engine = Engine::Current();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/Engine.h"
 
 namespace kel {
@@ -24,6 +25,11 @@ public:
     // Opens and sets up libcurl now, from any thread, so the first request
     // finds it ready; false when it cannot be opened.
     static bool OpenLibrary();
+    // OpenLibrary on a worker, started by the first call; every call hands
+    // back that one job (its result: OpenLibrary's). A routine that awaits it
+    // before its first request lets the frames go on while the library and
+    // the TLS libraries behind it load.
+    static std::shared_ptr<BackgroundJob<bool>> OpenLibraryMeanwhile();
 
     void Begin(std::shared_ptr<WebRequest> request);
     // A picture request whose bytes are being decoded (WebRequest::DecodeLater):

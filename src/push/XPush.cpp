@@ -12,6 +12,7 @@
 #include "engine/core/LogText.h"
 #include "engine/picture/PictureCodec.h"
 #include "engine/web/WebAddress.h"
+#include "engine/web/WebTransfers.h"
 #include "engine/web/WebRequest.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -91,6 +92,10 @@ void XPush::LoadFile() {
 }
 
 kel::Routine XPush::TLoadCfg() {
+    // The first frame goes on screen before libcurl (and the TLS libraries
+    // behind it) loads, on a worker; the frames go on meanwhile.
+    co_await kel::NextFrame();
+    co_await kel::WaitUntilDone(kel::WebTransfers::OpenLibraryMeanwhile());
     auto request = kel::WebRequest::GetText(url);
     co_await kel::WaitUntilDone(request);
     if (request->Failed()) {

@@ -453,9 +453,9 @@ TEST(XPush, TheBuiltInAddressFailsWithoutALookup) {
     PushWorld w;
     XPush::SetServerBase(std::nullopt);
     w.Open();
-    w.Step();
+    // The check waits for the web library to load, then refuses the address at its first request.
+    ASSERT_TRUE(w.StepUntil([&] { return Logged(w.log, "", "reserved name that never resolves"); }, 600));
     EXPECT_EQ(w.InFlight(), 0u);
-    EXPECT_TRUE(Logged(w.log, "", "reserved name that never resolves"));
     w.Step(120);
     EXPECT_FALSE(w.PanelShown());
 }

@@ -396,23 +396,6 @@ TEST_F(DrawingTest, ProgramsAndTheAtlasPageAreMadeWhenAFrameFirstNeedsThem) {
     EXPECT_TRUE(renderer.Ok()) << renderer.Error();
 }
 
-// The hook a run starts its early library loading from: once per window, when
-// the window exists and before its GL context does.
-TEST_F(DrawingTest, TheWindowMadeHookRunsOnceBeforeTheGlContext) {
-    int calls = 0;
-    bool contextThen = true;
-    WindowSettings settings = gametest::TestWindowSettings();
-    settings.windowMade = [&] {
-        ++calls;
-        contextThen = SDL_GL_GetCurrentContext() != nullptr;
-    };
-    ReopenWindow(settings);
-    ASSERT_TRUE(window->Ok()) << window->Error();
-    EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(contextThen);
-    EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
-}
-
 TEST_F(DrawingTest, NoCameraClearsToBlackInsteadOfLeavingOldPixels) {
     Camera* cam = MakeCamera("Cam", kSky);
     EXPECT_TRUE(LooksLike(PixelAt(Draw(), At(0.5f, 0.5f)), kSky));

@@ -22,12 +22,14 @@ TEST(WindowLine, NamesTheVideoDriver) {
 // Sound, text, pictures and the web are opened when first used, and in a
 // window not before the first frame is on screen: a run of one frame ends
 // first and loads none of them (the loader names every library it opens
-// under LD_DEBUG=files).
+// under LD_DEBUG=files), the promotion's check, which the first frame
+// starts, included.
 TEST(FirstFrame, LoadsNoLibraryOpenedOnFirstUse) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
     kel::testing::TempDir data;
     testrun::ProgramRun run = testrun::RunProgram("env LD_DEBUG=files " + std::string(KELVORIN_EXE) +
-                                                  " --push-base off --frames 1 --data-dir " + data.Path());
+                                                  " --push-base http://127.0.0.1:9 --frames 1 --data-dir " +
+                                                  data.Path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_NE(run.output.find("file=libSDL2-2.0"), std::string::npos) << "the loader said nothing";
     ASSERT_NE(run.output.find("windowed run ended after 1 frames"), std::string::npos) << run.output;
