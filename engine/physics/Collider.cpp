@@ -18,6 +18,15 @@ void Collider::Refresh() {
     if (world_ && !dropped_) world_->MarkPending(*this);
 }
 
+bool Collider::BuildShape() {
+    if (shape_) return true;
+    shape_ = CreateShape();
+    if (!shape_) return false;
+    shape_->setUserPointer(this);
+    appliedScale_ = glm::vec3(0);
+    return true;
+}
+
 void Collider::ScaleShape(btCollisionShape& shape, glm::vec3 lossyScale) const {
     shape.setLocalScaling(physics_internal::ToBt(glm::abs(lossyScale)));
 }

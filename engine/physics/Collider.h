@@ -48,6 +48,10 @@ public:
     Rigidbody* AttachedRigidbody() const { return body_; }
     // Rebuilds the shape from the current settings.
     void Refresh();
+    // Builds the shape now, if it has none, instead of when the collider
+    // first joins a world: a copy made ahead of play joins it with nothing
+    // left to make. False (with an error line) if the settings describe none.
+    bool BuildShape();
 
 protected:
     Collider();

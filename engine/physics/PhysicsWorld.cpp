@@ -282,12 +282,7 @@ void PhysicsWorld::Place(Collider& c) {
     Carrier carrier = CarrierOf(c);
     if (c.placement_ != Collider::Placement::None && Carrier{c.body_, c.static_} == carrier) return;
     Unplace(c);
-    if (!c.shape_) {
-        c.shape_ = c.CreateShape();
-        if (!c.shape_) return;  // stays out; the shape reported why
-        c.shape_->setUserPointer(&c);
-        c.appliedScale_ = glm::vec3(0);
-    }
+    if (!c.BuildShape()) return;  // stays out; the shape reported why
     c.body_ = carrier.body;
     c.static_ = carrier.group;
     if (carrier.body && !c.isTrigger) {

@@ -60,6 +60,7 @@ struct CanvasLayout {
     float screenHeight;
     Canvas* canvas = nullptr;
     bool collecting = true;  // a whole layout: the canvas's lists are rebuilt
+    std::size_t rectsBelow = 0;  // a whole layout's rects, inactive ones too
     // Under an inactive object nothing is kept for patching: showing it again
     // changes the subtree's version, which lays the canvas out whole.
     bool activeBranch = true;
@@ -104,6 +105,7 @@ struct CanvasLayout {
             if (Patch(c)) return;
         }
         collecting = true;
+        rectsBelow = 0;
         c.rects_.clear();
         c.grids_.clear();
         c.scaleFactor_ = scaleFactor;
@@ -112,6 +114,8 @@ struct CanvasLayout {
         activeBranch = c.Object().ActiveInHierarchy();
         if (RectTransform* rt = RectOf(c.Object())) Store(*rt, whole);
         Children(c.Object(), whole, Mapping{});
+        // Room for every rect, so a panel shown later does not grow the list.
+        c.rects_.reserve(rectsBelow);
         c.laid_ = true;
         c.laidScreen_ = screenSize;
         c.laidStructure_ = c.Object().SubtreeVersion();
@@ -158,6 +162,7 @@ struct CanvasLayout {
         rt->laidOrigin_ = parentToCanvas.origin;
         rt->laidScale_ = parentToCanvas.scale;
         if (collecting) rt->grid_ = obj.GetComponent<GridLayout>();
+        if (collecting) ++rectsBelow;
         if (collecting && activeBranch) canvas->rects_.push_back(rt);
         Children(obj, rt->grid_, local, toCanvas);
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 
 TowerSpares::Shelf* TowerSpares::Find(const kel::Template* templ) {
     auto it = std::ranges::find(shelves_, templ, &Shelf::templ);
@@ -17,7 +18,11 @@ void TowerSpares::Stock(kel::SceneObject& holder, const kel::TemplateRef& templ,
     shelf->copies.reserve(count);
     shelf->holder->ReserveChildren(count);
     shelf->holder->SetActive(true);
-    while (shelf->copies.size() < count) shelf->copies.push_back(kel::Instantiate(templ, shelf->holder));
+    while (shelf->copies.size() < count) {
+        kel::SceneObject* copy = kel::Instantiate(templ, shelf->holder);
+        for (kel::Collider* c : copy->GetComponentsInChildren<kel::Collider>(true)) c->BuildShape();
+        shelf->copies.push_back(copy);
+    }
     shelf->holder->SetActive(false);
 }
 

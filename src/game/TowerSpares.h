@@ -8,7 +8,8 @@
 // spares run out, new copies are made as before.
 //
 // Each copy wakes once when it is made and goes to sleep at once: what it
-// joins when enabled (the drag, the physics world) has kept room for it.
+// joins when enabled (the drag, the physics world) has kept room for it. Its
+// collision shapes are built then too.
 #include <cstddef>
 #include <vector>
 
