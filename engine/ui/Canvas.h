@@ -17,6 +17,7 @@
 namespace kel {
 
 class Camera;
+class CanvasScaler;
 class GridLayout;
 class RectTransform;
 
@@ -41,6 +42,10 @@ private:
     std::uint64_t laidStructure_ = 0;  // the object's SubtreeVersion() then
     std::vector<RectTransform*> rects_;  // every rect below in an active branch, in layout order
     std::vector<GridLayout*> grids_;
+    // Its object's scaler, found when the object's SubtreeVersion() was scalerFor_.
+    CanvasScaler* scaler_ = nullptr;
+    std::uint64_t scalerFor_ = 0;
+    bool scalerKnown_ = false;
 };
 
 // Decides the canvas's scale factor from the screen size.

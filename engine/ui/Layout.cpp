@@ -65,6 +65,17 @@ struct CanvasLayout {
     // changes the subtree's version, which lays the canvas out whole.
     bool activeBranch = true;
 
+    // The canvas's scaler is looked up again only once its object's tree changed.
+    static float ScaleOf(Canvas& c, glm::vec2 screenSize) {
+        if (!c.scalerKnown_ || c.scalerFor_ != c.Object().SubtreeVersion()) {
+            c.scaler_ = c.Object().GetComponent<CanvasScaler>();
+            c.scalerFor_ = c.Object().SubtreeVersion();
+            c.scalerKnown_ = true;
+        }
+        float s = c.scaler_ ? c.scaler_->ScaleFor(screenSize) : 1.0f;
+        return s > 0 ? s : 1.0f;
+    }
+
     Rect ToScreen(const Rect& c) const {
         return {c.x * scaleFactor, screenHeight - (c.y + c.height) * scaleFactor, c.width * scaleFactor,
                 c.height * scaleFactor};
@@ -176,11 +187,7 @@ bool IsRootCanvas(const Canvas& c) {
     return !parent || !parent->GetComponentInParent<Canvas>();
 }
 
-float ScaleOf(const Canvas& canvas, glm::vec2 screenSize) {
-    auto* scaler = canvas.Object().GetComponent<CanvasScaler>();
-    float s = scaler ? scaler->ScaleFor(screenSize) : 1.0f;
-    return s > 0 ? s : 1.0f;
-}
+
 
 void CollectGraphics(const SceneObject& obj, std::vector<Graphic*>& out) {
     if (!obj.ActiveSelf()) return;
@@ -191,7 +198,7 @@ void CollectGraphics(const SceneObject& obj, std::vector<Graphic*>& out) {
 }  // namespace
 
 void Layout(Canvas& canvas, glm::vec2 screenSize) {
-    CanvasLayout layout{ScaleOf(canvas, screenSize), screenSize.y};
+    CanvasLayout layout{CanvasLayout::ScaleOf(canvas, screenSize), screenSize.y};
     layout.Root(canvas, screenSize);
 }
 

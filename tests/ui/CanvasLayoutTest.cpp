@@ -246,6 +246,19 @@ TEST_F(UiTest, GridPlacesAgainACellMovedBehindItsBack) {
     ExpectRect(RectOf(*b)->ScreenRect(), {0, 100, 100, 100});
 }
 
+TEST_F(UiTest, AScalerAddedLaterScalesTheCanvas) {
+    SceneObject* obj = CreateObject("bare");
+    obj->AddComponent<Canvas>();
+    SceneObject* box = MakeBox("box", obj, {10, 10}, {50, 20});
+    ui::LayoutAll({720, 1280});
+    ExpectRect(RectOf(*box)->ScreenRect(), {10, 10, 50, 20});
+    auto* scaler = obj->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {360, 640};
+    scaler->matchWidthOrHeight = 1;
+    ui::LayoutAll({720, 1280});
+    ExpectRect(RectOf(*box)->ScreenRect(), {20, 20, 100, 40});
+}
+
 TEST_F(UiTest, ANewScreenSizeLaysOutAgain) {
     Canvas* canvas = MakeCanvas("canvas");
     auto* rt = CreateObject("bg", &canvas->Object())->AddComponent<RectTransform>();
