@@ -274,9 +274,10 @@ void GlRenderer::DrawLabels(const std::vector<overlay::LabelCommand>& labels, gl
     if (labels.empty() || !Ok() || !Ready(quad_)) return;
     SetState(Blending::BlendedOnTop);
     batch_.Begin(OverlayScreenToClip(screenSize));
+    // An overlay label is one line, running past its rect rather than breaking.
     for (const overlay::LabelCommand& label : labels)
         AddText({label.text, label.rect, static_cast<float>(label.style.fontSize), label.style.color,
-                 label.style.alignment, true});
+                 label.style.alignment, false});
     batch_.End();
 }
 

@@ -243,7 +243,9 @@ TEST_F(DrawingTest, RadialFillShowsOnlyTheSweptPart) {
 class LabelProbe : public Behaviour {
 public:
     Rect rect;
-    void OnOverlay() override { overlay::Label(rect, "60 FPS", {48, {1, 1, 1, 1}, Alignment::MiddleCenter}); }
+    std::string text = "60 FPS";
+    Alignment alignment = Alignment::MiddleCenter;
+    void OnOverlay() override { overlay::Label(rect, text, {48, {1, 1, 1, 1}, alignment}); }
 };
 
 TEST_F(DrawingTest, OverlayLabelsDrawOverTheCanvases) {
@@ -256,6 +258,20 @@ TEST_F(DrawingTest, OverlayLabelsDrawOverTheCanvases) {
     Texture frame = Draw(2);  // the probe starts on the first frame
     EXPECT_GT(BrightPixels(frame, {0, 0}, {size.x, size.y * 0.1f}), 100);
     EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.5f)), kBlue));
+}
+
+// The readout is one line: on a tall phone its font outgrows the screen's
+// width, and breaking it would stack its words over the HUD below.
+TEST_F(DrawingTest, AnOverlayLabelWiderThanItsRectStaysOnOneLine) {
+    MakeCamera("Cam", kBlack);
+    auto* probe = CreateObject("Readout")->AddComponent<LabelProbe>();
+    probe->rect = {0, 0, 120, 20};
+    probe->text = "16.7 ms (60 fps)";
+    probe->alignment = Alignment::UpperLeft;
+    Texture frame = Draw(2);
+    glm::vec2 size = Size();
+    EXPECT_GT(BrightPixels(frame, {120, 0}, {size.x, 70}), 100);  // runs on past the rect
+    EXPECT_EQ(BrightPixels(frame, {0, 70}, {size.x, 300}), 0);    // and no second line
 }
 
 // A device with no room left takes the open but not the bytes: the screenshot
