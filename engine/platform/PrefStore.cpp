@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -375,41 +377,53 @@ std::optional<std::string> QueryText(sqlite3* db, const char* sql) {
     return std::string(text ? text : "");
 }
 
-// True when "prefs" has exactly our three columns, key being the primary key.
-bool ColumnsMatch(sqlite3* db) {
+enum class Shape { Absent, Ours, Unfillable, Foreign };
+
+// How "prefs"'s columns compare with ours: key (TEXT, the whole primary key),
+// type (TEXT NOT NULL) and value (no type), found by name. A newer build may
+// have added columns beside them: the table still reads and is kept. Our
+// writes leave those columns to their defaults, so a column that must be
+// given a value (NOT NULL, no default) makes a table this build cannot write.
+Shape ColumnsShape(sqlite3* db) {
     sqlite3_stmt* raw = nullptr;
     const char* sql =
-        "SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid";
-    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return false;
+        "SELECT name, upper(type), \"notnull\", pk, dflt_value IS NOT NULL FROM pragma_table_info('prefs')";
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return Shape::Foreign;
     Stmt s(raw);
     struct Column {
-        const char* name;
-        const char* type;
+        std::string_view name;
+        std::string_view type;
         int notNull;
         int pk;
     };
-    const Column expected[] = {{"key", "TEXT", 0, 1}, {"type", "TEXT", 1, 0}, {"value", "", 0, 0}};
-    for (const Column& c : expected) {
-        if (sqlite3_step(s.get()) != SQLITE_ROW) return false;
+    constexpr Column ours[] = {{"key", "TEXT", 0, 1}, {"type", "TEXT", 1, 0}, {"value", "", 0, 0}};
+    int found = 0;
+    bool fillable = true;
+    while (sqlite3_step(s.get()) == SQLITE_ROW) {
         auto text = [&](int i) {
             auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), i));
             return std::string_view(t ? t : "");
         };
-        if (text(0) != c.name || text(1) != c.type || sqlite3_column_int(s.get(), 2) != c.notNull ||
-            sqlite3_column_int(s.get(), 3) != c.pk)
-            return false;
+        int notNull = sqlite3_column_int(s.get(), 2), pk = sqlite3_column_int(s.get(), 3);
+        auto own = std::ranges::find(ours, text(0), &Column::name);
+        if (own == std::end(ours)) {
+            if (pk != 0) return Shape::Foreign;  // then our key is not the whole key
+            if (notNull && !sqlite3_column_int(s.get(), 4)) fillable = false;
+            continue;
+        }
+        if (text(1) != own->type || notNull != own->notNull || pk != own->pk) return Shape::Foreign;
+        ++found;
     }
-    return sqlite3_step(s.get()) == SQLITE_DONE;
+    if (found != std::ssize(ours)) return Shape::Foreign;
+    return fillable ? Shape::Ours : Shape::Unfillable;
 }
-
-enum class Shape { Absent, Ours, Foreign };
 
 // What the file holds under the name "prefs"; reads only, so a foreign file stays as it was.
 Shape PrefsShape(sqlite3* db) {
     std::optional<std::string> type =
         QueryText(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE");
     if (!type) return Shape::Absent;
-    return *type == "table" && ColumnsMatch(db) ? Shape::Ours : Shape::Foreign;
+    return *type == "table" ? ColumnsShape(db) : Shape::Foreign;
 }
 
 struct FileLook {
@@ -508,7 +522,10 @@ Attempt TryOpen(const std::string& path) {
         if (*check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + OneLineForLog(*check));
     }
     // Checked before anything is written, so a foreign file is set aside untouched.
-    if (PrefsShape(db) == Shape::Foreign) return fail(SQLITE_CORRUPT, "its prefs table has another shape");
+    Shape shape = PrefsShape(db);
+    if (shape == Shape::Foreign) return fail(SQLITE_CORRUPT, "its prefs table has another shape");
+    if (shape == Shape::Unfillable)
+        return fail(SQLITE_READONLY, "its prefs table has a column this build cannot fill");
     if (!path.empty()) {
         // A new file takes small pages: each commit writes (and checksums) one
         // whole page to the WAL, and the store's rows fit in one. A file made

@@ -322,6 +322,55 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A newer build's table, with columns beside ours, still reads: it is never
+// set aside. The store writes through when the new columns fill themselves,
+// and plays on in memory, the file untouched, when one must be given a value.
+TEST_F(PrefStoreTest, ATableWithMoreColumnsThanOursIsKept) {
+    struct Case {
+        const char* schema;
+        bool writesThrough;
+    };
+    const Case cases[] = {
+        {"CREATE TABLE prefs(note TEXT, key TEXT PRIMARY KEY, type TEXT NOT NULL, value, "
+         "stamp INTEGER NOT NULL DEFAULT 0)",
+         true},
+        {"CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value, note TEXT NOT NULL)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.schema);
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        RawExec(DbPath(),
+                std::string(c.schema) + "; INSERT INTO prefs(key, type, value, note) VALUES('tLevel', 'int', 7, 'kept')");
+        const std::string before = ReadFile(DbPath());
+        LogCapture log;
+        auto store = PrefStore::Open(dir.Path());
+        EXPECT_TRUE(SetAsideFiles(dir.Path()).empty());
+        EXPECT_EQ(store->GetInt("tLevel", 1), 7);
+        store->SetInt("tLevel", 8);
+        store->SetInt("sound", 0);
+        EXPECT_EQ(store->InMemory(), !c.writesThrough);
+        EXPECT_EQ(log.Errors().size(), c.writesThrough ? 0u : 1u);
+        store.reset();
+        if (!c.writesThrough) {
+            EXPECT_EQ(ReadFile(DbPath()), before);
+            continue;
+        }
+        auto reopened = PrefStore::Open(dir.Path());
+        EXPECT_EQ(reopened->GetInt("tLevel", 1), 8);
+        EXPECT_EQ(reopened->GetInt("sound", 1), 0);
+        reopened.reset();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT note FROM prefs WHERE key = 'tLevel'", -1, &s, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "kept");
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+}
+
 TEST_F(PrefStoreTest, CompanionFilesTravelWithTheDamagedFile) {
     WriteFile(DbPath(), RandomBytes(4096));
     WriteFile(DbPath() + "-wal", "old wal");
