@@ -19,6 +19,8 @@ TMap* TMap::Instance = nullptr;
 namespace {
 
 constexpr float kRingSpacing = -3.5f;
+// From this level on a ring may swing a piece and use the second deadly template.
+constexpr int kFirstMixedLevel = 3;
 
 // The kind of ring n (1-based from the top) of a level with N rings, and
 // whether it uses the second deadly template. From level 3 on, ring 5 and
@@ -30,7 +32,7 @@ struct RingChoice {
 
 RingChoice ChooseRing(int level, int n, int ringCount) {
     RingChoice choice;
-    if (level >= 3 && n >= 5) {
+    if (level >= kFirstMixedLevel && n >= 5) {
         if (kel::Random::Range(0, 3) == 0) choice.type = RoadType::Move;
         if (kel::Random::Range(0, 5) == 0) choice.secondDeadly = true;
     }
@@ -83,15 +85,18 @@ void TMap::TiaoCreateMap() {
 }
 
 // Enough for every ring of the level: each ring copies the piece template 12
-// times and may add a safe moving piece; it draws up to three deadly pieces and
-// a deadly moving one from one deadly template, the second only from level 3.
+// times and draws up to three deadly pieces from one deadly template; from
+// the mixed levels on it may also swing a piece of either kind, and the
+// deadly template may be the second.
 void TMap::StockSpares(int level, int ringCount) {
     if (!sparesHolder_) sparesHolder_ = Object().CreateChild("spares");
     const auto rings = static_cast<std::size_t>(ringCount);
+    const bool mixed = level >= kFirstMixedLevel;
+    const std::size_t swinging = mixed ? 1 : 0;
     spares_.Stock(*sparesHolder_, RoadTemplate, rings);
-    spares_.Stock(*sparesHolder_, At(road, 0), rings * (TiaoRoad::itemCount + 1));
-    spares_.Stock(*sparesHolder_, At(deadRoad, 0), rings * 4);
-    if (level >= 3) spares_.Stock(*sparesHolder_, At(deadRoad, 1), rings * 4);
+    spares_.Stock(*sparesHolder_, At(road, 0), rings * (TiaoRoad::itemCount + swinging));
+    spares_.Stock(*sparesHolder_, At(deadRoad, 0), rings * (3 + swinging));
+    if (mixed) spares_.Stock(*sparesHolder_, At(deadRoad, 1), rings * (3 + swinging));
     // Each ring brings its pieces and its volume to the physics world.
     kel::Physics::World().Reserve(rings * (TiaoRoad::itemCount + 5) + 8, rings + 4);
 }
