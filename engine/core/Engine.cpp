@@ -284,6 +284,7 @@ void Engine::Create(Behaviour* b) {
     b->created_ = true;
     b->slot_ = behaviours_.size();
     behaviours_.push_back(b);
+    if (b->typeId_ != 0 && b->typeId_ < emptyHooksByType_.size()) b->emptyHooks_ |= emptyHooksByType_[b->typeId_];
     for (int h = 0; h < Behaviour::kFrameHookCount; ++h) {
         if (!b->HasHook(static_cast<Behaviour::FrameHook>(h))) continue;
         b->hookSlot_[h] = hooks_[h].items.size();
@@ -425,7 +426,24 @@ void Engine::RunHook(Behaviour::FrameHook hook, const char* name, void (Behaviou
             list.items[i] = nullptr;
             list.runs[i] = 0;
             list.holes = true;
+            HookFoundEmpty(hook, *b);
         }
+    }
+}
+
+void Engine::HookFoundEmpty(Behaviour::FrameHook hook, const Behaviour& found) {
+    const TypeId type = found.typeId_;
+    if (type == 0) return;  // its type is not known
+    if (type >= emptyHooksByType_.size()) emptyHooksByType_.resize(type + 1, 0);
+    emptyHooksByType_[type] |= 1u << hook;
+    HookList& list = hooks_[hook];
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        Behaviour* b = list.items[i];
+        if (!b || b->typeId_ != type) continue;
+        b->NoHook(hook);
+        list.items[i] = nullptr;
+        list.runs[i] = 0;
+        list.holes = true;
     }
 }
 

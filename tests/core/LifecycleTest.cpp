@@ -28,6 +28,31 @@ TEST_F(LifecycleTest, FirstFramesRunHooksInDocumentedOrder) {
 
 // A scene's roots are one build: nobody is enabled before everybody exists,
 // so an OnEnable may look up any object of the scene.
+// Runs in LateUpdate only: its empty Update is found on the first frame.
+struct LateOnly final : Behaviour {
+    explicit LateOnly(Journal& j) : journal(j) {}
+    void LateUpdate() override { journal.Add(Object().name + ":LateUpdate"); }
+    Journal& journal;
+};
+
+// A hook found empty on one copy of a type is left for all its copies, those
+// asleep and those made later too; its other hooks, and other types', run on.
+TEST_F(LifecycleTest, AHookFoundEmptyOnOneCopyOfATypeIsLeftForEveryCopy) {
+    CreateObject("First")->AddComponent<LateOnly>(journal);
+    SceneObject* asleep = CreateObject("Asleep");
+    asleep->AddComponent<LateOnly>(journal);
+    asleep->SetActive(false);
+    MakeProbe("Probe");
+    runner->Step(2);
+    asleep->SetActive(true);
+    CreateObject("Later")->AddComponent<LateOnly>(journal);
+    runner->Step();  // the later one's first run
+    journal.Clear();
+    runner->Step();
+    EXPECT_THAT(journal.lines, ElementsAre("Probe:Update", "First:LateUpdate", "Asleep:LateUpdate",
+                                           "Probe:LateUpdate", "Later:LateUpdate"));
+}
+
 TEST_F(LifecycleTest, EveryOnCreateOfOneBuildPrecedesItsOnEnables) {
     auto name = RegisterScene("roots", [this](Scene& s) {
         s.CreateObject("R1")->AddComponent<Probe>(journal);
