@@ -67,8 +67,7 @@ void Transform::MarkStale() {
 }
 
 // The same arithmetic as composing the parent's world values each time.
-void Transform::Refresh() const {
-    if (!stale_) return;
+void Transform::RefreshStale() const {
     glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1), localScale_);
     if (Transform* parent = Parent()) {
@@ -84,21 +83,6 @@ void Transform::Refresh() const {
         worldScale_ = localScale_;
     }
     stale_ = false;
-}
-
-glm::vec3 Transform::Position() const {
-    Refresh();
-    return worldPosition_;
-}
-
-glm::quat Transform::Rotation() const {
-    Refresh();
-    return worldRotation_;
-}
-
-glm::vec3 Transform::LossyScale() const {
-    Refresh();
-    return worldScale_;
 }
 
 void Transform::SetPosition(glm::vec3 world) {

@@ -45,10 +45,19 @@ public:
         return worldMatrix_;
     }
     glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
-    glm::vec3 Position() const;
-    glm::quat Rotation() const;
+    glm::vec3 Position() const {
+        Refresh();
+        return worldPosition_;
+    }
+    glm::quat Rotation() const {
+        Refresh();
+        return worldRotation_;
+    }
     glm::vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
-    glm::vec3 LossyScale() const;
+    glm::vec3 LossyScale() const {
+        Refresh();
+        return worldScale_;
+    }
     void SetPosition(glm::vec3 world);
     void SetRotation(glm::quat world);
     void SetEulerAngles(glm::vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
@@ -78,7 +87,12 @@ public:
 private:
     void Touch();          // a change of this transform
     void MarkStale();     // this one and everything below
-    void Refresh() const;  // works the cached world values out, if stale
+    // Works the cached world values out, if stale: asked on every world read,
+    // and most reads find them fresh.
+    void Refresh() const {
+        if (stale_) RefreshStale();
+    }
+    void RefreshStale() const;
 
     SceneObject* owner_;
     glm::vec3 localPosition_{0, 0, 0};
