@@ -19,8 +19,6 @@ TMap* TMap::Instance = nullptr;
 namespace {
 
 constexpr float kRingSpacing = -3.5f;
-// From this level on a ring may swing a piece and use the second deadly template.
-constexpr int kFirstMixedLevel = 3;
 
 // The kind of ring n (1-based from the top) of a level with N rings, and
 // whether it uses the second deadly template. From level 3 on, ring 5 and
@@ -32,7 +30,7 @@ struct RingChoice {
 
 RingChoice ChooseRing(int level, int n, int ringCount) {
     RingChoice choice;
-    if (level >= kFirstMixedLevel && n >= 5) {
+    if (level >= 3 && n >= 5) {
         if (kel::Random::Range(0, 3) == 0) choice.type = RoadType::Move;
         if (kel::Random::Range(0, 5) == 0) choice.secondDeadly = true;
     }
@@ -76,29 +74,14 @@ void TMap::TiaoCreateMap() {
     mapRoot = &root->transform;
     if (TLevelManager* levels = kel::InstanceOf<TLevelManager>()) {
         levels->TCreateStage = 0;
-        root->ReserveChildren(static_cast<std::size_t>(levels->TStageCount()));
-        StockSpares(levels->TCurrentLevel, levels->TStageCount());
+        const auto rings = static_cast<std::size_t>(levels->TStageCount());
+        root->ReserveChildren(rings);
+        // Each ring brings its pieces and its volume to the physics world.
+        kel::Physics::World().Reserve(rings * (TiaoRoad::itemCount + 5) + 8, rings + 4);
     }
     yPos = 0;
     for (int i = 0; i < 3; ++i) TiaoCreateMapNext();
     TurnSafePieceUnderBall();
-}
-
-// Enough for every ring of the level: each ring copies the piece template 12
-// times and draws up to three deadly pieces from one deadly template; from
-// the mixed levels on it may also swing a piece of either kind, and the
-// deadly template may be the second.
-void TMap::StockSpares(int level, int ringCount) {
-    if (!sparesHolder_) sparesHolder_ = Object().CreateChild("spares");
-    const auto rings = static_cast<std::size_t>(ringCount);
-    const bool mixed = level >= kFirstMixedLevel;
-    const std::size_t swinging = mixed ? 1 : 0;
-    spares_.Stock(*sparesHolder_, RoadTemplate, rings);
-    spares_.Stock(*sparesHolder_, At(road, 0), rings * (TiaoRoad::itemCount + swinging));
-    spares_.Stock(*sparesHolder_, At(deadRoad, 0), rings * (3 + swinging));
-    if (mixed) spares_.Stock(*sparesHolder_, At(deadRoad, 1), rings * (3 + swinging));
-    // Each ring brings its pieces and its volume to the physics world.
-    kel::Physics::World().Reserve(rings * (TiaoRoad::itemCount + 5) + 8, rings + 4);
 }
 
 // Nothing turns before the first drag: a ball starting over a gap would play
@@ -131,16 +114,14 @@ void TMap::TiaoCreateMapNext() {
     if (levels->TCreateStage >= ringCount) return;
     int n = ++levels->TCreateStage;
 
-    kel::SceneObject* ring = spares_.Take(RoadTemplate, nullptr);
+    kel::SceneObject* ring = kel::Instantiate(RoadTemplate, nullptr);
     ring->transform.SetPosition({0.0f, yPos, 0.0f});
     yPos = static_cast<float>(n) * kRingSpacing;
 
     RingChoice choice = ChooseRing(levels->TCurrentLevel, n, ringCount);
     kel::TemplateRef deadly = At(deadRoad, choice.secondDeadly ? 1 : 0);
-    if (auto* road = ring->GetComponent<TiaoRoad>()) {
-        TiaoRoad::Instance = road;  // a spare was created long before
+    if (auto* road = ring->GetComponent<TiaoRoad>())
         road->LoadGame(choice.type, At(this->road, 0), deadly, downform ? &downform->Object() : nullptr);
-    }
     if (mapRoot) ring->SetParent(&mapRoot->Object(), true);
 }
 

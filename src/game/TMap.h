@@ -4,15 +4,10 @@
 // TiaoCreateMap puts the selected ball model into the ball and builds the
 // first three rings; TiaoCreateMapNext adds one ring at the bottom until the
 // level's ring count is reached, the last one of type End.
-//
-// The rings and pieces a level can use are made once, when its tower is first
-// built, and wait inactive (TowerSpares) until a ring takes them: a ring built
-// during play makes nothing new.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Resources.h"
-#include "src/game/TowerSpares.h"
 
 class TBall;
 
@@ -32,15 +27,12 @@ public:
     void ReStartGame();
 
     kel::Transform* MapRoot() const { return mapRoot; }
-    // Where rings take their pieces from.
-    TowerSpares& Spares() { return spares_; }
     float NextRingHeight() const { return yPos; }
 
 private:
     void OnCreate() override;
     void OnDestroy() override;
     void TurnSafePieceUnderBall();
-    void StockSpares(int level, int ringCount);
 
     kel::Transform* mapRoot = nullptr;
     std::vector<kel::TemplateRef> road;
@@ -48,6 +40,4 @@ private:
     kel::TemplateRef deadTemplate;
     std::vector<kel::SceneObject*> lstPlant;
     float yPos = 0;
-    TowerSpares spares_;
-    kel::SceneObject* sparesHolder_ = nullptr;
 };

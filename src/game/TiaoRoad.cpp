@@ -80,9 +80,7 @@ void TiaoRoad::LoadGame(RoadType type, kel::TemplateRef mRoad, kel::TemplateRef 
 
 kel::SceneObject* TiaoRoad::PieceAt(const kel::TemplateRef& templ, int position) {
     if (!templ) return nullptr;
-    // Without a tower builder a ring makes its own.
-    kel::SceneObject* piece =
-        kel::IsLoaded<TMap>() ? TMap::Instance->Spares().Take(templ, &Object()) : kel::Instantiate(templ, &Object());
+    kel::SceneObject* piece = kel::Instantiate(templ, &Object());
     piece->transform.SetEulerAngles(SectorEuler(position));
     return piece;
 }

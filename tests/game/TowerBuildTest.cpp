@@ -1,11 +1,5 @@
 // How the tower builder stacks the rings of a level.
-#include <sstream>
-
 #include "engine/core/Random.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/StaticBody.h"
-#include "src/game/TiaoTiaoMoveController.h"
 #include "tests/game/GameFixture.h"
 
 namespace gametest {
@@ -24,49 +18,6 @@ protected:
         return Rings();
     }
     static bool UsesSecondDeadly(const TiaoRoad& ring) { return ring.deadRoad == kel::resources::Load("plantDeath/01"); }
-
-    // Everything a ring shows of itself, one line a ring: what it is, where
-    // it stands, and each child in order with its tag, sector and state.
-    static std::string Describe(const TiaoRoad& ring) {
-        std::ostringstream out;
-        out << static_cast<int>(ring.roadType) << " y " << ring.GetTransform().Position().y << " yaw "
-            << YawOf(ring.GetTransform().Rotation()) << " move " << ring.MoveArg() << " keys "
-            << ring.Pieces().size() << "/" << ring.DeathPieces().size() << " parts "
-            << ring.GetComponent<kel::StaticBody>()->ColliderCount() << ":";
-        for (auto& child : ring.Object().Children())
-            out << " " << child->name << "/" << child->tag << "@" << PositionOf(*child)
-                << (child->ActiveInHierarchy() ? "" : " asleep") << (child->IsDestroyed() ? " gone" : "")
-                << " scale " << child->transform.LocalScale().x;
-        return out.str();
-    }
-    // Rings 4 to the last of a level at `level`, built from one seed (the
-    // first three are built before the spares can be emptied).
-    std::vector<std::string> WholeLevelFrom(int level, unsigned seed, bool emptySpares) {
-        TLevelManager::Instance->TCurrentLevel = level;
-        TMap::Instance->ReStartGame();  // stocks the spares the level needs
-        runner->Step();
-        if (emptySpares) EmptySpares();
-        kel::Random::Seed(seed);
-        std::vector<std::string> lines;
-        std::size_t standing = Rings().size();
-        for (int i = 0; i < 30; ++i) {
-            TMap::Instance->TiaoCreateMapNext();
-            if (Rings().size() == standing) continue;
-            standing = Rings().size();
-            EXPECT_EQ(TiaoRoad::Instance, Rings().back()) << "the ring built last";
-            runner->Step();  // its parts join the world
-            lines.push_back(Describe(*Rings().back()));
-        }
-        return lines;
-    }
-    void EmptySpares() {
-        TowerSpares& spares = TMap::Instance->Spares();
-        for (const char* path : {"TiaoRoad", "plant/00", "plantDeath/00", "plantDeath/01"}) {
-            kel::TemplateRef templ = kel::resources::Load(path);
-            while (spares.Waiting(templ) > 0) kel::Destroy(spares.Take(templ, nullptr));
-        }
-        runner->Step();
-    }
 };
 
 TEST_F(TowerBuildTest, TheGameStartsWithThreeRings) {
@@ -144,30 +95,6 @@ TEST_F(TowerBuildTest, FromLevelThreeRingFiveOnMayMoveOrUseTheSecondDeadlyPiece)
     EXPECT_NEAR(static_cast<double>(ringFiveMoving) / kBuilds, 1.0 / 3.0, 0.08);
     EXPECT_NEAR(static_cast<double>(ringFiveSecond) / kBuilds, 1.0 / 5.0, 0.07);
     EXPECT_GT(endSecond, 0);
-}
-
-// The rings and pieces made ahead for a level wait asleep, and a ring built
-// from them is the one a new copy would have made from the same draws.
-TEST_F(TowerBuildTest, RingsBuiltFromSparesMatchNewOnesDrawForDraw) {
-    for (int level : {1, 3}) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        std::vector<std::string> fromSpares = WholeLevelFrom(level, 17, false);
-        EXPECT_EQ(TMap::Instance->Spares().Waiting(kel::resources::Load("TiaoRoad")), 0u)
-            << "every ring of the level came from the spares";
-        std::vector<std::string> made = WholeLevelFrom(level, 17, true);
-        EXPECT_EQ(static_cast<int>(made.size()), TLevelManager::Instance->TStageCount() - 3);
-        EXPECT_EQ(fromSpares, made);
-    }
-}
-
-TEST_F(TowerBuildTest, SparesStayOutOfTheWorldAndTheDragUntilARingTakesThem) {
-    std::size_t colliders = 0;
-    for (TiaoRoad* ring : Rings()) colliders += ring->Object().GetComponentsInChildren<kel::Collider>().size();
-    runner->Step();
-    EXPECT_EQ(kel::Physics::World().ColliderCount(), colliders) << "only the standing rings' pieces and volumes";
-    EXPECT_EQ(kel::Physics::World().StaticBodyCount(), Rings().size());
-    EXPECT_EQ(TiaoTiaoMoveController::Move.Count(), 1 + Rings().size());
-    EXPECT_GT(TMap::Instance->Spares().Waiting(kel::resources::Load("TiaoRoad")), 0u);
 }
 
 TEST_F(TowerBuildTest, NothingIsBuiltPastTheLastRing) {
