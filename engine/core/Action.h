@@ -82,7 +82,6 @@ public:
         if (owner) owner->Joined(this);
     }
 
-
     // Removes the owner's most recently added handler with this key.
     void Remove(const ActionOwner* owner, int key = 0) {
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {

@@ -198,8 +198,8 @@ private:
     void UpdateRuns(Behaviour* b);  // after its enabled or started flag changed
     HookList hooks_[Behaviour::kFrameHookCount];
     // By behaviour type: the hooks found empty on one of them, so they are
-    // empty on all. Copies made ahead and kept disabled (never called) leave
-    // the lists with the first one found, and later ones never join them.
+    // empty on all. Copies kept disabled (a pool's, never called) leave the
+    // lists with the first one found, and later ones never join them.
     std::vector<unsigned> emptyHooksByType_;
     void HookFoundEmpty(Behaviour::FrameHook hook, const Behaviour& found);
     std::vector<Behaviour*> pendingStart_;

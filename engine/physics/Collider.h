@@ -48,10 +48,6 @@ public:
     Rigidbody* AttachedRigidbody() const { return body_; }
     // Rebuilds the shape from the current settings.
     void Refresh();
-    // Builds the shape now, if it has none, instead of when the collider
-    // first joins a world: a copy made ahead of play joins it with nothing
-    // left to make. False (with an error line) if the settings describe none.
-    bool BuildShape();
 
 protected:
     Collider();
@@ -64,6 +60,8 @@ private:
     // The shape in the object's local space, before scaling; nullptr (with an
     // error line) if the settings describe no shape.
     virtual std::unique_ptr<btCollisionShape> CreateShape() const = 0;
+    // Makes the shape if it has none; false when CreateShape gave none.
+    bool BuildShape();
     // Applies the object's lossy scale (default: per-axis local scaling).
     virtual void ScaleShape(btCollisionShape& shape, glm::vec3 lossyScale) const;
     // Offset of the shape from the object's origin, in local space.

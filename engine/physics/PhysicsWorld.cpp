@@ -25,7 +25,7 @@ using namespace physics_internal;
 
 // New pairs of one step (a landing and a ring passed together), with room to
 // spare, so the first busy step of a game grows no list.
-constexpr std::size_t kPairsAhead = 16;
+constexpr std::size_t kPairsAhead = ContactPairs::kPairsAhead;
 
 // One half of a new pair, waiting for delivery to `self`'s side.
 struct PendingEvent {

@@ -187,8 +187,6 @@ bool IsRootCanvas(const Canvas& c) {
     return !parent || !parent->GetComponentInParent<Canvas>();
 }
 
-
-
 void CollectGraphics(const SceneObject& obj, std::vector<Graphic*>& out) {
     if (!obj.ActiveSelf()) return;
     for (auto& b : obj.Behaviours())

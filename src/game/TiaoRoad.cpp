@@ -43,13 +43,6 @@ glm::vec3 SectorEuler(int position) { return {90.0f, 0.0f, 30.0f * static_cast<f
 
 void TiaoRoad::OnCreate() {
     Instance = this;
-    // Nodes for every key the two maps take: twelve positions, three deadly pieces.
-    constexpr int kKeys = itemCount + 3;
-    PieceMap nodes;
-    for (int k = 0; k < kKeys; ++k) nodes[k] = nullptr;
-    keptNodes_.reserve(kKeys);
-    while (!nodes.empty()) keptNodes_.push_back(nodes.extract(nodes.begin()));
-    occupied_.reserve(itemCount);
     // A ring placed by hand as a Start ring brings its own deadly piece.
     if (roadType == RoadType::Start)
         if (kel::SceneObject* dead = Object().FindChild("plantDeath")) _DeathpieceList[0] = dead;
@@ -85,24 +78,8 @@ kel::SceneObject* TiaoRoad::PieceAt(const kel::TemplateRef& templ, int position)
     return piece;
 }
 
-void TiaoRoad::Record(PieceMap& map, int key, kel::SceneObject* piece) {
-    if (auto it = map.find(key); it != map.end()) {
-        it->second = piece;
-        return;
-    }
-    if (keptNodes_.empty()) {
-        map[key] = piece;
-        return;
-    }
-    PieceMap::node_type node = std::move(keptNodes_.back());
-    keptNodes_.pop_back();
-    node.key() = key;
-    node.mapped() = piece;
-    map.insert(std::move(node));
-}
-
 void TiaoRoad::TiaoCreatePieces() {
-    for (int k = 0; k < itemCount; ++k) Record(_pieceList, k, PieceAt(road, k));
+    for (int k = 0; k < itemCount; ++k) _pieceList[k] = PieceAt(road, k);
     if (roadType == RoadType::Normal) {
         TiaoRemovePiece(kel::Random::Range(0, 5));
     } else if (roadType == RoadType::Move) {
@@ -130,31 +107,21 @@ std::vector<int> TiaoRoad::SafePositions() const {
     return safe;
 }
 
-void TiaoRoad::AppendOccupied(std::vector<int>& out) const {
-    for (auto& [position, piece] : _pieceList)
-        if (piece) out.push_back(position);
-}
-
 std::vector<int> TiaoRoad::GetItem() const {
     std::vector<int> occupied;
-    AppendOccupied(occupied);
+    for (auto& [position, piece] : _pieceList)
+        if (piece) occupied.push_back(position);
     return occupied;
 }
 
-const std::vector<int>& TiaoRoad::Occupied() {
-    occupied_.clear();
-    AppendOccupied(occupied_);
-    return occupied_;
-}
-
 void TiaoRoad::TiaoCreateDeadPice() {
-    const std::vector<int>& occupied = Occupied();
+    std::vector<int> occupied = GetItem();
     if (occupied.empty()) return;  // nowhere to put one
     int n = 0;
     int bound = 0;
     do {
         int j = kel::Random::Range(0, static_cast<int>(occupied.size()));
-        Record(_DeathpieceList, n, PieceAt(deadRoad, occupied[j]));
+        _DeathpieceList[n] = PieceAt(deadRoad, occupied[j]);
         ++n;
         bound = kel::Random::Range(1, 4);
     } while (n < bound);
@@ -168,7 +135,7 @@ void TiaoRoad::TiaoCreatMovePice() {
         movePice = PieceAt(deadRoad, moveArg);
     } else {
         // A safe moving piece starts on a gap.
-        const std::vector<int>& occupied = Occupied();
+        std::vector<int> occupied = GetItem();
         if (static_cast<int>(occupied.size()) == itemCount) return;  // no gap to start on
         while (std::ranges::find(occupied, moveArg) != occupied.end()) moveArg = kel::Random::Range(0, itemCount);
         movePice = PieceAt(road, moveArg);

@@ -55,18 +55,9 @@ private:
 
     kel::SceneObject* PieceAt(const kel::TemplateRef& templ, int position);
     void DestroyPiece(kel::SceneObject*& piece);
-    void AppendOccupied(std::vector<int>& out) const;
-    const std::vector<int>& Occupied();  // GetItem into a list kept for its capacity
 
-    using PieceMap = std::map<int, kel::SceneObject*>;
-    // map[key] = piece, on a node kept from creation when the key is new, so a
-    // ring laid out in the middle of play allocates nothing.
-    void Record(PieceMap& map, int key, kel::SceneObject* piece);
-
-    PieceMap _pieceList;
-    PieceMap _DeathpieceList;
+    std::map<int, kel::SceneObject*> _pieceList;
+    std::map<int, kel::SceneObject*> _DeathpieceList;
     kel::SceneObject* movePice = nullptr;
     int moveArg = 0;
-    std::vector<PieceMap::node_type> keptNodes_;
-    std::vector<int> occupied_;
 };
