@@ -66,6 +66,7 @@ public:
         bool fresh = false;                          // FreshStart around the engine
         std::optional<kel::SystemLanguage> language; // a device language
         std::optional<unsigned long long> seed;
+        bool storeInMemory = false;                  // preferences kept in memory, no file written
     };
 
     static Setup Rules(kel::Date today = {2026, 3, 7}) {
@@ -105,7 +106,8 @@ public:
         language_ = setup.language.has_value();
         if (setup.dataFolder) kel::DataFolder::Set(folder.Path());
         dataFolder_ = setup.dataFolder;
-        kel::Service<kel::PrefStore>::Install(kel::PrefStore::Open(folder.Path()));
+        kel::Service<kel::PrefStore>::Install(setup.storeInMemory ? kel::PrefStore::OpenInMemory()
+                                                                       : kel::PrefStore::Open(folder.Path()));
         if (!setup.bridge) {
             auto fake = std::make_unique<SdkDouble>();
             sdk = fake.get();

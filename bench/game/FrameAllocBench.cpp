@@ -154,22 +154,35 @@ void Count(benchmark::State& state, Scene scene, Drawn drawn = Drawn::No) {
         frame();
     }
     long long frames = 0, count = 0, bytes = 0, blocks = 0;
+    // A frame in which the ball passes a ring builds the next one then and
+    // there; those frames are counted apart, so the rest show as they are.
+    long long builds = 0, countInBuilds = 0;
     const long long callsBefore = sdk.calls, linesBefore = log.lines;
     for (auto _ : state) {
         if (scene == Scene::Turn) TurnRings(1);
         if (scene == Scene::Drag) Slide(frames);
+        const float nextRingBefore = TMap::Instance->NextRingHeight();
         long long before = allocations.load(), beforeBytes = allocatedBytes.load(), beforeBlocks = mallocs.load();
         frame();
-        count += allocations.load() - before;
+        const long long made = allocations.load() - before;
+        count += made;
         bytes += allocatedBytes.load() - beforeBytes;
         blocks += mallocs.load() - beforeBlocks;
         ++frames;
+        if (TMap::Instance->NextRingHeight() != nextRingBefore) {
+            ++builds;
+            countInBuilds += made;
+        }
         if (scene == Scene::Fall && benchgame::FallIsOver(game)) benchgame::PutBallOnTop(game);
     }
     const auto perFrame = [frames](long long n) { return static_cast<double>(n) / static_cast<double>(frames); };
     state.counters["allocs_per_frame"] = perFrame(count);
     state.counters["bytes_per_frame"] = perFrame(bytes);
     state.counters["mallocs_per_frame"] = perFrame(blocks);
+    state.counters["ring_builds"] = static_cast<double>(builds);
+    state.counters["allocs_per_ring_build"] = builds ? static_cast<double>(countInBuilds) / static_cast<double>(builds) : 0;
+    state.counters["allocs_per_frame_without_build"] =
+        frames > builds ? static_cast<double>(count - countInBuilds) / static_cast<double>(frames - builds) : 0;
     // What the frames still sent and said, so the figure is seen to count them.
     state.counters["sdk_calls_per_frame"] = perFrame(sdk.calls - callsBefore);
     state.counters["log_lines_per_frame"] = perFrame(log.lines - linesBefore);

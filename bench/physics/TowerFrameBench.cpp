@@ -30,12 +30,19 @@ constexpr float kTurnPerFrame = 1.0f;  // degrees
 
 enum class Scene { Fall, Bounce, Turn };
 
-// The game set up for a scene, its physics settled on the ball's start;
-// without the play feedback (shatter, +N, glow, shadow...) when `feedback` is off.
+// What a game frame runs with beyond the scene: the play feedback (shatter,
+// +N, glow, shadow...) and where the preferences live.
+struct Options {
+    bool feedback = true;
+    bool storeInMemory = false;
+};
+
+// The game set up for a scene, its physics settled on the ball's start.
 struct Setup {
     bool feedbackSet;
-    BenchGame game{1};
-    explicit Setup(Scene scene, bool feedback = true) : feedbackSet((content::SetPlayFeedback(feedback), true)) {
+    BenchGame game;
+    explicit Setup(Scene scene, Options options = {})
+        : feedbackSet((content::SetPlayFeedback(options.feedback), true)), game(1, nullptr, options.storeInMemory) {
         if (scene == Scene::Fall) benchgame::StandTowerForFall();
         benchgame::PutBallOnTop(game);
         game.Frame();  // the ball placed in the physics world
@@ -78,8 +85,8 @@ void Floor(benchmark::State& state, Scene scene) {
     state.counters["objects"] = static_cast<double>(bare.ObjectCount());
 }
 
-void Game(benchmark::State& state, Scene scene, bool feedback = true) {
-    Setup setup(scene, feedback);
+void Game(benchmark::State& state, Scene scene, Options options = {}) {
+    Setup setup(scene, options);
     BenchGame& game = setup.game;
     long long falls = 0;
     bool over = false;
@@ -103,7 +110,10 @@ void Game(benchmark::State& state, Scene scene, bool feedback = true) {
 void BM_FallFloor(benchmark::State& state) { Floor(state, Scene::Fall); }
 void BM_FallFrame(benchmark::State& state) { Game(state, Scene::Fall); }
 // The same fall without the play feedback: what the effects cost is the difference.
-void BM_FallFrameNoEffects(benchmark::State& state) { Game(state, Scene::Fall, false); }
+void BM_FallFrameNoEffects(benchmark::State& state) { Game(state, Scene::Fall, {.feedback = false}); }
+// The same fall with the preferences in memory: the difference is what the
+// game's writes to its save file cost (a new best score on every ring passed).
+void BM_FallFrameStoreInMemory(benchmark::State& state) { Game(state, Scene::Fall, {.storeInMemory = true}); }
 void BM_BounceFloor(benchmark::State& state) { Floor(state, Scene::Bounce); }
 void BM_BounceFrame(benchmark::State& state) { Game(state, Scene::Bounce); }
 void BM_TurnFloor(benchmark::State& state) { Floor(state, Scene::Turn); }
@@ -116,6 +126,7 @@ struct Entry {
 };
 constexpr Entry kBenchmarks[] = {
     {"BM_FallFloor", BM_FallFloor},     {"BM_FallFrame", BM_FallFrame},   {"BM_FallFrameNoEffects", BM_FallFrameNoEffects},
+    {"BM_FallFrameStoreInMemory", BM_FallFrameStoreInMemory},
     {"BM_BounceFloor", BM_BounceFloor}, {"BM_BounceFrame", BM_BounceFrame}, {"BM_TurnFloor", BM_TurnFloor},
     {"BM_TurnFrame", BM_TurnFrame},
 };

@@ -24,9 +24,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kFallBottom = -50.0f;  // below the last ring of a level-1 tower
 
 struct BenchGame : gametest::GameWorld {
-    // sdk: the bridge the game talks to (the tests' recording double when none).
-    explicit BenchGame(int level = 1, std::unique_ptr<kel::NativeBridge> sdk = nullptr)
-        : GameWorld(WithBridge(std::move(sdk))) {
+    // sdk: the bridge the game talks to (the tests' recording double when none);
+    // storeInMemory: the preferences in memory instead of a file.
+    explicit BenchGame(int level = 1, std::unique_ptr<kel::NativeBridge> sdk = nullptr, bool storeInMemory = false)
+        : GameWorld(WithBridge(std::move(sdk), storeInMemory)) {
         kel::resources::Clear();
         kel::Random::Seed(5);
         kel::Screen::SetSize(720, 1280);
@@ -36,9 +37,10 @@ struct BenchGame : gametest::GameWorld {
             std::abort();
         }
     }
-    static Setup WithBridge(std::unique_ptr<kel::NativeBridge> sdk) {
+    static Setup WithBridge(std::unique_ptr<kel::NativeBridge> sdk, bool storeInMemory) {
         Setup setup = WithUi();
         setup.bridge = std::move(sdk);
+        setup.storeInMemory = storeInMemory;
         return setup;
     }
     void Frame() { engine->Frame(kFrame); }
