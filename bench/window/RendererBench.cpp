@@ -38,6 +38,22 @@ void BM_SmallMeshes(benchmark::State& state) {
 }
 BENCHMARK(BM_SmallMeshes)->Arg(0)->Arg(40)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// A tall column of pieces, a screen's worth of them in view and the rest
+// below it, as a tower's rings are: what the ones out of view still cost.
+void BM_MeshesOutOfView(benchmark::State& state) {
+    Window w;
+    if (!w.window->Ok()) return state.SkipWithError(w.window->Error().c_str());
+    MakeCamera("Cam", {0.2f, 0.4f, 0.6f, 1});
+    auto material = MakeMaterial("m", {0.3f, 0.8f, 0.4f, 1});
+    MeshRef quad = QuadMesh(0.2f);
+    for (int i = 0; i < 240 * (1 + state.range(0)); ++i)
+        MakeQuad("Piece" + std::to_string(i), material, {(i % 12) * 0.4f - 2.2f, 4.5f - (i / 12) * 0.5f, 0}, 0.2f, 0, quad);
+    w.window->Step();
+    for (auto _ : state) w.window->Step();
+    state.counters["meshes_drawn"] = w.window->Renderer().LastFrame().meshInstances;
+}
+BENCHMARK(BM_MeshesOutOfView)->Arg(0)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void BM_Labels(benchmark::State& state) {
     Window w;
     if (!w.window->Ok()) return state.SkipWithError(w.window->Error().c_str());

@@ -85,7 +85,7 @@ struct CameraPass {
     glm::mat4 view{1};
     glm::mat4 projection{1};
     glm::vec3 right{1, 0, 0}, up{0, 1, 0};  // world axes of the screen, for billboards
-    std::vector<MeshDraw> opaque;             // nearest first, so hidden fragments are never shaded
+    std::vector<MeshDraw> opaque;             // those whose bounds reach into the view, nearest first
     std::vector<CanvasDraw> canvases;         // canvases placed in this camera's view
     std::vector<BillboardDraw> blended;       // sorted: sortingOrder, then back to front
 };

@@ -119,9 +119,11 @@ void FrameCollector::GatherPass(CameraPass& pass, const Camera& camera, glm::vec
     pass.right = t.Right();
     pass.up = t.Up();
     pass.opaque.clear();
+    const ViewVolume volume(pass.projection * pass.view);
     for (MeshRenderer* r : EnabledComponents<MeshRenderer>())
         if (r->mesh && r->material && camera.Sees(r->Object().layer)) {
             glm::mat4 model = r->GetTransform().LocalToWorld();
+            if (!volume.Touches(Transformed(meshBounds_.Of(r->mesh), model))) continue;
             pass.opaque.push_back({r->mesh, r->material, model, -(pass.view * model[3]).z});
         }
     StableSort(pass.opaque, sortingMeshes_, [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth < b.viewDepth; });

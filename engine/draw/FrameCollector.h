@@ -1,7 +1,8 @@
 #pragma once
 // Gathers what the current engine's scene draws this frame (DrawList.h):
 // every enabled camera by ascending depth with the mesh renderers, sprite
-// renderers and particle systems whose layer it sees, and every enabled root
+// renderers and particle systems whose layer it sees (mesh renderers only
+// when their mesh's bounds reach into its view: ViewCulling.h), and every enabled root
 // canvas, laid out for the screen, in sortingOrder. A canvas that is not an
 // overlay and names an enabled camera is drawn in that camera's pass, on the
 // plane planeDistance in front of it; every other canvas draws over all
@@ -12,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/draw/DrawList.h"
+#include "engine/draw/ViewCulling.h"
 
 namespace kel {
 
@@ -36,6 +38,7 @@ private:
     std::vector<Graphic*> graphics_;
     std::vector<std::size_t> canvasesUsed_;  // of each camera pass
     std::vector<MeshDraw> sortingMeshes_;
+    MeshBoundsCache meshBounds_;
     std::vector<BillboardDraw> sortingBillboards_;
 };
 

@@ -61,6 +61,51 @@ TEST_F(FrameCollectorTest, OpaqueMeshesComeNearestFirst) {
     EXPECT_FLOAT_EQ(opaque[2].viewDepth, 19);
 }
 
+// The camera sees x in -2.8125..2.8125, y in -5..5 and z from -9.7 to 990.
+// A mesh is left out only when no part of it can reach into that box: its
+// bounds come from where its vertices lie and how far its object scales them,
+// not from the object's origin.
+TEST_F(FrameCollectorTest, MeshesOutsideTheViewAreLeftOut) {
+    MakeCamera("Cam", {});
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+        float scale;
+        glm::vec3 vertices;  // where the unit quad's vertices sit around the object
+        bool kept;
+    };
+    const Case cases[] = {
+        {"in the middle", {0, 0, 0}, 1, {0, 0, 0}, true},
+        {"half over the right edge", {3.2f, 0, 0}, 1, {0, 0, 0}, true},
+        {"past the right edge", {3.6f, 0, 0}, 1, {0, 0, 0}, false},
+        {"past the left edge", {-3.6f, 0, 0}, 1, {0, 0, 0}, false},
+        {"above the top", {0, 5.8f, 0}, 1, {0, 0, 0}, false},
+        {"below the bottom", {0, -5.8f, 0}, 1, {0, 0, 0}, false},
+        {"behind the camera", {0, 0, -11}, 1, {0, 0, 0}, false},
+        {"past the far plane", {0, 0, 1000}, 1, {0, 0, 0}, false},
+        {"small but scaled up to reach in", {3.2f, 0, 0}, 10, {0, 0, 0}, true},
+        {"origin outside, vertices inside", {4, 0, 0}, 1, {-4, 0, 0}, true},
+        {"origin inside, vertices outside", {0, 0, 0}, 1, {0, 6, 0}, false},
+    };
+    std::vector<std::shared_ptr<Material>> materials;
+    for (const Case& c : cases) {
+        auto mesh = std::make_shared<Mesh>(*QuadMesh(c.scale == 1 ? 1 : 1 / c.scale));
+        for (glm::vec3& p : mesh->positions) p += c.vertices;
+        materials.push_back(MakeMaterial(c.name, {1, 1, 1, 1}));
+        MakeQuad(c.name, materials.back(), c.at, 1, 0, mesh)->Object().transform.SetLocalScale(glm::vec3(c.scale));
+    }
+
+    FrameCollector collector;
+    for (int frame = 0; frame < 2; ++frame) {  // the second from the kept bounds
+        const auto& opaque = collector.Collect(kScreen).cameras.at(0).opaque;
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            bool kept = std::any_of(opaque.begin(), opaque.end(),
+                                    [&](const MeshDraw& d) { return d.material == materials[i]; });
+            EXPECT_EQ(kept, cases[i].kept) << cases[i].name << ", frame " << frame;
+        }
+    }
+}
+
 TEST_F(FrameCollectorTest, CanvasesGoOverAllCamerasOrIntoTheCameraTheySitIn) {
     Camera* cam = MakeCamera("Cam", {}, 0, false);
     Canvas* top = MakeCanvas("Top", 5);
