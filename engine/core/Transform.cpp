@@ -101,7 +101,9 @@ void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
     if (degrees == 0) return;
     glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     glm::vec3 pos = Position();
-    SetPosition(point + turn * (pos - point));
+    // Turning about a line through its own position (a ring on the tower's
+    // axis) leaves it where it is: no round trip through the parent's inverse.
+    if (pos != point) SetPosition(point + turn * (pos - point));
     SetRotation(turn * Rotation());
 }
 

@@ -186,5 +186,19 @@ TEST_F(TransformTest, RotateAroundTurnsPositionAndRotationAboutAWorldPoint) {
     ExpectNear(piece->transform.Position(), ring->transform.Position() + AboutY({1, 0, -1}, -15));
 }
 
+// A drag turns a ring in place every frame; under a turned, scaled parent a
+// trip through the parent's inverse would move it by a rounding each time.
+TEST_F(TransformTest, TurningInPlaceLeavesThePositionExactlyAsItWas) {
+    SceneObject* tower = engine->KeepAliveScene().CreateObject("Tower");
+    tower->transform.SetPosition({3.3f, -1.1f, 0.7f});
+    tower->transform.SetEulerAngles({10, 30, 5});
+    tower->transform.SetLocalScale({1.7f, 1.7f, 1.7f});
+    SceneObject* ring = tower->CreateChild("Ring");
+    ring->transform.SetLocalPosition({0.1f, -2.2f, 0.3f});
+    const glm::vec3 local = ring->transform.LocalPosition();
+    for (int frame = 0; frame < 600; ++frame) ring->transform.RotateAround(ring->transform.Position(), {0, 1, 0}, 1.5f);
+    EXPECT_EQ(ring->transform.LocalPosition(), local);
+}
+
 }  // namespace
 }  // namespace kel::testing
