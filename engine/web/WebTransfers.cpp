@@ -85,6 +85,10 @@ bool Configure(Transfer& t) {
     // A request to this machine never goes through a proxy from the environment.
     Curl().easy_setopt(e, CURLOPT_PROXY, loopback ? "" : nullptr);
     Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // A name lookup still running when the request is dropped or the engine
+    // closes is left to end on its own thread instead of being waited for:
+    // a resolver that never answers would hold the frame or the exit.
+    Curl().easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(remaining, Milliseconds(t.connectTimeout)));
     Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, remaining);
     Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.request->Cap()));

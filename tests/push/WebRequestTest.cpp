@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -13,6 +14,7 @@
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebTransfers.h"
 #include "shared/LoopbackServer.h"
+#include "tests/push/HeldLookups.h"
 #include "tests/push/Pictures.h"
 #include "tests/push/PushWorld.h"
 
@@ -249,6 +251,30 @@ TEST(WebRequest, ClosingTheEngineFailsWhatIsStillRunning) {
     w.engine.reset();
     EXPECT_TRUE(request->Failed());
     EXPECT_THAT(request->Error(), HasSubstr("engine closed"));
+}
+
+// A name server that never answers holds neither the frame that lets its
+// request go nor the engine's close: the lookup is left to end on its own.
+TEST(WebRequest, ALookupThatNeverEndsHoldsNoFrameAndNoClose) {
+    struct Case {
+        const char* name;
+        std::function<void(WebWorld&, std::shared_ptr<kel::WebRequest>&)> leave;
+    };
+    const Case cases[] = {
+        {"the request let go", [](WebWorld& w, auto& request) { request.reset(); w.engine->Frame(1.0f / 60); }},
+        {"the engine closed", [](WebWorld& w, auto&) { w.engine.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebWorld w;
+        HeldLookups lookups;
+        auto request = kel::WebRequest::GetText(std::string("https://") + kHeldHost + "/game/push/x.csv");
+        for (int i = 0; i < 200 && !lookups.WaitUntilHeld(std::chrono::milliseconds(10)); ++i)
+            w.engine->Frame(1.0f / 60);
+        ASSERT_TRUE(lookups.StillHeld()) << "the lookup never started";
+        c.leave(w, request);
+        EXPECT_TRUE(lookups.StillHeld()) << "waited for the lookup to end";
+    }
 }
 
 // "file://" reads the data folder and nothing else, however the path is written.
