@@ -39,6 +39,19 @@ float TurnPerPixel() { return kel::InstanceOf<TiaoTiaoGameManager>()->MoveSpeed 
 
 bool Shown(const char* name) { return kel::FindObject(name) != nullptr; }
 
+// Views over the whole game that only their close control gets past.
+struct Cover {
+    const char* view;
+    const char* close;
+};
+constexpr Cover kCovers[] = {{"Interstitial", "CloseButton"}, {"pushgo", "PushClose"}};
+
+bool IsCoverClose(const std::string& button) {
+    for (const Cover& cover : kCovers)
+        if (button == cover.close) return true;
+    return false;
+}
+
 // Asked every frame while the game boots: a wait, so nothing missing is logged.
 // What runs after it reads the singletons it vouched for.
 bool TowerReady() {
@@ -182,16 +195,18 @@ void Autoplay::Play() {
         Release();
         if (s.buttonDown == "HomeButton") reloadPanel_ = "GameOverPanel";
         if (s.buttonDown == "ContinueButton") reloadPanel_ = "LevelUpPanel";
-        if (s.buttonDown == "CloseButton") s.panelSince = -1;  // react afresh to what it uncovers
+        if (IsCoverClose(s.buttonDown)) s.panelSince = -1;  // react afresh to what it uncovers
         s.buttonDown.clear();
         return;
     }
-    // An interstitial drawn over the game takes every press but its own close control's:
-    // close it, as a player would.
-    if (kel::SceneObject* ad = kel::FindObject("Interstitial")) {
-        Release();
-        if (Reacted()) PressButton(ad->FindDescendant("CloseButton"), "CloseButton");
-        return;
+    // An interstitial or the promotion drawn over the game takes every press but its own
+    // close control's: close it, as a player would.
+    for (const Cover& cover : kCovers) {
+        if (kel::SceneObject* view = kel::FindObject(cover.view)) {
+            Release();
+            if (Reacted()) PressButton(view->FindDescendant(cover.close), cover.close);
+            return;
+        }
     }
     bool levelUpShown = Shown("LevelUpPanel");
     bool gameOverShown = TiaoTiaoGameManager::IsGameOver && Shown("GameOverPanel");

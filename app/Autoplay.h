@@ -5,7 +5,8 @@
 // presses on the drag surface, slides sideways over a few frames to bring
 // the nearest safe gap under the ball (clear of deadly and moving pieces),
 // and lets go; at a game over it presses revive when offered, else home; at
-// a level-up it presses continue; an interstitial ad on top it closes.
+// a level-up it presses continue; an interstitial ad or the promotion on top
+// it closes.
 //
 // `skill` below 1 makes it misjudge on purpose: with probability 1 - skill a
 // turn aims at a random place or stops short, so deaths and revives happen.

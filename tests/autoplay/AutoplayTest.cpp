@@ -1,6 +1,7 @@
 // The autoplay player on the real game: whole levels at full skill without a
 // death, misjudged play with deaths and revives, and the executable's flags.
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -9,6 +10,8 @@
 #include "app/Autoplay.h"
 #include "content/ui/SdkOverlay.h"
 #include "engine/platform/PrefStore.h"
+#include "src/game/TiaoTiaoGameManager.h"
+#include "src/push/XPush.h"
 #include "tests/support/GameCommand.h"
 #include "tests/support/RunProgram.h"
 #include "tests/ui_game/UiGameWorld.h"
@@ -25,10 +28,14 @@ struct Outcome {
     bool done = false;  // reached the level-ups asked for
 };
 
-// Runs the player until it is finished or `maxFrames` have run.
-Outcome Play(UiGameWorld& world, AutoplaySettings settings, int maxFrames) {
+// Runs the player until it is finished or `maxFrames` have run; `before`, if
+// given, runs ahead of the player each frame.
+Outcome Play(UiGameWorld& world, AutoplaySettings settings, int maxFrames, std::function<void()> before = {}) {
     Autoplay player(settings);
-    world.runner->beforeFrame = [&player] { player.BeforeFrame(); };
+    world.runner->beforeFrame = [&player, &before] {
+        if (before) before();
+        player.BeforeFrame();
+    };
     world.runner->StepUntil([&player] { return player.Finished(); }, maxFrames);
     world.runner->beforeFrame = nullptr;
     return {player.Stats(), player.Done()};
@@ -92,6 +99,38 @@ TEST(Autoplay, ClosesAnInterstitialOnScreenBeforeGoingHome) {
     EXPECT_LE(seen.homes, seen.gameOvers) << "each visit home follows a game over";
     EXPECT_GE(seen.gamesStarted, seen.homes + seen.levelUps) << "each press counted started a game";
     ExpectStoreAgrees(seen);
+}
+
+// The promotion comes up when its download is done, over play or over a panel,
+// and takes every press but its close control's: the player closes it and
+// plays on, and a press it took is neither a visit home nor a new game.
+TEST(Autoplay, ClosesThePromotionWheneverItComesUp) {
+    struct Case {
+        const char* when;
+        std::function<bool()> now;
+    };
+    const Case cases[] = {
+        {"before the first drag", [] { return true; }},
+        {"at a game over", [] { return TiaoTiaoGameManager::IsGameOver && UiGameWorld::Shown("GameOverPanel"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        UiGameWorld world(Sdk::DesktopNoFill);  // no revive: every game over goes home
+        ASSERT_TRUE(world.Boot());
+        ASSERT_NE(XPush::Instance, nullptr);
+        bool shown = false;
+        AutoplayStats seen = Play(world, {0.4f, 6, 3}, 2 * kFramesPerMinute, [&] {
+                                 if (shown || !c.now()) return;
+                                 XPush::Instance->pushgo->SetActive(true);
+                                 shown = true;
+                             }).seen;
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(UiGameWorld::Shown("pushgo")) << "the promotion stays on screen";
+        EXPECT_GE(seen.homes, 1);
+        EXPECT_LE(seen.homes, seen.gameOvers) << "each visit home follows a game over";
+        EXPECT_GE(seen.gamesStarted, seen.homes + seen.levelUps) << "each press counted started a game";
+        ExpectStoreAgrees(seen);
+    }
 }
 
 // Runs the real executable; the promotion stays off so nothing leaves this machine.
