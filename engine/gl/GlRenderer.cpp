@@ -30,6 +30,17 @@ void SetState(Blending mode) {
 
 glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 
+bool CoversMuch(const UiShape& shape) {
+    if (shape.vertices.empty()) return false;
+    glm::vec2 low = shape.vertices.front().position, high = low;
+    for (const UiVertex& v : shape.vertices) {
+        low = glm::min(low, v.position);
+        high = glm::max(high, v.position);
+    }
+    const glm::vec2 size = high - low;
+    return size.x * size.y >= kPlainShapeArea;
+}
+
 }  // namespace
 
 // A lit mesh program with the locations its per-draw uniforms live at.
@@ -52,11 +63,12 @@ GlRenderer::GlRenderer(RendererSettings s)
       plainMesh_(std::make_unique<MeshProgram>(ShaderProgram::LitMesh)),
       texturedMesh_(std::make_unique<MeshProgram>(ShaderProgram::LitTexturedMesh)),
       quad_(ShaderProgram::Quad, IsEsContext()),
+      plainQuad_(ShaderProgram::PlainQuad, IsEsContext()),
       shade_(ShaderProgram::Shade, IsEsContext()),
       textures_(atlas_),
       rasterizer_(settings.fontPaths),
       texts_(rasterizer_, atlas_),
-      batch_(quad_) {
+      batch_(quad_, plainQuad_) {
     glGenVertexArrays(1, &shadeVertexArray_);
 }
 
@@ -118,7 +130,8 @@ void GlRenderer::Clear(const CameraPass& pass) {
 }
 
 int GlRenderer::ProgramsBuilt() const {
-    return plainMesh_->program.Built() + texturedMesh_->program.Built() + quad_.Built() + shade_.Built();
+    return plainMesh_->program.Built() + texturedMesh_->program.Built() + quad_.Built() + plainQuad_.Built() +
+           shade_.Built();
 }
 
 // A program is built when first drawn with; one the driver refuses stops the
@@ -244,7 +257,10 @@ void GlRenderer::DrawCanvas(const CanvasDraw& canvas) {
         if (const auto* shape = std::get_if<UiShape>(&item)) {
             shapeVertices_.clear();
             for (const UiVertex& v : shape->vertices) shapeVertices_.push_back({{v.position, 0}, v.uv, v.color});
-            batch_.Add(textures_.Region(shape->texture), shapeVertices_.data(), shapeVertices_.size());
+            if (!shape->texture && CoversMuch(*shape) && Ready(plainQuad_))
+                batch_.AddPlain(shapeVertices_.data(), shapeVertices_.size());
+            else
+                batch_.Add(textures_.Region(shape->texture), shapeVertices_.data(), shapeVertices_.size());
         } else {
             AddText(std::get<UiText>(item));
         }
@@ -283,6 +299,7 @@ void GlRenderer::DrawLabels(const std::vector<overlay::LabelCommand>& labels, gl
 
 void GlRenderer::EndFrame() {
     current_.quadDrawCalls = batch_.DrawCalls();
+    current_.plainQuadDraws = batch_.PlainDrawCalls();
     last_ = current_;
     texts_.EndFrame();
     meshes_.DropUnused();

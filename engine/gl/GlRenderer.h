@@ -16,6 +16,11 @@
 // world (the camera looks along +Z with +Y up and +X right) its corners then
 // run clockwise on screen. A mirroring transform (negative scale) is allowed
 // for. UI, sprites and particles are never culled.
+//
+// A UI shape of plain colour that covers kPlainShapeArea pixels or more (a
+// full-screen dim or flash) is drawn by a program that samples no texture,
+// in a call of its own: a software rasterizer fills it at about half the
+// cost. Smaller ones stay in the atlas's batch, so a panel is one call.
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +41,8 @@
 #include "engine/ui/Overlay.h"
 
 namespace kel::gl {
+
+inline constexpr float kPlainShapeArea = 256 * 256;  // screen pixels, of the shape's bounding box
 
 struct RendererSettings {
     glm::vec3 lightDirection{-0.35f, -0.8f, 0.5f};  // the way the light travels (world)
@@ -66,6 +73,7 @@ public:
         int meshDraws = 0;      // instanced calls, one per batch (MeshBatches.h)
         int meshInstances = 0;  // meshes those calls drew
         int quadDrawCalls = 0;
+        int plainQuadDraws = 0;  // of those, large plain shapes' (nothing sampled)
         int shadeDraws = 0;  // the background's shade
     };
     const Stats& LastFrame() const { return last_; }
@@ -73,7 +81,7 @@ public:
     const GlTextureCache& Textures() const { return textures_; }
     const GlTextCache& Texts() const { return texts_; }
     const GlAtlas& Atlas() const { return atlas_; }
-    int ProgramsBuilt() const;  // of the four, those drawn with so far
+    int ProgramsBuilt() const;  // of the five, those drawn with so far
 
 private:
     void BeginFrame(const FrameDrawList& frame);
@@ -92,7 +100,7 @@ private:
 
     std::string error_;
     std::unique_ptr<MeshProgram> plainMesh_, texturedMesh_;
-    GlProgram quad_, shade_;
+    GlProgram quad_, plainQuad_, shade_;
     GLuint shadeVertexArray_ = 0;  // binds nothing: the shade's corners come from the vertex id
     GlMeshCache meshes_;
     GlAtlas atlas_;

@@ -95,7 +95,10 @@ void main() {
 }
 )";
 
-constexpr const char* kShadeFragment = R"(
+// The interpolated colour alone: the shade's, and large plain UI shapes'
+// (a software rasterizer pays for every texture fetch; a full-screen plain
+// layer costs about half as much without one).
+constexpr const char* kColorFragment = R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
@@ -109,7 +112,8 @@ const char* Body(ShaderProgram program, ShaderStage stage) {
         case ShaderProgram::LitMesh: return vertex ? kLitMeshVertex : kLitMeshFragment;
         case ShaderProgram::LitTexturedMesh: return vertex ? kLitMeshVertex : kLitTexturedMeshFragment;
         case ShaderProgram::Quad: return vertex ? kQuadVertex : kQuadFragment;
-        case ShaderProgram::Shade: return vertex ? kShadeVertex : kShadeFragment;
+        case ShaderProgram::PlainQuad: return vertex ? kQuadVertex : kColorFragment;
+        case ShaderProgram::Shade: return vertex ? kShadeVertex : kColorFragment;
     }
     return "";
 }
@@ -121,6 +125,7 @@ const char* ShaderProgramName(ShaderProgram program) {
         case ShaderProgram::LitMesh: return "lit_mesh";
         case ShaderProgram::LitTexturedMesh: return "lit_textured_mesh";
         case ShaderProgram::Quad: return "quad";
+        case ShaderProgram::PlainQuad: return "plain_quad";
         case ShaderProgram::Shade: return "shade";
     }
     return "";

@@ -10,14 +10,16 @@ enum class ShaderProgram {
     LitMesh,          // meshes: material colour, one directional light + ambient, lit per vertex
     LitTexturedMesh,  // the same times the material's texture
     Quad,     // UI, text, sprites and particles: texture times vertex colour, blended
+    PlainQuad,  // large UI shapes of plain colour: the vertex colour, blended, nothing sampled
     Shade,    // the background's shade: four corners made from the vertex id, colour only
 };
 enum class ShaderStage { Vertex, Fragment };
 
 // Every program, for what checks them all (the build validates each as GLSL ES).
 inline constexpr ShaderProgram kShaderPrograms[] = {ShaderProgram::LitMesh, ShaderProgram::LitTexturedMesh,
-                                                    ShaderProgram::Quad, ShaderProgram::Shade};
-// "lit_mesh", "lit_textured_mesh", "quad", "shade".
+                                                    ShaderProgram::Quad, ShaderProgram::PlainQuad,
+                                                    ShaderProgram::Shade};
+// "lit_mesh", "lit_textured_mesh", "quad", "plain_quad", "shade".
 const char* ShaderProgramName(ShaderProgram program);
 
 // The full source of one stage; `es` picks "#version 300 es" over "#version 330 core".

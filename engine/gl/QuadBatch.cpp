@@ -6,7 +6,7 @@
 
 namespace kel::gl {
 
-QuadBatch::QuadBatch(GlProgram& program) : program_(program) {
+QuadBatch::QuadBatch(GlProgram& program, GlProgram& plainProgram) : program_(program), plainProgram_(plainProgram) {
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertices_.Id());
@@ -23,18 +23,18 @@ QuadBatch::QuadBatch(GlProgram& program) : program_(program) {
 QuadBatch::~QuadBatch() { glDeleteVertexArrays(1, &vertexArray_); }
 
 void QuadBatch::Begin(const glm::mat4& transform) {
-    program_.Use();
-    glUniformMatrix4fv(program_.Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(transform));
-    glUniform1i(program_.Uniform("uTexture"), 0);
+    transform_ = transform;
     glActiveTexture(GL_TEXTURE0);
     pending_.clear();
     texture_ = 0;
+    plain_ = false;
 }
 
 void QuadBatch::Add(const TextureRegion& region, const QuadVertex* vertices, std::size_t count) {
-    if (region.texture != texture_) {
+    if (plain_ || region.texture != texture_) {
         Flush();
         texture_ = region.texture;
+        plain_ = false;
     }
     for (std::size_t i = 0; i < count; ++i) {
         QuadVertex& v = pending_.emplace_back(vertices[i]);
@@ -51,16 +51,31 @@ void QuadBatch::AddRect(const TextureRegion& region, glm::vec2 a, glm::vec2 b, g
     Add(region, quad, 6);
 }
 
+void QuadBatch::AddPlain(const QuadVertex* vertices, std::size_t count) {
+    if (!plain_) {
+        Flush();
+        plain_ = true;
+    }
+    pending_.insert(pending_.end(), vertices, vertices + count);
+}
+
 void QuadBatch::End() { Flush(); }
 
 void QuadBatch::Flush() {
     if (pending_.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    GlProgram& program = plain_ ? plainProgram_ : program_;
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(transform_));
+    if (!plain_) {
+        glUniform1i(program.Uniform("uTexture"), 0);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+    }
     glBindVertexArray(vertexArray_);
     const std::size_t at = vertices_.Write(pending_.data(), pending_.size() * sizeof(QuadVertex));
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(at / sizeof(QuadVertex)), static_cast<GLsizei>(pending_.size()));
     glBindVertexArray(0);
     ++drawCalls_;
+    plainDrawCalls_ += plain_;
     pending_.clear();
 }
 

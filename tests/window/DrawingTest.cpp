@@ -388,6 +388,26 @@ TEST_F(DrawingTest, APanelOfPicturesAndLabelsIsOneCallAndEachPictureKeepsItsEdge
     EXPECT_GT(BrightPixels(frame, FromCanvasCentre({-300, 350}), FromCanvasCentre({300, 250})), 200);
 }
 
+// A large plain layer (a dim, a flash) samples nothing and still blends to
+// exactly the colour a small one gets from the atlas's white; a large
+// picture keeps its texture.
+TEST_F(DrawingTest, ALargePlainLayerSkipsTheTextureAndBlendsAsASmallOneDoes) {
+    MakeCamera("Cam", kSky);
+    Canvas* canvas = MakeCanvas("Panel");
+    const Color dim{0, 0, 0, 0.45f};
+    MakeImage(*canvas, "SmallDim", {-250, 450}, {100, 100}, dim);
+    MakeImage(*canvas, "LargeDim", {0, 0}, {700, 400}, dim);
+    Image* picture = MakeImage(*canvas, "LargePicture", {0, -420}, {700, 300}, kWhite);
+    picture->sprite = MakeSprite(SolidTexture("green", 4, 4, {0, 1, 0, 1}));
+    Texture frame = Draw();
+    Color small = PixelAt(frame, FromCanvasCentre({-250, 450})), large = PixelAt(frame, FromCanvasCentre({0, 0}));
+    EXPECT_EQ(small, large);
+    EXPECT_TRUE(LooksLike(large, {kSky.r * 0.55f, kSky.g * 0.55f, kSky.b * 0.55f, 1}));
+    EXPECT_TRUE(LooksLike(PixelAt(frame, FromCanvasCentre({0, -420})), {0, 1, 0, 1}));
+    EXPECT_EQ(window->Renderer().LastFrame().plainQuadDraws, 1);
+    EXPECT_EQ(window->Renderer().LastFrame().quadDrawCalls, 3);
+}
+
 // Each program is compiled, and the atlas's first page made, when a frame
 // first draws with it: a frame that only clears (an empty canvas over it)
 // waits for neither.

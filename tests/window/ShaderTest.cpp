@@ -50,8 +50,9 @@ TEST(Shaders, EveryProgramBuildsAsGlsl330CoreAndAsGlslEs300) {
             GlProgram built(program, c.es);
             EXPECT_TRUE(built.Ok()) << built.Error();
             // The placement is live: a uniform for quads and the shade, each instance's attribute for meshes.
-            if (program == ShaderProgram::Quad || program == ShaderProgram::Shade)
-                EXPECT_NE(built.Uniform(program == ShaderProgram::Quad ? "uTransform" : "uFrom"), -1);
+            bool quad = program == ShaderProgram::Quad || program == ShaderProgram::PlainQuad;
+            if (quad || program == ShaderProgram::Shade)
+                EXPECT_NE(built.Uniform(quad ? "uTransform" : "uFrom"), -1);
             else
                 EXPECT_EQ(glGetAttribLocation(built.Id(), "aModelViewProjection"), 3);
         }
