@@ -93,6 +93,7 @@ std::shared_ptr<kel::BackgroundJob<bool>> OpenLibrariesMeanwhile() {
 
 // A window, real time, sound. --bench-frames draws unthrottled and prints the figures.
 int RunWindowed(const Options& options) {
+    IgnoreClosedPipes();
     kel::Engine engine;
     InstallSystems(engine);
     kel::WindowSettings window;

@@ -23,3 +23,5 @@ void CatchStopSignals() {
 }
 
 bool StopRequested() { return g_stop != 0; }
+
+void IgnoreClosedPipes() { std::signal(SIGPIPE, SIG_IGN); }

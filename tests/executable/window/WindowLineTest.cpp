@@ -1,6 +1,8 @@
-// The executable in a real window: the video driver it says it got, and the
-// libraries its first frame waits for.
+// The executable in a real window: the video driver it says it got, a reader
+// of its output that goes away, and the libraries its first frame waits for.
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,22 @@ TEST(WindowLine, NamesTheVideoDriver) {
         testrun::RunProgram(std::string(KELVORIN_EXE) + " --push-base off --frames 3 --data-dir " + data.Path());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find(" pixels), x11, "), std::string::npos) << run.output;
+}
+
+// The reader of the window's output going away (a pipe into a pager the
+// player quits) leaves the game playing to its end: nothing is cut short.
+TEST(WindowLine, AReaderThatWentAwayLeavesTheGamePlaying) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
+    kel::testing::TempDir data, out;
+    const std::string shot = out.Path() + "/last.png", code = out.Path() + "/code";
+    testrun::ProgramRun run = testrun::RunProgram("{ " + std::string(KELVORIN_EXE) +
+                                                  " --push-base off --frames 30 --data-dir " + data.Path() +
+                                                  " --screenshot " + shot + "; echo $? > " + code + "; } | true");
+    std::ifstream ended(code);
+    std::string status;
+    std::getline(ended, status);
+    EXPECT_EQ(status, "0") << run.output;
+    EXPECT_TRUE(std::filesystem::exists(shot)) << "the run was cut short";
 }
 
 // Sound, text, pictures and the web are opened when first used, and in a
