@@ -175,14 +175,14 @@ void Count(benchmark::State& state, Scene scene, Drawn drawn = Drawn::No) {
         }
         if (scene == Scene::Fall && benchgame::FallIsOver(game)) benchgame::PutBallOnTop(game);
     }
-    const auto perFrame = [frames](long long n) { return static_cast<double>(n) / static_cast<double>(frames); };
+    const auto ratio = [](long long n, long long of) { return of ? static_cast<double>(n) / static_cast<double>(of) : 0.0; };
+    const auto perFrame = [&](long long n) { return ratio(n, frames); };
     state.counters["allocs_per_frame"] = perFrame(count);
     state.counters["bytes_per_frame"] = perFrame(bytes);
     state.counters["mallocs_per_frame"] = perFrame(blocks);
     state.counters["ring_builds"] = static_cast<double>(builds);
-    state.counters["allocs_per_ring_build"] = builds ? static_cast<double>(countInBuilds) / static_cast<double>(builds) : 0;
-    state.counters["allocs_per_frame_without_build"] =
-        frames > builds ? static_cast<double>(count - countInBuilds) / static_cast<double>(frames - builds) : 0;
+    state.counters["allocs_per_ring_build"] = ratio(countInBuilds, builds);
+    state.counters["allocs_per_frame_without_build"] = ratio(count - countInBuilds, frames - builds);
     // What the frames still sent and said, so the figure is seen to count them.
     state.counters["sdk_calls_per_frame"] = perFrame(sdk.calls - callsBefore);
     state.counters["log_lines_per_frame"] = perFrame(log.lines - linesBefore);

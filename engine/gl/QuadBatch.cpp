@@ -24,6 +24,7 @@ QuadBatch::~QuadBatch() { glDeleteVertexArrays(1, &vertexArray_); }
 
 void QuadBatch::Begin(const glm::mat4& transform) {
     transform_ = transform;
+    inUse_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
     pending_.clear();
     texture_ = 0;
@@ -64,12 +65,13 @@ void QuadBatch::End() { Flush(); }
 void QuadBatch::Flush() {
     if (pending_.empty()) return;
     GlProgram& program = plain_ ? plainProgram_ : program_;
-    program.Use();
-    glUniformMatrix4fv(program.Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(transform_));
-    if (!plain_) {
-        glUniform1i(program.Uniform("uTexture"), 0);
-        glBindTexture(GL_TEXTURE_2D, texture_);
+    if (inUse_ != &program) {  // set up once a batch, not at every texture change
+        inUse_ = &program;
+        program.Use();
+        glUniformMatrix4fv(program.Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(transform_));
+        if (!plain_) glUniform1i(program.Uniform("uTexture"), 0);
     }
+    if (!plain_) glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vertexArray_);
     const std::size_t at = vertices_.Write(pending_.data(), pending_.size() * sizeof(QuadVertex));
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(at / sizeof(QuadVertex)), static_cast<GLsizei>(pending_.size()));

@@ -54,6 +54,7 @@ private:
     GlProgram& program_;
     GlProgram& plainProgram_;
     glm::mat4 transform_{1};
+    GlProgram* inUse_ = nullptr;  // the program set up for this batch so far
     GLuint vertexArray_ = 0;
     StreamBuffer vertices_;
     std::vector<QuadVertex> pending_;  // not yet drawn

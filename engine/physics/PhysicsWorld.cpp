@@ -23,10 +23,6 @@ namespace {
 
 using namespace physics_internal;
 
-// New pairs of one step (a landing and a ring passed together), with room to
-// spare, so the first busy step of a game grows no list.
-constexpr std::size_t kPairsAhead = ContactPairs::kPairsAhead;
-
 // One half of a new pair, waiting for delivery to `self`'s side.
 struct PendingEvent {
     Collider* self;   // nulled if it leaves the world during delivery
@@ -141,8 +137,8 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(btVector3(0, -9.81f, 0));
     // Static colliders are sleeping objects whose boxes we refresh when they move.
     impl_->world.setForceUpdateAllAabbs(false);
-    impl_->events.reserve(2 * kPairsAhead);
-    impl_->swept.reserve(kPairsAhead);
+    impl_->events.reserve(2 * ContactPairs::kPairsAhead);  // two halves a pair
+    impl_->swept.reserve(ContactPairs::kPairsAhead);
 }
 
 PhysicsWorld::~PhysicsWorld() {
