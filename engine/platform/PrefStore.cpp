@@ -4,17 +4,16 @@
 #include "engine/platform/LogText.h"
 #include "engine/platform/FolderLock.h"
 
-#include <sqlite3.h>
+#include "engine/platform/internal/PrefsCheckpointer.h"
+#include "engine/platform/internal/PrefsRescue.h"
+#include "engine/platform/internal/PrefsSql.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <iterator>
@@ -24,7 +23,6 @@
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -32,55 +30,23 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace kel {
-namespace {
 
-constexpr const char* kFileName = "prefs.db";
-// Files SQLite keeps next to the database; they travel with it when set aside.
-constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+using namespace platform_internal;
+
+namespace {
 
 // How long one call may wait for another program's lock. A write never waits
 // (it is kept and retried instead); a read waits briefly, as a default in its
 // place could be written back over the real value; opening happens before the
-// first frame, so it may wait longer.
+// first frame, so it may wait longer (kOpenWaitMs).
 constexpr int kWriteWaitMs = 0;
 constexpr int kReadWaitMs = 100;
-constexpr int kOpenWaitMs = 1000;
 constexpr int kCloseWaitMs = 500;
 constexpr int kBusyStepMs = 5;
 constexpr auto kRetryAfterLock = std::chrono::milliseconds(100);
 constexpr auto kRetryAfterFailure = std::chrono::seconds(1);
 
 std::atomic<int> g_failNextOpen{0};
-
-struct DbCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StmtFinalizer {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-struct ValueFree {
-    void operator()(sqlite3_value* v) const { sqlite3_value_free(v); }
-};
-using Db = std::unique_ptr<sqlite3, DbCloser>;
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
-using SqlValue = std::unique_ptr<sqlite3_value, ValueFree>;
-
-// Resets a statement when a call is done with it, so no read transaction stays
-// open (an open one would hide other connections' writes from this one).
-class StmtUse {
-public:
-    explicit StmtUse(sqlite3_stmt* s) : s_(s) {}
-    ~StmtUse() {
-        sqlite3_reset(s_);
-        sqlite3_clear_bindings(s_);
-    }
-    StmtUse(const StmtUse&) = delete;
-    StmtUse& operator=(const StmtUse&) = delete;
-    sqlite3_stmt* get() const { return s_; }
-
-private:
-    sqlite3_stmt* s_;
-};
 
 std::string Quoted(std::string_view key) {
     return "\"" + OneLineForLog(key) + "\"";
@@ -115,88 +81,6 @@ bool IsDamageCode(int code) {
 constexpr int kCheckpointPages = 500;
 constexpr int kCheckpointHardPages = 1000;
 
-// Copies the WAL back into the file on a thread and a connection of its own.
-// SQLite would do it inside the commit that leaves the WAL long, with two
-// fsyncs, on the thread that wrote (a multi-millisecond stall on a phone's
-// flash). PASSIVE: it never waits for, nor blocks, the store's own writes; one
-// that cannot finish (a reader holds an old view) is asked again by the next
-// commit. The store's commit stays what makes a value safe.
-class Checkpointer {
-public:
-    explicit Checkpointer(std::string path) : path_(std::move(path)), thread_([this] { Run(); }) {}
-    ~Checkpointer() {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
-    Checkpointer(const Checkpointer&) = delete;
-    Checkpointer& operator=(const Checkpointer&) = delete;
-
-    // Cheap while one is already asked for: a commit calls it.
-    void Request() {
-        if (asked_.exchange(true)) return;
-        {
-            std::lock_guard lock(mutex_);
-            due_ = true;
-        }
-        wake_.notify_one();
-    }
-
-private:
-    void Run() {
-        Db db;
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return due_ || stop_; });
-            due_ = false;
-            // One that meets a busy moment or new frames tries again shortly,
-            // as no later commit may come to ask.
-            for (int tries = 0; tries < kTries && !stop_; ++tries) {
-                lock.unlock();
-                asked_ = false;  // a commit from here on asks again
-                bool done = Checkpoint(db);
-                lock.lock();
-                if (done) break;
-                wake_.wait_for(lock, kPause, [this] { return stop_; });
-            }
-            if (stop_) return;
-        }
-    }
-
-    // True when the whole WAL is in the file.
-    bool Checkpoint(Db& db) {
-        if (!db) {
-            sqlite3* raw = nullptr;
-            int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-            db.reset(raw);
-            if (rc != SQLITE_OK) {
-                db.reset();
-                return false;
-            }
-            sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-        }
-        // Reading the mode opens this connection's view of the WAL.
-        if (sqlite3_exec(db.get(), "PRAGMA journal_mode", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-        int frames = 0, copied = 0;
-        int rc = sqlite3_wal_checkpoint_v2(db.get(), "main", SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
-        return rc == SQLITE_OK && frames == copied;
-    }
-
-    static constexpr int kTries = 20;
-    static constexpr auto kPause = std::chrono::milliseconds(25);
-
-    const std::string path_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool due_ = false;
-    bool stop_ = false;
-    std::atomic<bool> asked_{false};
-    std::thread thread_;  // last: starts once the rest is made
-};
-
 }  // namespace
 
 struct PrefStore::Impl {
@@ -207,7 +91,7 @@ struct PrefStore::Impl {
     Stmt select;
     Stmt upsert;
     Stmt erase;
-    std::unique_ptr<Checkpointer> checkpointer;  // files only; stops before db closes
+    std::unique_ptr<PrefsCheckpointer> checkpointer;  // files only; stops before db closes
     int walPages = 0;  // after the last commit
     int checkpointAt = kCheckpointPages;
     int waitBudgetMs = kWriteWaitMs;  // read by the busy handler
@@ -362,20 +246,6 @@ struct Attempt {
     Failure failure = Failure::None;
     std::string problem;
 };
-
-bool Exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-// Runs SQL that answers one text row (a pragma, a lookup); nullopt when it fails or finds none.
-std::optional<std::string> QueryText(sqlite3* db, const char* sql) {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return std::nullopt;
-    Stmt s(raw);
-    if (sqlite3_step(s.get()) != SQLITE_ROW) return std::nullopt;
-    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
-    return std::string(text ? text : "");
-}
 
 enum class Shape { Absent, Ours, Unfillable, Foreign };
 
@@ -550,182 +420,12 @@ Attempt TryOpen(const std::string& path) {
         Prepare(db, "DELETE FROM prefs WHERE key = ?1", impl->erase);
     if (!prepared) return sqliteFailure();
     if (!path.empty()) {
-        impl->checkpointer = std::make_unique<Checkpointer>(path);
+        impl->checkpointer = std::make_unique<PrefsCheckpointer>(path);
         sqlite3_wal_hook(db, &PrefStore::Impl::Committed, impl.get());  // replaces the auto-checkpoint
     }
     impl->WaitAtMost(kWriteWaitMs);
     a.impl = std::move(impl);
     return a;
-}
-
-// ---- reading what a refused or damaged file still holds ----
-
-struct SavedRow {
-    std::string key;
-    std::string type;
-    SqlValue value;
-};
-
-std::string ColumnText(sqlite3_stmt* s, int i) {
-    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, i))) : std::string();
-}
-
-// Collects rows from a scan until it ends or meets damage; false when it met damage.
-bool Scan(sqlite3_stmt* s, bool withRowid, std::map<sqlite3_int64, SavedRow>& rows, sqlite3_int64& order) {
-    int first = withRowid ? 1 : 0;
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        sqlite3_int64 id = withRowid ? sqlite3_column_int64(s, 0) : order++;
-        if (rows.count(id)) return true;  // the other scan got here already
-        if (sqlite3_column_type(s, first) == SQLITE_NULL || sqlite3_column_type(s, first + 1) == SQLITE_NULL) continue;
-        rows.emplace(id, SavedRow{ColumnText(s, first), ColumnText(s, first + 1),
-                                  SqlValue(sqlite3_value_dup(sqlite3_column_value(s, first + 2)))});
-    }
-    return rc == SQLITE_DONE;
-}
-
-// Every prefs row the open file gives; nullopt when it has no prefs rows to give at all.
-std::optional<std::vector<SavedRow>> ReadRows(sqlite3* db) {
-    std::map<sqlite3_int64, SavedRow> rows;
-    sqlite3_int64 order = 0;
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT rowid, key, type, value FROM prefs ORDER BY rowid", -1, &raw, nullptr) ==
-        SQLITE_OK) {
-        Stmt forward(raw);
-        // A damaged page stops a scan: come from the other end to get the rows behind it.
-        if (!Scan(forward.get(), true, rows, order) &&
-            sqlite3_prepare_v2(db, "SELECT rowid, key, type, value FROM prefs ORDER BY rowid DESC", -1, &raw,
-                               nullptr) == SQLITE_OK) {
-            Stmt backward(raw);
-            Scan(backward.get(), true, rows, order);
-        }
-    } else if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &raw, nullptr) == SQLITE_OK) {
-        Stmt plain(raw);  // a view or a table without rowids
-        Scan(plain.get(), false, rows, order);
-    } else {
-        return std::nullopt;
-    }
-    std::vector<SavedRow> out;
-    out.reserve(rows.size());
-    for (auto& [id, row] : rows) out.push_back(std::move(row));
-    return out;
-}
-
-// "file:" address of a path, escaped so no character of it reads as a parameter.
-std::string FileUri(const std::string& path, const char* parameters) {
-    std::string uri = "file:";
-    for (char c : path) {
-        if (c == '%' || c == '?' || c == '#') {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
-            uri += escaped;
-        } else {
-            uri += c;
-        }
-    }
-    return uri + "?" + parameters;
-}
-
-std::optional<std::vector<SavedRow>> ReadRowsAt(const std::string& uri, int flags) {
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(uri.c_str(), &raw, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
-    Db db(raw);
-    if (rc != SQLITE_OK) return std::nullopt;
-    sqlite3_busy_timeout(raw, kOpenWaitMs);
-    // Lets a file cut short open at all: its first pages still hold rows.
-    Exec(raw, "PRAGMA writable_schema=ON");
-    return ReadRows(raw);
-}
-
-bool CopyRegularFile(const std::string& from, const std::string& to) {
-    struct stat info {};
-    if (::lstat(from.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    std::error_code ec;
-    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
-}
-
-// A copy of the file and its log in a private folder, where SQLite may make
-// what it needs to read them: for a folder that cannot be written.
-std::optional<std::vector<SavedRow>> ReadRowsOfCopy(const std::string& path) {
-    std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "kelvorin-prefs-XXXXXX").string();
-    if (ec || !::mkdtemp(pattern.data())) return std::nullopt;
-    std::string copy = pattern + "/" + kFileName;
-    std::optional<std::vector<SavedRow>> rows;
-    if (CopyRegularFile(path, copy)) {
-        CopyRegularFile(path + "-wal", copy + "-wal");
-        rows = ReadRowsAt(FileUri(copy, "mode=rw"), SQLITE_OPEN_READWRITE);
-    }
-    fs::remove_all(pattern, ec);
-    return rows;
-}
-
-// What the file at path still holds, without writing to it or next to it:
-// through a private copy, then read-only in place, then as an unchanging file
-// (without its log).
-std::vector<SavedRow> ReadSavedRows(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-    if (auto rows = ReadRowsOfCopy(path)) return std::move(*rows);
-    if (auto rows = ReadRowsAt(FileUri(path, "mode=ro"), SQLITE_OPEN_READONLY)) return std::move(*rows);
-    if (auto rows = ReadRowsAt(FileUri(path, "immutable=1"), SQLITE_OPEN_READONLY)) return std::move(*rows);
-    return {};
-}
-
-// Puts rows into an open store in one transaction; how many went in.
-std::size_t Carry(PrefStore::Impl& impl, const std::vector<SavedRow>& rows) {
-    sqlite3* db = impl.db.get();
-    if (!db || rows.empty()) return 0;
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &raw,
-                           nullptr) != SQLITE_OK)
-        return 0;
-    Stmt insert(raw);
-    Exec(db, "BEGIN");
-    std::size_t carried = 0;
-    for (const SavedRow& row : rows) {
-        StmtUse use(insert.get());
-        sqlite3_bind_text64(use.get(), 1, row.key.data(), row.key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        sqlite3_bind_text64(use.get(), 2, row.type.data(), row.type.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        sqlite3_bind_value(use.get(), 3, row.value.get());
-        if (sqlite3_step(use.get()) == SQLITE_DONE) ++carried;
-    }
-    if (!Exec(db, "COMMIT")) {
-        Exec(db, "ROLLBACK");
-        return 0;
-    }
-    return carried;
-}
-
-std::string LocalTimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-// Renames path and its companion files to "<path>.damaged-<time>[-n]".
-// Returns the new name of the main file, or nullopt (with why) if it stayed.
-std::optional<std::string> SetAside(const std::string& path, std::string& why) {
-    std::error_code ec;
-    std::string base = path + ".damaged-" + LocalTimeStamp();
-    std::string aside = base;
-    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = base + "-" + std::to_string(n);
-    fs::rename(path, aside, ec);
-    if (ec) {
-        why = ec.message();
-        return std::nullopt;
-    }
-    for (const char* suffix : kCompanionSuffixes) {
-        std::string companion = path + suffix;
-        if (!fs::exists(fs::symlink_status(companion, ec))) continue;
-        fs::rename(companion, aside + suffix, ec);
-        if (ec) fs::remove(companion, ec);  // a stale companion must not meet the fresh file
-    }
-    return aside;
 }
 
 std::unique_ptr<PrefStore::Impl> MemoryImpl() {
@@ -749,12 +449,12 @@ std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
 std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    const std::string path = (fs::path(dataDir) / kFileName).string();
+    const std::string path = (fs::path(dataDir) / kPrefsFileName).string();
     auto make = [](std::unique_ptr<Impl> impl) { return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl))); };
     // The game plays on with what the file held; nothing touches the file again.
     auto inMemory = [&](const std::vector<SavedRow>& rows, const std::string& why) {
         std::unique_ptr<Impl> impl = MemoryImpl();
-        std::size_t carried = Carry(*impl, rows);
+        std::size_t carried = CarryRows(impl->db.get(), rows);
         log::Error("prefs: progress cannot be saved: " + why + "; playing on with " + Values(carried) +
                    " and changes kept in memory only");
         return make(std::move(impl));
@@ -783,7 +483,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dataDir) {
     if (!fresh.impl)
         return inMemory(rows, path + " was damaged (" + first.problem + "), set aside as " + *aside +
                                   ", and no fresh file can be made (" + fresh.problem + ")");
-    std::size_t carried = Carry(*fresh.impl, rows);
+    std::size_t carried = CarryRows(fresh.impl->db.get(), rows);
     fresh.impl->folderLock = std::move(folderLock);
     log::Error("prefs: " + path + " was damaged (" + first.problem + "); set aside as " + *aside + ", " +
                Values(carried) + " kept");

@@ -25,6 +25,10 @@
 // on an int). Safe to call from any thread (one lock per store).
 //
 // Game code reaches the installed store through kel::Prefs (below).
+//
+// Its parts: PrefStore.cpp (opening, reads, writes and their retries),
+// internal/PrefsRescue (reading what a damaged or refused file still holds,
+// setting a damaged one aside) and internal/PrefsCheckpointer (the WAL's thread).
 #include <memory>
 #include <string>
 #include <string_view>
