@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdk/NativeBridge.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/PrefsRetry.h"
 #include "engine/picture/PictureCodec.h"
 #include "engine/text/TextRasterizer.h"
@@ -39,6 +40,7 @@ void InstallSystems(kel::Engine& engine) {
 }
 
 void LoadBootScene(kel::Engine& engine, const Options& options) {
+    kel::Assets::UseInstalled();  // before the content reads its sounds and pictures
     content::SetPlayFeedback(!options.noEffects);
     content::RegisterContent();
     engine.LoadSceneNow("boot");

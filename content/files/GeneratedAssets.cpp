@@ -1,7 +1,5 @@
 #include "content/files/GeneratedAssets.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -11,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Assets.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -18,21 +17,14 @@ namespace content {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The first folder that holds `relative`, as a full path.
-std::optional<std::string> Find(const std::vector<std::string>& folders, const std::string& relative) {
-    std::error_code ec;
-    for (const std::string& folder : folders) {
-        fs::path path = fs::path(folder) / relative;
-        if (fs::is_regular_file(path, ec)) return path.string();
-    }
-    return std::nullopt;
+// The asset's name when the source holds it.
+std::optional<std::string> Find(const std::string& name) {
+    return kel::Assets::Has(name) ? std::optional<std::string>(name) : std::nullopt;
 }
 
-bool FillClip(kel::AudioClip& clip, const std::optional<std::string>& path) {
-    if (!path) return false;
-    std::optional<PcmSound> sound = ReadWav(*path);
+bool FillClip(kel::AudioClip& clip, const std::optional<std::string>& asset) {
+    if (!asset) return false;
+    std::optional<PcmSound> sound = ReadWav(*asset);
     if (!sound) return false;
     clip.samples = std::move(sound->samples);
     clip.sampleRate = sound->sampleRate;
@@ -45,25 +37,25 @@ bool FillClip(kel::AudioClip& clip, const std::optional<std::string>& path) {
 // frame waits for no decoder. A file that will not decode is said once and
 // gives no sprite: a localized picture's own stays, a button shows no icon.
 struct LazyPicture {
-    LazyPicture(std::string path, std::string name) : path(std::move(path)), name(std::move(name)) {}
-    std::string path, name;
+    LazyPicture(std::string asset, std::string name) : asset(std::move(asset)), name(std::move(name)) {}
+    std::string asset, name;
     bool tried = false;
     std::shared_ptr<kel::Sprite> sprite;
 
     const std::shared_ptr<kel::Sprite>& Get() {
         if (tried) return sprite;
         tried = true;
-        if (std::shared_ptr<kel::Texture> texture = ReadPicture(path, name))
+        if (std::shared_ptr<kel::Texture> texture = ReadPicture(asset, name))
             sprite = kel::MakeSprite(texture, {0.5f, 0.5f}, name);
         else
-            kel::log::Info("generated picture unreadable, playing without it: " + path);
+            kel::log::Info("generated picture unreadable, playing without it: " + asset);
         return sprite;
     }
 };
 
-bool RegisterPicture(const std::string& language, const std::string& name, const std::optional<std::string>& path) {
-    if (!path) return false;
-    auto picture = std::make_shared<LazyPicture>(*path, name);
+bool RegisterPicture(const std::string& language, const std::string& name, const std::optional<std::string>& asset) {
+    if (!asset) return false;
+    auto picture = std::make_shared<LazyPicture>(*asset, name);
     kel::resources::Register("Localization/" + language + "/" + name,
                              kel::MakeTemplate(name, [picture](kel::SceneObject& root) {
                                  if (const auto& sprite = picture->Get())
@@ -77,9 +69,9 @@ std::map<std::string, std::shared_ptr<LazyPicture>>& Icons() {
     return icons;
 }
 
-bool RegisterIcon(const std::string& name, const std::optional<std::string>& path) {
-    if (!path) return false;
-    Icons()[name] = std::make_shared<LazyPicture>(*path, name);
+bool RegisterIcon(const std::string& name, const std::optional<std::string>& asset) {
+    if (!asset) return false;
+    Icons()[name] = std::make_shared<LazyPicture>(*asset, name);
     return true;
 }
 
@@ -90,38 +82,23 @@ std::shared_ptr<kel::Sprite> GeneratedIcon(const std::string& name) {
     return it == Icons().end() ? nullptr : it->second->Get();
 }
 
-std::vector<std::string> AssetFolders() {
-    std::vector<std::string> folders;
-    if (const char* env = std::getenv("KELVORIN_ASSETS")) folders.emplace_back(env);
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        folders.push_back((exe.parent_path() / "assets").string());
-        folders.push_back((exe.parent_path().parent_path() / "assets").string());
-    }
-#ifdef KEL_BUILD_ASSETS_DIR
-    folders.emplace_back(KEL_BUILD_ASSETS_DIR);
-#endif
-    return folders;
-}
-
-void LoadGeneratedAssets(TowerClips& clips, const std::vector<std::string>& folders) {
+void LoadGeneratedAssets(TowerClips& clips) {
     std::vector<std::string> missing;
     auto clip = [&](const std::shared_ptr<kel::AudioClip>& c) {
         std::string relative = "sounds/" + c->name + ".wav";
-        if (!FillClip(*c, Find(folders, relative))) missing.push_back(relative);
+        if (!FillClip(*c, Find(relative))) missing.push_back(relative);
     };
     for (const auto& c : {clips.bounce, clips.button, clips.coin}) clip(c);
     for (const auto& c : clips.breaks) clip(c);
     for (const char* language : kPictureLanguages)
         for (const char* name : kLocalizedPictures) {
             std::string relative = std::string("Localization/") + language + "/" + name + ".png";
-            if (!RegisterPicture(language, name, Find(folders, relative))) missing.push_back(relative);
+            if (!RegisterPicture(language, name, Find(relative))) missing.push_back(relative);
         }
     Icons().clear();
     for (const char* name : kIcons) {
         std::string relative = std::string("icons/") + name + ".png";
-        if (!RegisterIcon(name, Find(folders, relative))) missing.push_back(relative);
+        if (!RegisterIcon(name, Find(relative))) missing.push_back(relative);
     }
     if (missing.empty()) return;
     std::string line =

@@ -7,14 +7,13 @@
 //     template whose SpriteRenderer carries the picture (for TiaoLocalizationImage)
 //   icons/<name>.png → GeneratedIcon(name), the menu buttons' icons
 //
-// The folder is the first of: $KELVORIN_ASSETS, "assets" beside or above the
-// executable, the build's own assets folder. A missing or broken file is no
-// error: its clip stays silent, its picture absent, and one log line names
-// every such file (a broken picture or icon its own line, when first asked
-// for).
+// Each is read by its asset name through kel::Assets (engine/platform/Assets.h):
+// the installed game's pack, the phone's package or a development folder. A
+// missing or broken file is no error: its clip stays silent, its picture
+// absent, and one log line names every such file (a broken picture or icon
+// its own line, when first asked for).
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace kel {
 struct Sprite;
@@ -28,11 +27,8 @@ inline constexpr const char* kLocalizedPictures[] = {"title", "starthint"};
 inline constexpr const char* kPictureLanguages[] = {"english", "chinese"};
 inline constexpr const char* kIcons[] = {"soundon", "soundoff", "like", "ranking", "shop"};
 
-// Where the generated files are looked for, in order.
-std::vector<std::string> AssetFolders();
-// Fills the clips and registers the pictures, each file from the first of
-// `folders` that holds it.
-void LoadGeneratedAssets(TowerClips& clips, const std::vector<std::string>& folders = AssetFolders());
+// Fills the clips and registers the pictures from the assets' source.
+void LoadGeneratedAssets(TowerClips& clips);
 // An icon LoadGeneratedAssets found, decoded on the first call; nullptr when
 // it is missing or will not decode.
 std::shared_ptr<kel::Sprite> GeneratedIcon(const std::string& name);

@@ -1,20 +1,19 @@
 #include "content/files/PictureFile.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <vector>
 
 #include "engine/picture/PictureCodec.h"
+#include "engine/platform/Assets.h"
 
 namespace content {
 
-std::shared_ptr<kel::Texture> ReadPicture(const std::string& path, std::string name) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return nullptr;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+std::shared_ptr<kel::Texture> ReadPicture(const std::string& asset, std::string name) {
+    std::optional<std::vector<std::uint8_t>> bytes = kel::Assets::Read(asset);
+    if (!bytes) return nullptr;
     std::string error;
-    return kel::DecodePicture(bytes, std::move(name), error);
+    return kel::DecodePicture(*bytes, std::move(name), error);
 }
 
 }  // namespace content

@@ -7,7 +7,8 @@
 
 namespace content {
 
-// nullptr when the file is missing or does not decode.
-std::shared_ptr<kel::Texture> ReadPicture(const std::string& path, std::string name);
+// The asset `asset` ("icons/like.png", read through kel::Assets) as the
+// texture `name`; nullptr when it is missing or does not decode.
+std::shared_ptr<kel::Texture> ReadPicture(const std::string& asset, std::string name);
 
 }  // namespace content

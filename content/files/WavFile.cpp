@@ -1,7 +1,6 @@
 #include "content/files/WavFile.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/platform/Assets.h"
 
 namespace content {
 
@@ -48,12 +47,10 @@ std::optional<PcmSound> ParseWav(const std::string& b) {
     return std::nullopt;
 }
 
-std::optional<PcmSound> ReadWav(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return ParseWav(bytes.str());
+std::optional<PcmSound> ReadWav(const std::string& name) {
+    std::optional<std::vector<std::uint8_t>> bytes = kel::Assets::Read(name);
+    if (!bytes) return std::nullopt;
+    return ParseWav(std::string(bytes->begin(), bytes->end()));
 }
 
 }  // namespace content

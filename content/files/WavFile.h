@@ -1,6 +1,6 @@
 #pragma once
 // Reads the sounds the build generates: RIFF WAVE files of 16-bit PCM.
-// Any other encoding, or a damaged file, reads as nothing.
+// Any other encoding, or a damaged or missing file, reads as nothing.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,7 +14,8 @@ struct PcmSound {
     int channels = 0;
 };
 
-std::optional<PcmSound> ReadWav(const std::string& path);
+// The asset `name` ("sounds/bounce.wav"), read through kel::Assets.
+std::optional<PcmSound> ReadWav(const std::string& name);
 // The same from bytes already in memory.
 std::optional<PcmSound> ParseWav(const std::string& bytes);
 

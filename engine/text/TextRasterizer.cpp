@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/SharedLibrary.h"
+#include "engine/platform/AssetStream.h"
+#include "engine/platform/Assets.h"
 
 namespace kel {
 
@@ -149,33 +149,28 @@ std::string EncodeUtf8(const std::u32string& text) {
 }
 
 std::vector<std::string> DefaultFontPaths() {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> folders;
-    if (const char* env = std::getenv("KELVORIN_ASSETS")) folders.emplace_back(env);
-    if (char* base = SDL_GetBasePath()) {
-        fs::path exe(base);
-        SDL_free(base);
-        folders.push_back(exe / "assets");
-        folders.push_back(exe / ".." / "assets");
-    }
-#ifdef KEL_BUILD_ASSETS_DIR
-    folders.emplace_back(KEL_BUILD_ASSETS_DIR);
-#endif
     std::vector<std::string> found;
-    std::error_code ec;
-    for (const char* file : kFontFiles)
-        for (const fs::path& folder : folders)
-            if (fs::is_regular_file(folder / file, ec)) {
-                found.push_back((folder / file).string());
-                break;
-            }
+    for (const char* name : kFontFiles)
+        if (Assets::Has(name)) found.emplace_back(name);
     return found;
 }
 
+namespace {
+
+// A font given by absolute path is a file on disk (the tools' fonts); any
+// other is an asset.
+SDL_RWops* OpenFontFile(const std::string& font) {
+    return font.starts_with('/') ? SDL_RWFromFile(font.c_str(), "rb") : OpenAsset(font);
+}
+
+}  // namespace
+
 TextRasterizer::TextRasterizer(const std::vector<std::string>& fontPaths) {
     for (const std::string& path : fontPaths) {
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        if (!in || static_cast<std::streamoff>(in.tellg()) <= 0) {
+        SDL_RWops* file = OpenFontFile(path);
+        Sint64 size = file ? SDL_RWsize(file) : -1;
+        if (file) SDL_RWclose(file);
+        if (size <= 0) {
             log::Error("text: cannot read the font '" + path + "'");
             continue;
         }
@@ -210,7 +205,7 @@ bool TextRasterizer::Ok() {
 
 TTF_Font* TextRasterizer::Open(const Face& face, int pixelSize) {
     ++opens_;
-    SDL_RWops* file = SDL_RWFromFile(face.path.c_str(), "rb");
+    SDL_RWops* file = OpenFontFile(face.path);
     TTF_Font* font = file ? Ttf().OpenFontRW(file, 1, pixelSize) : nullptr;
     if (!font) log::Error("text: cannot open a font at size " + std::to_string(pixelSize) + ": " + TTF_GetError());
     return font;

@@ -25,9 +25,9 @@ typedef struct _TTF_Font TTF_Font;
 namespace kel {
 
 // The faces the build copied into its assets (engine/text/CMakeLists.txt),
-// Latin first: looked up in $KELVORIN_ASSETS/fonts, the assets folder beside
-// or above the executable, then the build's own assets folder. A face found
-// nowhere is left out.
+// Latin first, as asset names (engine/platform/Assets.h); one the assets'
+// source lacks is left out. A rasterizer takes asset names, or absolute paths
+// of font files on disk (the build's tools draw with the system's fonts).
 std::vector<std::string> DefaultFontPaths();
 
 // Text is rasterized at whole pixel sizes; one whose size lies within this

@@ -15,6 +15,8 @@
 #include "content/scenes/TowerScene.h"
 #include "content/files/WavFile.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/Assets.h"
+#include "shared/TempDir.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -55,7 +57,7 @@ TEST(GeneratedSounds, EveryWavDecodesAsShortAudibleUnclippedMonoPcm) {
     for (const char* name : kSounds) {
         SCOPED_TRACE(name);
         std::string path = kAssets + "/sounds/" + name + ".wav";
-        std::optional<content::PcmSound> sound = content::ReadWav(path);
+        std::optional<content::PcmSound> sound = content::ReadWav(std::string("sounds/") + name + ".wav");
         ASSERT_TRUE(sound.has_value()) << path;
         EXPECT_EQ(sound->sampleRate, 44100);
         EXPECT_EQ(sound->channels, 1);
@@ -84,7 +86,7 @@ TEST(GeneratedSounds, TheEightBreakChimesRiseByAStepOfTheMajorScaleEach) {
     const int steps[] = {2, 2, 1, 2, 2, 2, 1};  // C D E F G A B C
     std::vector<float> pitches;
     for (int i = 0; i < 8; ++i) {
-        std::optional<content::PcmSound> sound = content::ReadWav(kAssets + "/sounds/break" + std::to_string(i) + ".wav");
+        std::optional<content::PcmSound> sound = content::ReadWav("sounds/break" + std::to_string(i) + ".wav");
         ASSERT_TRUE(sound.has_value());
         pitches.push_back(Pitch(sound->samples, sound->sampleRate));
     }
@@ -100,7 +102,7 @@ TEST(GeneratedPictures, TheMenuIconsDecodeAndDiffer) {
     std::vector<std::vector<std::uint8_t>> seen;
     for (const char* name : content::kIcons) {
         SCOPED_TRACE(name);
-        std::shared_ptr<kel::Texture> icon = content::ReadPicture(kAssets + "/icons/" + name + ".png", name);
+        std::shared_ptr<kel::Texture> icon = content::ReadPicture(std::string("icons/") + name + ".png", name);
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(icon->width, 64);
         EXPECT_EQ(icon->height, 64);
@@ -129,7 +131,8 @@ TEST(GeneratedPictures, TheTitleAndStartHintDecodeInBothLanguagesAndDiffer) {
             EXPECT_EQ(loaded->w, p.width);
             EXPECT_EQ(loaded->h, p.height);
             SDL_FreeSurface(loaded);
-            std::shared_ptr<kel::Texture> picture = content::ReadPicture(path, p.name);
+            std::shared_ptr<kel::Texture> picture =
+                content::ReadPicture(std::string("Localization/") + language + "/" + p.name + ".png", p.name);
             ASSERT_NE(picture, nullptr);
             int opaque = 0, clear = 0;
             for (std::size_t k = 3; k < picture->pixels.size(); k += 4) {
@@ -143,6 +146,29 @@ TEST(GeneratedPictures, TheTitleAndStartHintDecodeInBothLanguagesAndDiffer) {
         EXPECT_NE(pixels[0], pixels[1]) << "the two languages' copies are the same picture";
     }
 }
+
+// The build's generated files (not its fonts) copied into a folder of the
+// test's own, which the assets are read from while it lives; a file written
+// into it stands in for the build's.
+class AssetFolderCopy {
+public:
+    explicit AssetFolderCopy(bool withBuildFiles = true) {
+        if (withBuildFiles)
+            for (const char* sub : {"sounds", "Localization", "icons"})
+                std::filesystem::copy(kAssets + "/" + sub, folder_ / sub, std::filesystem::copy_options::recursive);
+        EXPECT_TRUE(kel::Assets::Use(folder_.Path()));
+    }
+    ~AssetFolderCopy() { kel::Assets::Reset(); }
+    void Write(const std::string& name, const void* bytes, std::size_t size) {
+        std::filesystem::create_directories(std::filesystem::path(folder_ / name).parent_path());
+        std::FILE* f = std::fopen((folder_ / name).c_str(), "wb");
+        std::fwrite(bytes, 1, size, f);
+        std::fclose(f);
+    }
+
+private:
+    kel::testing::TempDir folder_;
+};
 
 class AssetLoading : public PresentationWorld {
 protected:
@@ -158,8 +184,8 @@ protected:
 };
 
 TEST_F(AssetLoading, FillsEveryClipAndRegistersEveryPicture) {
-    content::LoadGeneratedAssets(clips, {kAssets});
-    EXPECT_EQ(clips.bounce->samples, content::ReadWav(kAssets + "/sounds/bounce.wav")->samples);
+    content::LoadGeneratedAssets(clips);
+    EXPECT_EQ(clips.bounce->samples, content::ReadWav("sounds/bounce.wav")->samples);
     for (const auto& c : clips.breaks) EXPECT_GT(c->Seconds(), 0.5f) << c->name;
     EXPECT_GT(clips.button->Seconds(), 0.0f);
     for (const char* language : content::kPictureLanguages)
@@ -169,9 +195,8 @@ TEST_F(AssetLoading, FillsEveryClipAndRegistersEveryPicture) {
 }
 
 TEST_F(AssetLoading, WithoutTheFilesTheClipsStaySilentThePicturesAbsentAndOneLineSaysSo) {
-    std::filesystem::path empty = std::filesystem::temp_directory_path() / "kel-no-assets";
-    std::filesystem::create_directories(empty);
-    content::LoadGeneratedAssets(clips, {empty.string()});
+    AssetFolderCopy empty(false);
+    content::LoadGeneratedAssets(clips);
     EXPECT_TRUE(clips.bounce->samples.empty());
     EXPECT_EQ(kel::resources::Load("Localization/english/title"), nullptr);
     EXPECT_EQ(content::GeneratedIcon("like"), nullptr);
@@ -187,33 +212,26 @@ TEST_F(AssetLoading, WithoutTheFilesTheClipsStaySilentThePicturesAbsentAndOneLin
     content::AddStartPictures(panel);
     EXPECT_EQ(panel->FindDescendant("TitlePicture"), nullptr);
     EXPECT_EQ(title->GetComponent<kel::Text>()->color.a, kel::Text().color.a);
-    std::filesystem::remove_all(empty);
 }
 
 TEST_F(AssetLoading, ADamagedFileCountsAsMissing) {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "kel-bad-assets";
-    std::filesystem::create_directories(folder / "sounds");
+    AssetFolderCopy folder;
     const char broken[] = "RIFF\x10\0\0\0WAVEdata";  // a data chunk before any format
-    std::FILE* f = std::fopen((folder / "sounds" / "bounce.wav").string().c_str(), "wb");
-    std::fwrite(broken, 1, sizeof broken - 1, f);
-    std::fclose(f);
-    content::LoadGeneratedAssets(clips, {folder.string(), kAssets});
-    EXPECT_TRUE(clips.bounce->samples.empty()) << "the first folder that holds the file is the one read";
+    folder.Write("sounds/bounce.wav", broken, sizeof broken - 1);
+    content::LoadGeneratedAssets(clips);
+    EXPECT_TRUE(clips.bounce->samples.empty());
+    EXPECT_FALSE(clips.coin->samples.empty());
     EXPECT_TRUE(log.Contains("generated assets missing or unreadable (1), playing without them: sounds/bounce.wav"));
-    std::filesystem::remove_all(folder);
 }
 
 // A localized picture is decoded when a screen first asks for it: a damaged
 // one passes the start-up unnoticed, is said once when built, and builds no
 // renderer, so the picture's own stays.
 TEST_F(AssetLoading, ALocalizedPictureIsReadWhenFirstAskedFor) {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "kel-late-picture";
-    std::filesystem::create_directories(folder / "Localization" / "chinese");
-    std::FILE* f = std::fopen((folder / "Localization" / "chinese" / "title.png").string().c_str(), "wb");
+    AssetFolderCopy folder;
     const unsigned char cut[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13};  // a header cut short
-    std::fwrite(cut, 1, sizeof cut, f);
-    std::fclose(f);
-    content::LoadGeneratedAssets(clips, {folder.string(), kAssets});
+    folder.Write("Localization/chinese/title.png", cut, sizeof cut);
+    content::LoadGeneratedAssets(clips);
     EXPECT_TRUE(log.Lines().empty()) << "nothing decoded yet";
 
     kel::TemplateRef chinese = kel::resources::Load("Localization/chinese/title");
@@ -224,36 +242,30 @@ TEST_F(AssetLoading, ALocalizedPictureIsReadWhenFirstAskedFor) {
         EXPECT_EQ(copy.GetComponent<kel::SpriteRenderer>(), nullptr);
     }
     EXPECT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.Contains("generated picture unreadable, playing without it: " +
-                             (folder / "Localization" / "chinese" / "title.png").string()));
+    EXPECT_TRUE(log.Contains("generated picture unreadable, playing without it: Localization/chinese/title.png"));
 
     kel::SceneObject english("english");
     kel::resources::Load("Localization/english/title")->build(english);
     ASSERT_NE(english.GetComponent<kel::SpriteRenderer>(), nullptr);
     EXPECT_GT(english.GetComponent<kel::SpriteRenderer>()->sprite->Width(), 0);
-    std::filesystem::remove_all(folder);
 }
 
 // Icons too wait for the first screen that shows them, so the first frame
 // waits for no picture decoder: a damaged one is said once, then, and its
 // button shows no icon.
 TEST_F(AssetLoading, AnIconIsDecodedWhenFirstAskedFor) {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "kel-late-icon";
-    std::filesystem::create_directories(folder / "icons");
-    std::FILE* f = std::fopen((folder / "icons" / "like.png").string().c_str(), "wb");
-    std::fputs("not a picture", f);
-    std::fclose(f);
-    content::LoadGeneratedAssets(clips, {folder.string(), kAssets});
+    AssetFolderCopy folder;
+    folder.Write("icons/like.png", "not a picture", 13);
+    content::LoadGeneratedAssets(clips);
     EXPECT_TRUE(log.Lines().empty()) << "nothing decoded yet";
 
     for (int i = 0; i < 2; ++i) EXPECT_EQ(content::GeneratedIcon("like"), nullptr);
     EXPECT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.Contains("generated picture unreadable, playing without it: " + (folder / "icons" / "like.png").string()));
+    EXPECT_TRUE(log.Contains("generated picture unreadable, playing without it: icons/like.png"));
     std::shared_ptr<kel::Sprite> shop = content::GeneratedIcon("shop");
     ASSERT_NE(shop, nullptr);
     EXPECT_GT(shop->Width(), 0);
     EXPECT_EQ(content::GeneratedIcon("shop"), shop) << "decoded once";
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_P(StartPicturesTest, TheTitleAndHintShowTheLanguagesPictureInPlaceOfTheirLa
         EXPECT_EQ(image->sprite->name, name) << "the own picture names the lookup";
         ASSERT_NE(image->overrideSprite, nullptr);
         std::shared_ptr<kel::Texture> expected = content::ReadPicture(
-            std::string(KEL_GENERATED_ASSETS) + "/Localization/" + GetParam().folder + "/" + name + ".png", name);
+            std::string("Localization/") + GetParam().folder + "/" + name + ".png", name);
         ASSERT_NE(expected, nullptr);
         EXPECT_EQ(image->overrideSprite->texture->pixels, expected->pixels);
         EXPECT_FALSE(image->raycastTarget) << "drags start on the surface below";
