@@ -21,6 +21,14 @@ void BallSquash::OnCreate() { Object().SetActive(false); }
 
 void BallSquash::Squash(TBall& ball) {
     ball_ = &ball;
+    // Its rest is taken while it is round: a second death before it rounded
+    // out again must not take a squashed shape for the model's own.
+    kel::SceneObject* model = ball.Model();
+    if (model && (model != model_ || amount_ <= 0)) {
+        model_ = model;
+        restScale_ = model->transform.LocalScale();
+        restPosition_ = model->transform.LocalPosition();
+    }
     Object().SetActive(true);
 }
 
@@ -41,12 +49,12 @@ void BallSquash::LateUpdate() {
 // lowered so its bottom stays put.
 void BallSquash::Apply() const {
     kel::SceneObject* model = ball_->Model();
-    if (!model) return;
+    if (!model || model != model_) return;  // another ball was loaded: it is not squashed
     const float eased = 1 - (1 - amount_) * (1 - amount_);
     const float height = 1 - (1 - kFlatHeight) * eased;
     const float width = 1 / std::sqrt(height);
-    model->transform.SetLocalScale({width, height, width});
-    model->transform.SetLocalPosition({0, -kBallRadius * (1 - height), 0});
+    model->transform.SetLocalScale(restScale_ * glm::vec3(width, height, width));
+    model->transform.SetLocalPosition(restPosition_ - glm::vec3(0, kBallRadius * (1 - height), 0));
 }
 
 }  // namespace content

@@ -3,9 +3,16 @@
 // whose bottom stays where the ball touched, in a tenth of a second, and
 // stays so while the game is over; a revive rounds it out again. On unscaled
 // time, as the game is paused. Its own object sleeps (inactive) meanwhile.
+// The squash is laid over the model's own scale and place (the shop's
+// models come in at their own sizes), which come back whole when it is round.
+#include <glm/glm.hpp>
+
 #include "engine/core/Behaviour.h"
 
 class TBall;
+namespace kel {
+class SceneObject;
+}
 
 namespace content {
 
@@ -22,6 +29,8 @@ private:
     void Apply() const;
 
     TBall* ball_ = nullptr;
+    kel::SceneObject* model_ = nullptr;  // whose rest below was taken
+    glm::vec3 restScale_{1}, restPosition_{0};
     float amount_ = 0;
 };
 

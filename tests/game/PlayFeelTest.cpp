@@ -22,7 +22,10 @@
 #include "src/game/TiaoTiaoBolt.h"
 #include "src/game/TiaoTiaoCameraFollow.h"
 #include "src/game/TiaoTiaoColorManager.h"
+#include "src/ui/TUIShop.h"
 #include "src/ui/UIManager.h"
+#include "src/data/TGameData.h"
+#include "content/generators/BallModels.h"
 #include "tests/game/GameFixture.h"
 
 namespace gametest {
@@ -287,28 +290,41 @@ TEST_F(PlayFeelTest, ADeathSplatsOnTheDeadlyPieceAndShakesTheCamera) {
 }
 
 // The dead ball flattens on the piece it hit while the game is over, its
-// bottom where it touched; a revive rounds it out again.
-TEST_F(PlayFeelTest, TheDeadBallSquashesFlatUntilARevive) {
+// bottom where it touched; a revive rounds it out again. Every model keeps
+// its own size under the squash (the soccer ball and the planet are shrunk
+// to a fifth in the ball, the small shapes to a half): a squash that set the
+// scale outright grew them several times over at a death.
+TEST_F(PlayFeelTest, TheDeadBallSquashesFlatUntilAReviveAtEveryModelsOwnSize) {
     Boot();
-    TiaoTiaoGameManager::Instance->TiaoStartGame();
-    plan = {{1, Under::Deadly}};
-    ASSERT_TRUE(RunUntil([] { return TiaoTiaoGameManager::IsGameOver; }));
-    kel::Transform& model = Ball().Model()->transform;
-    const float bottom = BallY() - content::kBallRadius;
-    runner->RunFor(0.3);
-    EXPECT_NEAR(model.LocalScale().y, content::BallSquash::kFlatHeight, 1e-4f);
-    EXPECT_GT(model.LocalScale().x, 1.3f);
-    EXPECT_EQ(model.LocalScale().x, model.LocalScale().z);
-    EXPECT_NEAR(model.Position().y - content::kBallRadius * model.LocalScale().y, bottom, 1e-3f)
-        << "the squashed ball sits where it touched";
+    for (int id = 0; id < content::kBallModelCount; ++id) {
+        SCOPED_TRACE("ball " + std::to_string(id));
+        TGameData::Instance->TSelectBall(id);
+        Reload();
+        runner->Step();  // the model takes its size in the ball at its start
+        TiaoTiaoGameManager::Instance->TiaoStartGame();
+        plan = {{1, Under::Deadly}};
+        const glm::vec3 rest = Ball().Model()->transform.LocalScale();
+        EXPECT_FLOAT_EQ(rest.y, TUIShop::ModelScale(id));
+        ASSERT_TRUE(RunUntil([] { return TiaoTiaoGameManager::IsGameOver; }));
+        kel::Transform& model = Ball().Model()->transform;
+        const float bottom = BallY() - content::kBallRadius;
+        runner->RunFor(0.3);
+        EXPECT_NEAR(model.LocalScale().y, rest.y * content::BallSquash::kFlatHeight, 1e-4f);
+        EXPECT_GT(model.LocalScale().x, rest.x * 1.3f);
+        EXPECT_LT(model.LocalScale().x, rest.x * 1.6f) << "flattened, not grown";
+        EXPECT_EQ(model.LocalScale().x, model.LocalScale().z);
+        // The squash lowers the model as a round ball's bottom would sink.
+        const float squashedBottom = model.Position().y - content::kBallRadius * model.LocalScale().y / rest.y;
+        EXPECT_NEAR(squashedBottom, bottom, 1e-3f) << "the squashed ball sits where it touched";
 
-    TiaoTiaoGameManager::Instance->ReLife();
-    runner->RunFor(0.5);
-    EXPECT_EQ(model.LocalScale(), glm::vec3(1));
-    EXPECT_EQ(model.LocalPosition(), glm::vec3(0));
-    kel::SceneObject* death = kel::FindObject("DeathSplat");
-    ASSERT_TRUE(death && death->GetComponent<content::DeathSplat>()->squash);
-    EXPECT_FALSE(death->GetComponent<content::DeathSplat>()->squash->Object().ActiveSelf()) << "it sleeps again";
+        TiaoTiaoGameManager::Instance->ReLife();
+        runner->RunFor(0.5);
+        EXPECT_EQ(model.LocalScale(), rest);
+        EXPECT_EQ(model.LocalPosition(), glm::vec3(0));
+        kel::SceneObject* death = kel::FindObject("DeathSplat");
+        ASSERT_TRUE(death && death->GetComponent<content::DeathSplat>()->squash);
+        EXPECT_FALSE(death->GetComponent<content::DeathSplat>()->squash->Object().ActiveSelf()) << "it sleeps again";
+    }
 }
 
 // The benchmarks weigh the feedback against a scene built without it.
