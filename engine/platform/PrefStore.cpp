@@ -72,6 +72,21 @@ bool IsDamageCode(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// SQLite says "disk I/O error" when a full disk stops it making or growing
+// its log files; the system's error says what it was.
+bool IsFullDisk(int code, int systemErrno) {
+    int primary = code & 0xff;
+    if (primary == SQLITE_FULL) return true;
+    bool fromTheSystem = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+    return fromTheSystem && (systemErrno == ENOSPC || systemErrno == EDQUOT);
+}
+
+std::string Describe(int code, int systemErrno) {
+    if (IsLockCode(code)) return "another program holds it locked";
+    if (IsFullDisk(code, systemErrno)) return "the disk is full";
+    return sqlite3_errstr(code);
+}
+
 // A WAL this long asks the checkpointer, and again each time it grows a
 // quarter as much more. A short WAL keeps commits cheap too: SQLite finds a
 // page's latest frame through a chain as long as the frames of that page. Writes
@@ -99,13 +114,18 @@ struct PrefStore::Impl {
     WaitingWrites waiting;
     Clock::time_point retryAt{};
     bool stalled = false;  // the refusal has been said
+    // A store in memory because its file refused it at start, for a reason
+    // that may pass (a full disk, a lock, an I/O error): every change waits,
+    // and a retry that opens the file saves them there and goes on with it.
+    std::string refusedPath;
 
     ~Impl() {
         if (waiting.empty() || !db) return;
         waitBudgetMs = kCloseWaitMs;
         Retry(true);
         if (!waiting.empty())
-            log::Error("prefs: " + std::to_string(waiting.size()) + " changes could not be saved to " + path);
+            log::Error("prefs: " + std::to_string(waiting.size()) + " changes could not be saved to " +
+                       (path.empty() ? refusedPath : path));
     }
 
     // After each commit of this connection (in place of SQLite's own checkpoints).
@@ -148,10 +168,12 @@ struct PrefStore::Impl {
         return rc == SQLITE_DONE ? rc : sqlite3_extended_errcode(db.get());
     }
 
+    int SystemErrno() const { return sqlite3_system_errno(db.get()); }
+
     void Write(std::string_view key, std::optional<Value> value) {
         if (!db) return;
         WaitAtMost(kWriteWaitMs);
-        if (waiting.empty()) {
+        if (waiting.empty() && refusedPath.empty()) {
             int rc = Apply(key, value);
             if (rc != SQLITE_DONE && MadeRoom(rc)) rc = Apply(key, value);
             if (rc == SQLITE_DONE) return;
@@ -181,7 +203,7 @@ struct PrefStore::Impl {
     // nothing gives the room back; true when it did, so the write is worth
     // one more try.
     bool MadeRoom(int code) {
-        if ((code & 0xff) != SQLITE_FULL || path.empty()) return false;
+        if (!IsFullDisk(code, SystemErrno()) || path.empty()) return false;
         int frames = 0, copied = 0;
         int rc = sqlite3_wal_checkpoint_v2(db.get(), "main", SQLITE_CHECKPOINT_TRUNCATE, &frames, &copied);
         return rc == SQLITE_OK && frames == copied;
@@ -189,6 +211,7 @@ struct PrefStore::Impl {
 
     void Retry(bool now) {
         if (waiting.empty() || (!now && Clock::now() < retryAt)) return;
+        if (!refusedPath.empty() && !TakeRefusedFile()) return;
         int rc = CommitWaiting();
         if (rc != SQLITE_OK && MadeRoom(rc)) rc = CommitWaiting();
         if (rc != SQLITE_OK) {
@@ -205,7 +228,7 @@ struct PrefStore::Impl {
         retryAt = Clock::now() + (IsLockCode(code) ? kRetryAfterLock : kRetryAfterFailure);
         if (stalled) return;
         stalled = true;
-        std::string why = IsLockCode(code) ? "another program holds it locked" : sqlite3_errstr(code);
+        std::string why = Describe(code, SystemErrno());
         log::Error("prefs: cannot save to " + path + " for now (" + why +
                    "); changes are kept in memory and saved once it takes writes again");
     }
@@ -226,6 +249,10 @@ struct PrefStore::Impl {
         return false;
     }
 
+    // Opens refusedPath (and sets it aside first if it is damaged now); true
+    // when this store now writes to it, its waiting changes still to go.
+    bool TakeRefusedFile();
+
     static bool RowHasType(sqlite3_stmt* s, std::string_view type) {
         auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         return text && type == text;
@@ -245,6 +272,7 @@ struct Attempt {
     std::unique_ptr<PrefStore::Impl> impl;
     Failure failure = Failure::None;
     std::string problem;
+    bool lasting = false;  // a refusal of ours that no retry would change (a link)
 };
 
 enum class Shape { Absent, Ours, Unfillable, Foreign };
@@ -300,6 +328,7 @@ struct FileLook {
     bool exists = false;
     Failure failure = Failure::None;
     std::string problem;
+    bool lasting = false;
 };
 
 // Looks at the file before SQLite does: SQLite would follow a link, block on a
@@ -310,9 +339,10 @@ FileLook LookAt(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return look;
     look.exists = true;
-    if (S_ISLNK(info.st_mode)) return {true, Failure::Unwritable, "it is a link, which is not followed"};
+    if (S_ISLNK(info.st_mode)) return {true, Failure::Unwritable, "it is a link, which is not followed, so the save it leads to was not read", true};
     if (!S_ISREG(info.st_mode)) return {true, Failure::Damaged, "not a regular file"};
-    if (info.st_nlink > 1) return {true, Failure::Unwritable, "it has other hard links, which are not written through"};
+    if (info.st_nlink > 1)
+        return {true, Failure::Unwritable, "it has other hard links, which are not written through", true};
     for (const char* suffix : kCompanionSuffixes) {
         struct stat companion {};
         std::string name = path + suffix;
@@ -347,12 +377,13 @@ Failure Classify(int code, bool existed) {
 
 // Opens path (empty = in memory) and checks that it is a sound store of ours
 // that this process may write.
-Attempt TryOpen(const std::string& path) {
+Attempt TryOpen(const std::string& path, int waitMs) {
     Attempt a;
     FileLook look = path.empty() ? FileLook{} : LookAt(path);
     if (look.failure != Failure::None) {
         a.failure = look.failure;
         a.problem = look.problem;
+        a.lasting = look.lasting;
         return a;
     }
     auto impl = std::make_unique<PrefStore::Impl>();
@@ -372,8 +403,9 @@ Attempt TryOpen(const std::string& path) {
         return std::move(a);
     };
     auto sqliteFailure = [&] {
-        int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
-        return fail(code, db ? sqlite3_errmsg(db) : "out of memory");
+        if (!db) return fail(SQLITE_NOMEM, "out of memory");
+        int code = sqlite3_extended_errcode(db);
+        return fail(code, IsFullDisk(code, sqlite3_system_errno(db)) ? "the disk is full" : sqlite3_errmsg(db));
     };
 
     if (!path.empty())
@@ -384,7 +416,7 @@ Attempt TryOpen(const std::string& path) {
     if (rc != SQLITE_OK) return sqliteFailure();
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_handler(db, &PrefStore::Impl::WaitWhileBusy, impl.get());
-    impl->WaitAtMost(kOpenWaitMs);
+    impl->WaitAtMost(waitMs);
     if (!path.empty()) {
         if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
         std::optional<std::string> check = QueryText(db, "PRAGMA quick_check");
@@ -397,10 +429,7 @@ Attempt TryOpen(const std::string& path) {
     if (shape == Shape::Unfillable)
         return fail(SQLITE_READONLY, "its prefs table has a column this build cannot fill");
     if (!path.empty()) {
-        // A new file takes small pages: each commit writes (and checksums) one
-        // whole page to the WAL, and the store's rows fit in one. A file made
-        // before keeps its own.
-        if (!Exec(db, "PRAGMA page_size=1024")) return sqliteFailure();
+        if (!Exec(db, kSmallPages)) return sqliteFailure();
         std::optional<std::string> mode = QueryText(db, "PRAGMA journal_mode=WAL");
         if (!mode) return sqliteFailure();
         if (*mode != "wal") return fail(SQLITE_CANTOPEN, "cannot switch to WAL (journal mode " + *mode + ")");
@@ -409,7 +438,7 @@ Attempt TryOpen(const std::string& path) {
         // ring passed). Only a power cut may drop the last writes, never tear the file.
         if (!Exec(db, "PRAGMA synchronous=NORMAL")) return sqliteFailure();
     }
-    if (!Exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)"))
+    if (!Exec(db, kCreatePrefsTable))
         return sqliteFailure();
     bool prepared =
         Prepare(db, "SELECT type, value FROM prefs WHERE key = ?1", impl->select) &&
@@ -429,7 +458,7 @@ Attempt TryOpen(const std::string& path) {
 }
 
 std::unique_ptr<PrefStore::Impl> MemoryImpl() {
-    Attempt a = TryOpen("");
+    Attempt a = TryOpen("", 0);
     if (a.impl) return std::move(a.impl);
     log::Error("prefs: cannot make an in-memory store: " + a.problem);
     return std::make_unique<PrefStore::Impl>();  // no database: reads give defaults
@@ -437,7 +466,74 @@ std::unique_ptr<PrefStore::Impl> MemoryImpl() {
 
 std::string Values(std::size_t n) { return std::to_string(n) + (n == 1 ? " saved value" : " saved values"); }
 
+// The file's store, or why there is none and what the file still holds.
+struct Opened {
+    std::unique_ptr<PrefStore::Impl> impl;
+    std::string why;
+    bool retry = false;          // the refusal may pass
+    std::vector<SavedRow> rows;  // read only when asked for
+};
+
+// Opens path as a store, or sets a damaged file aside for a fresh store with
+// every row that still reads (one error line says so). A file refused for
+// another reason is left exactly as it is; its rows are read when readRows.
+Opened OpenOrRescue(const std::string& path, int waitMs, bool readRows) {
+    Opened out;
+    Attempt first = TryOpen(path, waitMs);
+    if (first.impl) {
+        out.impl = std::move(first.impl);
+        return out;
+    }
+    out.retry = !first.lasting;
+    if (first.failure == Failure::CannotCreate) {
+        out.why = "cannot create " + path + " (" + first.problem + ")";
+        return out;
+    }
+    if (first.failure == Failure::Unwritable) {
+        if (readRows) out.rows = ReadSavedRows(path);
+        out.why = path + " cannot be written (" + first.problem + "); the file is left as it is";
+        return out;
+    }
+    out.rows = ReadSavedRows(path);
+    std::string why;
+    std::optional<Rescued> rescued = Rescue(path, out.rows, why);
+    if (!rescued) {
+        out.why = path + " is damaged (" + first.problem + ") and cannot be set aside (" + why + ")";
+        return out;
+    }
+    Attempt fresh = TryOpen(path, waitMs);
+    if (!fresh.impl) {
+        out.why = path + " was damaged (" + first.problem + "), set aside as " + rescued->aside +
+                  ", and the fresh file made in its place cannot be opened (" + fresh.problem + ")";
+        return out;
+    }
+    log::Error("prefs: " + path + " was damaged (" + first.problem + "); set aside as " + rescued->aside + ", " +
+               Values(rescued->carried) + " kept");
+    out.impl = std::move(fresh.impl);
+    return out;
+}
+
 }  // namespace
+
+bool PrefStore::Impl::TakeRefusedFile() {
+    Opened opened = OpenOrRescue(refusedPath, waitBudgetMs, false);
+    if (!opened.impl) {
+        retryAt = Clock::now() + kRetryAfterFailure;
+        return false;
+    }
+    Impl& file = *opened.impl;
+    // This store goes on with the file's connection; its callbacks come here.
+    sqlite3_busy_handler(file.db.get(), &WaitWhileBusy, this);
+    sqlite3_wal_hook(file.db.get(), &Committed, this);
+    select = std::move(file.select);  // the statements of the memory store go before it does
+    upsert = std::move(file.upsert);
+    erase = std::move(file.erase);
+    checkpointer = std::move(file.checkpointer);
+    db = std::move(file.db);
+    path = std::move(file.path);
+    refusedPath.clear();
+    return true;
+}
 
 PrefStore::PrefStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PrefStore::~PrefStore() = default;
@@ -451,10 +547,10 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dataDir) {
     fs::create_directories(dataDir, ec);
     const std::string path = (fs::path(dataDir) / kPrefsFileName).string();
     auto make = [](std::unique_ptr<Impl> impl) { return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl))); };
-    // The game plays on with what the file held; nothing touches the file again.
+    // The game plays on with what the file held.
     auto inMemory = [&](const std::vector<SavedRow>& rows, const std::string& why) {
         std::unique_ptr<Impl> impl = MemoryImpl();
-        std::size_t carried = CarryRows(impl->db.get(), rows);
+        std::size_t carried = CarryRows(impl->db.get(), rows).value_or(0);
         log::Error("prefs: progress cannot be saved: " + why + "; playing on with " + Values(carried) +
                    " and changes kept in memory only");
         return make(std::move(impl));
@@ -465,29 +561,22 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dataDir) {
         return inMemory(ReadSavedRows(path), "another copy of the game is playing from " + dataDir +
                                                  ", and " + path + " is left to it");
 
-    Attempt first = TryOpen(path);
-    if (first.impl) {
-        first.impl->folderLock = std::move(folderLock);
-        return make(std::move(first.impl));
+    if (std::optional<std::string> aside = FinishInterruptedRescue(path))
+        log::Error("prefs: a start before this one stopped while it set a damaged " + path +
+                   " aside; it is set aside as " + *aside + " and the fresh file made then is in its place");
+    Opened opened = OpenOrRescue(path, kOpenWaitMs, true);
+    if (opened.impl) {
+        opened.impl->folderLock = std::move(folderLock);
+        return make(std::move(opened.impl));
     }
-    if (first.failure == Failure::CannotCreate) return inMemory({}, "cannot create " + path + " (" + first.problem + ")");
-    std::vector<SavedRow> rows = ReadSavedRows(path);
-    if (first.failure == Failure::Unwritable)
-        return inMemory(rows, path + " cannot be written (" + first.problem + "); the file is left as it is");
-
-    std::string why;
-    std::optional<std::string> aside = SetAside(path, why);
-    if (!aside)
-        return inMemory(rows, path + " is damaged (" + first.problem + ") and cannot be set aside (" + why + ")");
-    Attempt fresh = TryOpen(path);
-    if (!fresh.impl)
-        return inMemory(rows, path + " was damaged (" + first.problem + "), set aside as " + *aside +
-                                  ", and no fresh file can be made (" + fresh.problem + ")");
-    std::size_t carried = CarryRows(fresh.impl->db.get(), rows);
-    fresh.impl->folderLock = std::move(folderLock);
-    log::Error("prefs: " + path + " was damaged (" + first.problem + "); set aside as " + *aside + ", " +
-               Values(carried) + " kept");
-    return make(std::move(fresh.impl));
+    if (!opened.retry) return inMemory(opened.rows, opened.why);
+    std::unique_ptr<Impl> impl = MemoryImpl();
+    std::size_t carried = CarryRows(impl->db.get(), opened.rows).value_or(0);
+    log::Error("prefs: progress cannot be saved for now: " + opened.why + "; playing on with " + Values(carried) +
+               ", changes kept in memory and saved once it takes writes again");
+    impl->refusedPath = path;
+    impl->folderLock = std::move(folderLock);
+    return make(std::move(impl));
 }
 
 bool PrefStore::InMemory() const { return impl_->path.empty(); }

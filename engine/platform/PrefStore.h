@@ -43,15 +43,20 @@ public:
     // Opens (or creates) dataDir/prefs.db. Never fails, and never gives up a save
     // that still reads:
     //  - a damaged file (not a database, corrupt, failing its integrity check,
-    //    a foreign "prefs" table, not a regular file) has every row that still
-    //    reads carried into a fresh store, then is renamed aside to
+    //    a foreign "prefs" table, not a regular file) is replaced by a fresh
+    //    store holding every row that still reads, and kept aside as
     //    "prefs.db.damaged-<time>" with its -wal/-shm files; one error line says
-    //    how many values were kept;
+    //    how many values were kept. A kill at any moment of it leaves the next
+    //    start either the damaged file or the whole fresh one;
     //  - a file that cannot be written (read-only, a full disk, a companion file
     //    that cannot be made, a lock that outlasts the start, a link) is read as
     //    far as it reads and left exactly as it is: the store lives in memory,
-    //    seeded with those values, and one error line says progress is not saved;
-    //  - when no file can be made at all, the store lives in memory too.
+    //    seeded with those values, and one error line says progress is not saved.
+    //    Unless the refusal is one that cannot pass (a link), changes wait and
+    //    are retried as a write refused later would be: the first retry the file
+    //    takes saves them there, and the store goes on with the file;
+    //  - when no file can be made at all, the store lives in memory too, and
+    //    retries in the same way.
     static std::unique_ptr<PrefStore> Open(const std::string& dataDir);
 
     // A store that lives in memory only: nothing outlives the process.

@@ -41,8 +41,9 @@ void MakeSave(const std::string& dir) {
     store->SetString("playeritem", kItems);
 }
 
-// The checks a refused file must pass: its values read, changes live in memory,
-// one line says so, and nothing in the folder changes.
+// The checks a file refused for as long as the check lasts must pass: its
+// values read, changes live in memory, one line says so at start and one at
+// the close that they could not be saved, and nothing in the folder changes.
 std::string CheckKeptAsItIs(const std::string& dir) {
     // The one file a store may add: its empty lock, when the folder takes one.
     auto picture = [&] {
@@ -60,8 +61,9 @@ std::string CheckKeptAsItIs(const std::string& dir) {
         store->SetInt("tLevel", 8);
         if (store->GetInt("tLevel", 1) != 8) return "a change is not kept in memory";
     }
-    if (log.Errors().size() != 1) return std::to_string(log.Errors().size()) + " error lines";
+    if (log.Errors().size() != 2) return std::to_string(log.Errors().size()) + " error lines";
     if (log.Errors()[0].find("progress cannot be saved") == std::string::npos) return log.Errors()[0];
+    if (log.Errors()[1] != "prefs: 1 changes could not be saved to " + dir + "/prefs.db") return log.Errors()[1];
     if (auto after = picture(); after != before) {
         std::string names;
         for (const auto& [name, bytes] : after) names += " " + name + "(" + std::to_string(bytes.size()) + ")";
@@ -89,15 +91,30 @@ TEST_P(PrefOpenRefusalTest, OnlyDamageSetsTheFileAside) {
     MakeSave(dir.Path());
     const std::string bytes = ReadFile(dir / "prefs.db");
     FailNextPrefsOpenForTests(GetParam().code);
+    LogCapture log;
     if (!GetParam().damage) {
-        EXPECT_EQ(CheckKeptAsItIs(dir.Path()), "");
+        auto store = PrefStore::Open(dir.Path());
+        EXPECT_TRUE(store->InMemory());
+        EXPECT_EQ(store->GetInt("tLevel", 1), 7);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("progress cannot be saved for now"), std::string::npos) << log.Errors()[0];
+        EXPECT_EQ(ReadFile(dir / "prefs.db"), bytes);
+        // The refusal has passed: the first change opens the file and is saved there.
+        store->SetInt("tLevel", 8);
+        EXPECT_FALSE(store->InMemory());
+        EXPECT_FALSE(store->HasWaitingWrites());
+        EXPECT_EQ(log.Count("prefs: " + dir / "prefs.db" + " takes writes again; 1 waiting changes saved"), 1);
+        store->SetInt("tStartCount", 3);  // and the next goes straight to it
+        store.reset();
         EXPECT_TRUE(SetAsideFiles(dir.Path()).empty());
-        auto later = PrefStore::Open(dir.Path());  // the next start saves again
+        auto later = PrefStore::Open(dir.Path());
         EXPECT_FALSE(later->InMemory());
-        EXPECT_EQ(later->GetInt("tLevel", 1), 7);
+        EXPECT_EQ(later->GetInt("tLevel", 1), 8);
+        EXPECT_EQ(later->GetInt("tStartCount", 0), 3);
+        EXPECT_EQ(later->GetString("playeritem", "0"), kItems);
+        EXPECT_EQ(log.Errors().size(), 1u);
         return;
     }
-    LogCapture log;
     auto store = PrefStore::Open(dir.Path());
     EXPECT_FALSE(store->InMemory());
     EXPECT_EQ(store->GetInt("tLevel", 1), 7);
@@ -245,6 +262,35 @@ TEST_F(PrefRefusalTest, FileLockedForReadingIsReadAndKept) {
     EXPECT_EQ(store->GetInt("tLevel", 1), 7);
 }
 
+// The lock outlasts the start, then goes while the game plays: the changes made
+// meanwhile are saved, as they are when a lock comes mid-run.
+TEST_F(PrefRefusalTest, FileLockedAtStartTakesTheChangesOnceTheLockGoes) {
+    RawExec(dir / "prefs.db",
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+            "INSERT INTO prefs VALUES('tLevel', 'int', 7);");
+    auto lock = std::make_unique<HeldLock>(dir / "prefs.db", "BEGIN EXCLUSIVE");
+    ASSERT_TRUE(lock->ok());
+    LogCapture log;
+    auto store = PrefStore::Open(dir.Path());
+    ASSERT_TRUE(store->InMemory());
+    store->SetInt("tLevel", 8);
+    store->SaveWaiting();
+    EXPECT_TRUE(store->HasWaitingWrites());
+    lock.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // past the retry pause
+    store->SaveWaiting();
+    EXPECT_FALSE(store->InMemory());
+    EXPECT_FALSE(store->HasWaitingWrites());
+    EXPECT_EQ(log.Count("prefs: " + dir / "prefs.db" + " takes writes again; 1 waiting changes saved"), 1);
+    store->SetInt("tStartCount", 4);
+    store.reset();
+    auto reopened = PrefStore::Open(dir.Path());
+    EXPECT_FALSE(reopened->InMemory());
+    EXPECT_EQ(reopened->GetInt("tLevel", 1), 8);
+    EXPECT_EQ(reopened->GetInt("tStartCount", 0), 4);
+    EXPECT_EQ(log.Errors().size(), 1u) << log.Errors().back();
+}
+
 // A second copy of the game on the same save would write its stale values
 // over the first one's progress: it plays from memory instead.
 TEST_F(PrefRefusalTest, ASecondProcessOnTheSameSaveKeepsItsChangesInMemory) {
@@ -373,7 +419,22 @@ TEST_F(PrefRefusalTest, FullDiskKeepsTheSaveAndSavesAgainWhenSpaceReturns) {
         // Full at start: the store cannot make its log files.
         FillUp(small);
         if (std::string kept = CheckKeptAsItIs(small); !kept.empty()) return "at start: " + kept;
-        Drain(small);
+        {
+            LogCapture log;
+            auto refused = PrefStore::Open(small);
+            if (log.Errors().size() != 1 || log.Errors()[0].find("(the disk is full)") == std::string::npos)
+                return "a full disk at start is not told as one: " + (log.Errors().empty() ? "" : log.Errors()[0]);
+            refused->SetInt("tLevel", 8);
+            Drain(small);
+            // Freed while playing: the store refused at start saves as one refused later does.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // past the retry pause
+            refused->SaveWaiting();
+            if (refused->InMemory() || refused->HasWaitingWrites()) return "the store refused at start stays in memory";
+            if (log.Count("prefs: " + small + "/prefs.db takes writes again; 1 waiting changes saved") != 1)
+                return "no line says the file takes writes again";
+        }
+        if (PrefStore::Open(small)->GetInt("tLevel", 1) != 8) return "the change made while the disk was full is lost";
+        PrefStore::Open(small)->SetInt("tLevel", 7);
 
         // Full while playing: writes wait and are saved once space returns.
         auto store = PrefStore::Open(small);

@@ -1,12 +1,16 @@
 #include "engine/platform/internal/PrefsRescue.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -117,6 +121,130 @@ std::string LocalTimeStamp() {
     return buf;
 }
 
+
+// ---- setting a damaged file aside ----
+
+// A fresh store is built under the first name and renamed to the second once
+// it is whole and synced.
+constexpr const char* kBuildingSuffix = ".rescue";
+constexpr const char* kWholeSuffix = ".rescued";
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool Sync(const std::string& path, int flags) {
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// A rename is only kept through a power cut once its folder is synced.
+void SyncFolderOf(const std::string& path) {
+    fs::path folder = fs::path(path).parent_path();
+    Sync(folder.empty() ? "." : folder.string(), O_RDONLY | O_DIRECTORY);
+}
+
+void RemoveHalfBuilt(const std::string& path) {
+    std::error_code ec;
+    const std::string building = path + kBuildingSuffix;
+    fs::remove(building, ec);
+    for (const char* suffix : kCompanionSuffixes) fs::remove(building + suffix, ec);
+}
+
+// Makes a store holding rows at file, in rollback mode so that nothing but the
+// file is left once it is closed (the store switches it to WAL when it opens
+// it); how many rows went in, or nullopt (with why) when it was not made whole.
+std::optional<std::size_t> BuildStore(const std::string& file, const std::vector<SavedRow>& rows, std::string& why) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
+    Db db(raw);
+    auto failed = [&]() -> std::optional<std::size_t> {
+        why = raw ? sqlite3_errmsg(raw) : "out of memory";
+        return std::nullopt;
+    };
+    if (rc != SQLITE_OK) return failed();
+    if (!Exec(raw, kSmallPages) || !Exec(raw, "PRAGMA journal_mode=DELETE") || !Exec(raw, "PRAGMA synchronous=FULL") ||
+        !Exec(raw, kCreatePrefsTable))
+        return failed();
+    std::optional<std::size_t> carried = CarryRows(raw, rows);
+    if (!carried) return failed();
+    db.reset();
+    if (!Sync(file, O_RDWR)) {
+        why = std::string("cannot sync ") + file + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    return carried;
+}
+
+// Where the damaged file goes: the name a swap that was stopped halfway has
+// already given it (a second hard link to it), else a new "<path>.damaged-<time>[-n]".
+struct AsideName {
+    std::string name;
+    bool linked = false;
+};
+
+AsideName ChooseAsideName(const std::string& path) {
+    struct stat damaged {};
+    if (::lstat(path.c_str(), &damaged) == 0 && S_ISREG(damaged.st_mode) && damaged.st_nlink > 1) {
+        const std::string prefix = fs::path(path).filename().string() + ".damaged-";
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path(), ec)) {
+            struct stat other {};
+            std::string name = entry.path().string();
+            if (entry.path().filename().string().starts_with(prefix) && ::lstat(name.c_str(), &other) == 0 &&
+                other.st_dev == damaged.st_dev && other.st_ino == damaged.st_ino)
+                return {name, true};
+        }
+    }
+    const std::string base = path + ".damaged-" + LocalTimeStamp();
+    std::string aside = base;
+    auto taken = [](const std::string& name) {
+        if (Exists(name)) return true;
+        for (const char* suffix : kCompanionSuffixes)
+            if (Exists(name + suffix)) return true;
+        return false;
+    };
+    for (int n = 1; taken(aside); ++n) aside = base + "-" + std::to_string(n);
+    return {aside, false};
+}
+
+// Puts the whole fresh store in the damaged file's place, the damaged file
+// and its companions aside. The damaged file gets its second name first, by
+// a hard link, so the fresh one replaces it in one rename; where no link can
+// be made (a folder, a file system without them) it is renamed, and a kill
+// before the fresh one follows leaves no save, which the next start finishes
+// from the whole fresh store.
+std::optional<std::string> SwapIn(const std::string& path, std::string& why) {
+    const std::string whole = path + kWholeSuffix;
+    AsideName aside = ChooseAsideName(path);
+    bool kept = aside.linked || !Exists(path) || ::link(path.c_str(), aside.name.c_str()) == 0;
+    // A stale WAL must never meet the fresh file: SQLite would replay it into it.
+    for (const char* suffix : kCompanionSuffixes) {
+        std::string companion = path + suffix;
+        if (!Exists(companion) || ::rename(companion.c_str(), (aside.name + suffix).c_str()) == 0) continue;
+        std::error_code ec;
+        if (fs::remove(companion, ec); ec) {
+            why = "cannot move " + companion + " aside: " + ec.message();
+            return std::nullopt;
+        }
+    }
+    if (!kept && ::rename(path.c_str(), aside.name.c_str()) != 0) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    if (::rename(whole.c_str(), path.c_str()) != 0) {
+        why = std::string("cannot rename ") + whole + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    SyncFolderOf(path);
+    return aside.name;
+}
+
 }  // namespace
 
 // Through a private copy, then read-only in place, then as an unchanging file
@@ -130,14 +258,15 @@ std::vector<SavedRow> ReadSavedRows(const std::string& path) {
     return {};
 }
 
-std::size_t CarryRows(sqlite3* db, const std::vector<SavedRow>& rows) {
-    if (!db || rows.empty()) return 0;
+std::optional<std::size_t> CarryRows(sqlite3* db, const std::vector<SavedRow>& rows) {
+    if (!db) return std::nullopt;
+    if (rows.empty()) return 0;
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &raw,
                            nullptr) != SQLITE_OK)
-        return 0;
+        return std::nullopt;
     Stmt insert(raw);
-    Exec(db, "BEGIN");
+    if (!Exec(db, "BEGIN")) return std::nullopt;
     std::size_t carried = 0;
     for (const SavedRow& row : rows) {
         StmtUse use(insert.get());
@@ -148,28 +277,34 @@ std::size_t CarryRows(sqlite3* db, const std::vector<SavedRow>& rows) {
     }
     if (!Exec(db, "COMMIT")) {
         Exec(db, "ROLLBACK");
-        return 0;
+        return std::nullopt;
     }
     return carried;
 }
 
-std::optional<std::string> SetAside(const std::string& path, std::string& why) {
-    std::error_code ec;
-    std::string base = path + ".damaged-" + LocalTimeStamp();
-    std::string aside = base;
-    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = base + "-" + std::to_string(n);
-    fs::rename(path, aside, ec);
-    if (ec) {
-        why = ec.message();
+std::optional<Rescued> Rescue(const std::string& path, const std::vector<SavedRow>& rows, std::string& why) {
+    const std::string building = path + kBuildingSuffix, whole = path + kWholeSuffix;
+    RemoveHalfBuilt(path);
+    std::optional<std::size_t> carried = BuildStore(building, rows, why);
+    if (carried && ::rename(building.c_str(), whole.c_str()) != 0) {
+        why = std::string("cannot rename ") + building + ": " + std::strerror(errno);
+        carried.reset();
+    }
+    if (!carried) {
+        RemoveHalfBuilt(path);
         return std::nullopt;
     }
-    for (const char* suffix : kCompanionSuffixes) {
-        std::string companion = path + suffix;
-        if (!fs::exists(fs::symlink_status(companion, ec))) continue;
-        fs::rename(companion, aside + suffix, ec);
-        if (ec) fs::remove(companion, ec);  // a stale companion must not meet the fresh file
-    }
-    return aside;
+    SyncFolderOf(path);
+    std::optional<std::string> aside = SwapIn(path, why);
+    if (!aside) return std::nullopt;
+    return Rescued{*aside, *carried};
+}
+
+std::optional<std::string> FinishInterruptedRescue(const std::string& path) {
+    RemoveHalfBuilt(path);
+    if (!Exists(path + kWholeSuffix)) return std::nullopt;
+    std::string why;
+    return SwapIn(path, why);
 }
 
 }  // namespace kel::platform_internal

@@ -1,8 +1,7 @@
 #pragma once
 // Getting a save's rows out of a file the store cannot use as it is (damaged,
 // read-only, locked, in a folder that cannot be written), and setting a damaged
-// file aside. None of these writes to the file they read, or beside it, except
-// SetAside, which only renames.
+// file aside. Reading never writes to the file read, or beside it.
 #include "engine/platform/internal/PrefsSql.h"
 
 #include <cstddef>
@@ -22,11 +21,27 @@ struct SavedRow {
 // damaged page included); empty when it gives none.
 std::vector<SavedRow> ReadSavedRows(const std::string& path);
 
-// Puts rows into an open store's prefs table in one transaction; how many went in.
-std::size_t CarryRows(sqlite3* db, const std::vector<SavedRow>& rows);
+// Puts rows into an open store's prefs table in one transaction; how many went
+// in, nullopt when the transaction did not commit.
+std::optional<std::size_t> CarryRows(sqlite3* db, const std::vector<SavedRow>& rows);
 
-// Renames path and its companion files to "<path>.damaged-<time>[-n]".
-// Returns the new name of the main file, or nullopt (with why) if it stayed.
-std::optional<std::string> SetAside(const std::string& path, std::string& why);
+// Replaces the damaged file at path by a fresh store holding rows, keeping the
+// damaged one (and its companion files) aside as "<path>.damaged-<time>[-n]".
+// A kill at any moment leaves either the damaged file or the whole fresh one
+// for the next start: the fresh store is built and synced under a name of its
+// own ("<path>.rescue"), renamed "<path>.rescued" once whole, and only then
+// swapped in. Returns the name set aside and how many rows went in, or nullopt
+// (with why) when the damaged file stays where it is.
+struct Rescued {
+    std::string aside;
+    std::size_t carried = 0;
+};
+std::optional<Rescued> Rescue(const std::string& path, const std::vector<SavedRow>& rows, std::string& why);
+
+// For a start, before it opens path: drops a fresh store a kill left half
+// built (the damaged file is still in place then), and finishes the swap of
+// one left whole. Returns the name the damaged file was set aside as when it
+// finished one.
+std::optional<std::string> FinishInterruptedRescue(const std::string& path);
 
 }  // namespace kel::platform_internal

@@ -14,6 +14,14 @@ inline constexpr const char* kPrefsFileName = "prefs.db";
 // Files SQLite keeps next to the database; they travel with it when set aside.
 inline constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
+// The store's one table: the sqlite3 command line tool can read it.
+inline constexpr const char* kCreatePrefsTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)";
+
+// A new file takes small pages: each commit writes (and checksums) one whole
+// page to the WAL, and the store's rows fit in one. A file made before keeps its own.
+inline constexpr const char* kSmallPages = "PRAGMA page_size=1024";
+
 // How long opening may wait for another program's lock: it happens before the
 // first frame, so it may wait longer than a read or a write.
 inline constexpr int kOpenWaitMs = 1000;
