@@ -53,6 +53,25 @@ TEST_F(DataFolderTest, DefaultIsSdlsPrefPath) {
     EXPECT_TRUE(fs::is_directory(dir / "Kelvorin/kelvorin"));
 }
 
+// An XDG_DATA_HOME that is not an absolute path is passed over for HOME's
+// place: a relative one would move the save with the folder the game was
+// started from, an empty one to the top of the file system.
+TEST_F(DataFolderTest, AnXdgDataHomeThatIsNotAbsoluteIsPassedOver) {
+    testing::ScopedEnv home("HOME", (dir / "home").c_str());
+    fs::create_directories(dir / "home");
+    fs::create_directories(dir / "started-here");
+    const fs::path startedFrom = fs::current_path();
+    fs::current_path(dir / "started-here");  // where a relative one would land
+    for (const char* value : {"", "relative/data", "./data", "data/"}) {
+        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + value);
+        testing::ScopedEnv dataHome("XDG_DATA_HOME", value);
+        DataFolder::Reset();
+        EXPECT_EQ(DataFolder::Path(), dir / "home/.local/share/Kelvorin/kelvorin");
+        EXPECT_TRUE(Names(dir / "started-here").empty());
+    }
+    fs::current_path(startedFrom);
+}
+
 TEST_F(DataFolderTest, NamesThatWouldLeaveTheFolderAreRefused) {
     DataFolder::Set(dir.Path());
     const std::string refused[] = {"", ".", "..", "../x", "a/../b", "/etc/passwd", "a//b", "a/", "./a", "a\\b",

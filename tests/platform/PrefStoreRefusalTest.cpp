@@ -178,10 +178,37 @@ TEST_F(PrefRefusalTest, LinkIsNotFollowed) {
         store->SetInt("tLevel", 9);
     }
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_NE(log.Errors()[0].find("link"), std::string::npos) << log.Errors()[0];
+    EXPECT_NE(log.Errors()[0].find("it is a link, which is not followed, so the save it leads to was not read"),
+              std::string::npos)
+        << log.Errors()[0];
     EXPECT_TRUE(fs::is_symlink(dir / "prefs.db"));
     EXPECT_TRUE(SetAsideFiles(dir.Path()).empty());
     EXPECT_EQ(ReadFile(elsewhere / "prefs.db"), outside);
+}
+
+// A file with other names would be changed under them too: it is read, and
+// left as it is, however many other names it has.
+TEST_F(PrefRefusalTest, HardLinkedFileIsReadButNotWrittenThrough) {
+    for (int others : {1, 2}) {
+        SCOPED_TRACE(std::to_string(others) + " other names");
+        TempDir save, elsewhere;
+        MakeSave(save.Path());
+        for (int i = 0; i < others; ++i) fs::create_hard_link(save / "prefs.db", elsewhere / std::to_string(i));
+        const std::string bytes = ReadFile(save / "prefs.db");
+        LogCapture log;
+        {
+            auto store = PrefStore::Open(save.Path());
+            EXPECT_TRUE(store->InMemory());
+            EXPECT_EQ(store->GetInt("tLevel", 1), 7);
+            store->SetInt("tLevel", 9);
+            store->SaveWaiting();
+        }
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("other hard links"), std::string::npos) << log.Errors()[0];
+        EXPECT_EQ(ReadFile(save / "prefs.db"), bytes);
+        EXPECT_EQ(ReadFile(elsewhere / "0"), bytes);
+        EXPECT_TRUE(SetAsideFiles(save.Path()).empty());
+    }
 }
 
 // Another program's connection holding the write lock until it goes.
@@ -468,8 +495,19 @@ TEST_F(PrefRefusalTest, ALogThatFillsTheDiskIsCopiedBackToMakeRoom) {
         {
             auto store = PrefStore::Open(small);
             if (store->InMemory()) return "the store stays in memory on an empty disk";
-            for (int best = 1; best <= 300; ++best) store->SetInt("tScoreBest", best);
+            std::string wal = small + "/prefs.db-wal";
+            bool shrank = false;
+            std::uintmax_t last = 0;
+            for (int best = 1; best <= 300; ++best) {
+                store->SetInt("tScoreBest", best);
+                std::error_code ec;
+                std::uintmax_t size = fs::file_size(wal, ec);
+                shrank = shrank || (!ec && size < last);
+                last = ec ? 0 : size;
+            }
             if (store->HasWaitingWrites()) return "the store's own log filled the disk";
+            // Copied back but kept at its length, it would still hold the disk's room.
+            if (!shrank) return "the log never gave its room back";
         }
         if (PrefStore::Open(small)->GetInt("tScoreBest", 0) != 300) return "the last best was lost";
         return "";

@@ -312,6 +312,15 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"IsADirectory", [](auto&, auto& db) { fs::create_directory(db); }},
         DamageCase{"ForeignPrefsTable",
                    [](auto&, auto& db) { RawExec(db, "CREATE TABLE prefs(k TEXT, v INTEGER)"); }},
+        // Our key is only part of its key: our writes could not name a row.
+        DamageCase{"PrimaryKeyTakesAnotherColumn",
+                   [](auto&, auto& db) {
+                       RawExec(db,
+                               "CREATE TABLE prefs(key TEXT, type TEXT NOT NULL, value, slot INTEGER, "
+                               "PRIMARY KEY(key, slot));"
+                               "INSERT INTO prefs VALUES('key1', 'text', '" + std::string(200, 'v') + "', 0)");
+                   },
+                   true},
         DamageCase{"PrefsWithoutPrimaryKey",
                    [](auto&, auto& db) { RawExec(db, "CREATE TABLE prefs(key TEXT, type TEXT NOT NULL, value)"); }},
         DamageCase{"PrefsIsAView",

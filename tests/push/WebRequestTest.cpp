@@ -290,6 +290,9 @@ TEST(WebRequest, FileAddressesReadOnlyInsideTheDataFolder) {
     fs::create_symlink(w.scratch.Path(), w.data / "up");
     WriteFile(w.data / "big.txt", std::string(kel::WebRequest::kMaxTextBytes + 1, 'b'));
     std::string d = w.data.string();
+    // A sibling whose name starts with the data folder's is not inside it.
+    fs::create_directories(d + "-old");
+    WriteFile(fs::path(d + "-old") / "secret.txt", "secret");
 
     struct Case {
         std::string url;
@@ -306,6 +309,7 @@ TEST(WebRequest, FileAddressesReadOnlyInsideTheDataFolder) {
         {"file://" + d + "/link.txt", ""},
         {"file://" + d + "/up/outside.txt", ""},
         {"file://" + outside.string(), ""},
+        {"file://" + d + "-old/secret.txt", ""},
         {"file:///etc/hostname", ""},
         {"file://" + d, ""},
         {"file://" + d + "/sub", ""},
