@@ -195,6 +195,37 @@ void BM_DragFrameAllocations(benchmark::State& state) { Count(state, Scene::Drag
 void BM_DrawnFallFrameAllocations(benchmark::State& state) { Count(state, Scene::Fall, Drawn::List); }
 void BM_WindowedFallFrameAllocations(benchmark::State& state) { Count(state, Scene::Fall, Drawn::Window); }
 
+// A level load: the scene reloaded at the end of a frame (the game's restart),
+// then its first frame, in which the game manager builds the tower. Its
+// allocations are its own figure: a load may allocate, a steady frame not.
+void BM_LevelLoadAllocations(benchmark::State& state) {
+    BenchGame game;
+    QuietLog log(game.log);
+    long long first = 0;  // the first reload after boot fills caches too
+    for (int i = 0; i < 3; ++i) {
+        long long before = allocations.load();
+        TiaoTiaoGameManager::Instance->ReStartGame();
+        game.Frame();
+        game.Frame();
+        if (i == 0) first = allocations.load() - before;
+    }
+    long long loads = 0, count = 0, bytes = 0, blocks = 0;
+    for (auto _ : state) {
+        long long before = allocations.load(), beforeBytes = allocatedBytes.load(), beforeBlocks = mallocs.load();
+        TiaoTiaoGameManager::Instance->ReStartGame();
+        game.Frame();
+        game.Frame();
+        count += allocations.load() - before;
+        bytes += allocatedBytes.load() - beforeBytes;
+        blocks += mallocs.load() - beforeBlocks;
+        ++loads;
+    }
+    state.counters["allocs_first_load"] = static_cast<double>(first);
+    state.counters["allocs_per_load"] = static_cast<double>(count) / static_cast<double>(loads);
+    state.counters["bytes_per_load"] = static_cast<double>(bytes) / static_cast<double>(loads);
+    state.counters["mallocs_per_load"] = static_cast<double>(blocks) / static_cast<double>(loads);
+}
+
 }  // namespace
 
 // A fixed number of frames, so every run counts the same stretch of play.
@@ -204,3 +235,4 @@ BENCHMARK(BM_TurnFrameAllocations)->Iterations(2000);
 BENCHMARK(BM_DragFrameAllocations)->Iterations(2000);
 BENCHMARK(BM_DrawnFallFrameAllocations)->Iterations(2000);
 BENCHMARK(BM_WindowedFallFrameAllocations)->Iterations(2000);
+BENCHMARK(BM_LevelLoadAllocations)->Iterations(50);

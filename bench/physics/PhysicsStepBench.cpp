@@ -1,5 +1,7 @@
 // One ball bouncing on a 16-ring tower of 14 hull pieces a ring, stepped at
-// 60 Hz: first in a bare Bullet world (the floor), then through PhysicsWorld.
+// 60 Hz: through PhysicsWorld, and in a bare Bullet world copied from the
+// engine's own once it placed everything (the floor: the same shapes, poses,
+// flags and settings, so what the ratio shows is what the engine adds).
 // Each ring is one object, a compound of its pieces, as the game's rings are
 // static bodies. The Turning variants turn every ring by a degree each step,
 // as a drag does.
@@ -9,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BulletClone.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/ConvexHullCollider.h"
@@ -38,99 +41,6 @@ const std::vector<glm::vec3>& SectorPoints() {
 float RingHeight(int ring) { return -kRingSpacing * static_cast<float>(ring); }
 float RingStartTurn(int ring) { return 37.0f * static_cast<float>(ring); }
 glm::vec3 BallStart() { return {1.25f * 0.7071f, 1.0f, 1.25f * 0.7071f}; }  // over piece 1 of the top ring
-
-btVector3 Bt(glm::vec3 v) { return {v.x, v.y, v.z}; }
-btQuaternion Bt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
-
-// ---------------------------------------------------------------- bare Bullet
-
-class BareTower {
-public:
-    BareTower() {
-        world_.setGravity(btVector3(0, -20, 0));
-        world_.setForceUpdateAllAabbs(false);
-        for (glm::vec3 p : SectorPoints()) hull_.addPoint(Bt(p), false);
-        hull_.recalcLocalAabb();
-        hull_.setMargin(kel::ConvexHullCollider::kHullMargin);
-        for (int r = 0; r < kRings; ++r) {
-            Ring ring{std::make_unique<btCompoundShape>(), std::make_unique<btCollisionObject>(), RingStartTurn(r), r};
-            for (int k : kPieces) {
-                glm::quat laid = kel::QuatFromEuler({90, 0, 30.0f * static_cast<float>(k)});
-                ring.shape->addChildShape(btTransform(Bt(laid)), &hull_);
-            }
-            ring.object->setCollisionShape(ring.shape.get());
-            ring.object->setCollisionFlags(ring.object->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-            ring.object->setWorldTransform(RingPose(ring));
-            ring.object->forceActivationState(ISLAND_SLEEPING);
-            world_.addCollisionObject(ring.object.get(), btBroadphaseProxy::StaticFilter,
-                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-            rings_.push_back(std::move(ring));
-        }
-        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &ballShape_);
-        ballShape_.calculateLocalInertia(1, info.m_localInertia);
-        ball_ = std::make_unique<btRigidBody>(info);
-        ball_->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(BallStart())));
-        ball_->setLinearFactor(btVector3(0, 1, 0));
-        ball_->setRestitution(0);
-        ball_->forceActivationState(DISABLE_DEACTIVATION);
-        ball_->setCcdMotionThreshold(0.5f * kBallRadius);
-        ball_->setCcdSweptSphereRadius(0.9f * kBallRadius);
-        world_.addRigidBody(ball_.get());
-    }
-    ~BareTower() {
-        world_.removeRigidBody(ball_.get());
-        for (Ring& r : rings_) world_.removeCollisionObject(r.object.get());
-    }
-
-    void Turn(float degrees) {
-        for (Ring& r : rings_) {
-            r.turn += degrees;
-            r.object->setWorldTransform(RingPose(r));
-            world_.updateSingleAabb(r.object.get());
-        }
-    }
-
-    void Step() {
-        world_.stepSimulation(kDt, 0, kDt);
-        if (BallTouches() && ball_->getLinearVelocity().y() <= 0) ball_->setLinearVelocity(btVector3(0, kBounceSpeed, 0));
-    }
-
-    float BallHeight() const { return ball_->getWorldTransform().getOrigin().y(); }
-
-private:
-    struct Ring {
-        std::unique_ptr<btCompoundShape> shape;  // its pieces, each laid in its place
-        std::unique_ptr<btCollisionObject> object;
-        float turn;
-        int index;
-    };
-
-    static btTransform RingPose(const Ring& r) {
-        glm::quat turn = glm::angleAxis(glm::radians(r.turn), glm::vec3(0, 1, 0));
-        return btTransform(Bt(turn), btVector3(0, RingHeight(r.index), 0));
-    }
-
-    bool BallTouches() {
-        for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
-            btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
-            if (m->getBody0() != ball_.get() && m->getBody1() != ball_.get()) continue;
-            for (int j = 0; j < m->getNumContacts(); ++j)
-                if (m->getContactPoint(j).getDistance() <= kel::PhysicsWorld::kTouchDistance) return true;
-        }
-        return false;
-    }
-
-    btDefaultCollisionConfiguration config_;
-    btCollisionDispatcher dispatcher_{&config_};
-    btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
-    btConvexHullShape hull_;
-    btSphereShape ballShape_{kBallRadius};
-    std::unique_ptr<btRigidBody> ball_;
-    std::vector<Ring> rings_;
-};
-
 
 // ---------------------------------------------------------------- engine
 
@@ -181,9 +91,8 @@ private:
 
 // ---------------------------------------------------------------- runs
 
-template <class Tower>
-void Run(benchmark::State& state, bool turning) {
-    Tower tower;
+void RunEngine(benchmark::State& state, bool turning) {
+    EngineTower tower;
     for (auto _ : state) {
         if (turning) tower.Turn(1);
         tower.Step();
@@ -191,10 +100,29 @@ void Run(benchmark::State& state, bool turning) {
     benchmark::DoNotOptimize(tower.BallHeight());
 }
 
-void BM_BareBulletStep(benchmark::State& state) { Run<BareTower>(state, false); }
-void BM_EnginePhysicsStep(benchmark::State& state) { Run<EngineTower>(state, false); }
-void BM_BareBulletStepTurning(benchmark::State& state) { Run<BareTower>(state, true); }
-void BM_EnginePhysicsStepTurning(benchmark::State& state) { Run<EngineTower>(state, true); }
+// The engine's tower placed by one step, then copied: the copy bounces its
+// ball as the engine's contact-begin does.
+void RunBare(benchmark::State& state, bool turning) {
+    EngineTower tower;
+    tower.Step();
+    benchgame::BulletClone bare(kel::Physics::World().Bullet());
+    btRigidBody& ball = bare.Ball();
+    bool touched = false;
+    for (auto _ : state) {
+        if (turning) bare.TurnStatics(1);
+        bare.Step(kDt);
+        bool touches = bare.BallTouches(kel::PhysicsWorld::kTouchDistance);
+        if (touches && !touched) ball.setLinearVelocity(btVector3(0, kBounceSpeed, 0));
+        touched = touches;
+    }
+    benchmark::DoNotOptimize(ball.getWorldTransform().getOrigin().y());
+    state.counters["objects"] = static_cast<double>(bare.ObjectCount());
+}
+
+void BM_BareBulletStep(benchmark::State& state) { RunBare(state, false); }
+void BM_EnginePhysicsStep(benchmark::State& state) { RunEngine(state, false); }
+void BM_BareBulletStepTurning(benchmark::State& state) { RunBare(state, true); }
+void BM_EnginePhysicsStepTurning(benchmark::State& state) { RunEngine(state, true); }
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // The game's frame against its floor, in one process: the real tower scene
 // (headless, no drawing) and a bare Bullet world copied from that scene's own
 // physics world at the same moment — the same shapes, poses, flags, ball and
-// step — so the ratio of the two is what the engine and the game add.
+// step — with the same save-file write at the same moments (a new best score
+// on every ring passed), so the ratio of the two is what the engine and the
+// game add.
 //
 // Fall: a whole level standing with every gap under the ball; it falls to the
 // last ring, and is put back on top once it bounced down there.
@@ -14,14 +16,20 @@
 #include <string_view>
 
 #include "bench/support/BenchGame.h"
+#include "bench/support/BestScoreFile.h"
 #include "bench/support/BulletClone.h"
 #include "content/scenes/TowerScene.h"
 #include "engine/physics/Physics.h"
+#include "engine/core/Instance.h"
+#include "engine/draw/FrameCollector.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/PrefStore.h"
+#include "src/data/TGameData.h"
 
 namespace {
 
 using benchgame::BenchGame;
+using benchgame::BestScoreFile;
 using benchgame::BulletClone;
 using benchgame::kFrame;
 
@@ -35,6 +43,7 @@ enum class Scene { Fall, Bounce, Turn };
 struct Options {
     bool feedback = true;
     bool storeInMemory = false;
+    bool drawList = false;  // each frame's draw list gathered too, as a window's frame does before it draws
 };
 
 // The game set up for a scene, its physics settled on the ball's start.
@@ -62,11 +71,21 @@ void Floor(benchmark::State& state, Scene scene) {
     BulletClone bare(kel::Physics::World().Bullet());
     btRigidBody& ball = bare.Ball();
     const btTransform start = ball.getWorldTransform();
+    // Passing a ring scores, and each ring passed beats the best score: the
+    // game writes it through to its file then, so the floor does too.
+    BestScoreFile save(kel::Prefs::Get().FilePath());
+    const std::vector<float> rings = bare.TriggerHeights();
+    TGameData& data = *kel::InstanceOf<TGameData>();
+    int score = data.TScore(), best = data.TScoreBest();
     long long falls = 0;
     bool touched = false;
     for (auto _ : state) {
         if (scene == Scene::Turn) bare.TurnStatics(kTurnPerFrame);
+        const float above = ball.getWorldTransform().getOrigin().y();
         bare.Step(kFrame);
+        const float now = ball.getWorldTransform().getOrigin().y();
+        for (float ring : rings)
+            if (above > ring && now <= ring && (score += data.TLevel()) > best) save.Write(best = score);
         // A touch that begins bounces the ball, as the game's contact-begin does.
         bool touches = bare.BallTouches(kel::PhysicsWorld::kTouchDistance);
         bool begins = touches && !touched;
@@ -83,16 +102,22 @@ void Floor(benchmark::State& state, Scene scene) {
     }
     state.counters["falls"] = static_cast<double>(falls);
     state.counters["objects"] = static_cast<double>(bare.ObjectCount());
+    state.counters["best_writes"] = static_cast<double>(save.Writes());
 }
 
 void Game(benchmark::State& state, Scene scene, Options options = {}) {
     Setup setup(scene, options);
     BenchGame& game = setup.game;
-    long long falls = 0;
+    long long falls = 0, writes = 0;
     bool over = false;
+    TGameData& data = *kel::InstanceOf<TGameData>();
+    kel::FrameCollector collector;  // kept from frame to frame, as a window keeps its own
     for (auto _ : state) {
         if (scene == Scene::Turn) TurnRings(kTurnPerFrame);
+        const int best = data.TScoreBest();
         game.Frame();
+        if (options.drawList) benchmark::DoNotOptimize(&collector.Collect({720, 1280}));
+        writes += data.TScoreBest() != best;
         if (scene == Scene::Fall && benchgame::FallIsOver(game)) {
             state.PauseTiming();
             benchgame::PutBallOnTop(game);
@@ -104,6 +129,7 @@ void Game(benchmark::State& state, Scene scene, Options options = {}) {
     if (over) state.SkipWithError("the ball hit a deadly piece: the scene went wrong");
     state.counters["falls"] = static_cast<double>(falls);
     state.counters["objects"] = static_cast<double>(kel::Physics::World().Bullet().getNumCollisionObjects());
+    state.counters["best_writes"] = static_cast<double>(writes);
     content::SetPlayFeedback(true);
 }
 
@@ -114,6 +140,8 @@ void BM_FallFrameNoEffects(benchmark::State& state) { Game(state, Scene::Fall, {
 // The same fall with the preferences in memory: the difference is what the
 // game's writes to its save file cost (a new best score on every ring passed).
 void BM_FallFrameStoreInMemory(benchmark::State& state) { Game(state, Scene::Fall, {.storeInMemory = true}); }
+// The same fall with its draw list: what gathering a frame's draws costs is the difference.
+void BM_DrawnFallFrame(benchmark::State& state) { Game(state, Scene::Fall, {.drawList = true}); }
 void BM_BounceFloor(benchmark::State& state) { Floor(state, Scene::Bounce); }
 void BM_BounceFrame(benchmark::State& state) { Game(state, Scene::Bounce); }
 void BM_TurnFloor(benchmark::State& state) { Floor(state, Scene::Turn); }
@@ -126,7 +154,7 @@ struct Entry {
 };
 constexpr Entry kBenchmarks[] = {
     {"BM_FallFloor", BM_FallFloor},     {"BM_FallFrame", BM_FallFrame},   {"BM_FallFrameNoEffects", BM_FallFrameNoEffects},
-    {"BM_FallFrameStoreInMemory", BM_FallFrameStoreInMemory},
+    {"BM_FallFrameStoreInMemory", BM_FallFrameStoreInMemory}, {"BM_DrawnFallFrame", BM_DrawnFallFrame},
     {"BM_BounceFloor", BM_BounceFloor}, {"BM_BounceFrame", BM_BounceFrame}, {"BM_TurnFloor", BM_TurnFloor},
     {"BM_TurnFrame", BM_TurnFrame},
 };

@@ -6,6 +6,8 @@
 // against: what Bullet alone costs for exactly the game's colliders.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +58,16 @@ public:
                 if (m->getContactPoint(j).getDistance() <= distance) return true;
         }
         return false;
+    }
+
+    // The heights of the static triggers (the rings' scoring volumes), top first.
+    std::vector<float> TriggerHeights() const {
+        std::vector<float> heights;
+        for (auto& o : objects_)
+            if (!btRigidBody::upcast(o.get()) && !o->hasContactResponse())
+                heights.push_back(o->getWorldTransform().getOrigin().y());
+        std::sort(heights.begin(), heights.end(), std::greater<>());
+        return heights;
     }
 
     int ObjectCount() const { return world_.getNumCollisionObjects(); }
