@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 
 #include "app/AutoplayTower.h"
 #include "engine/core/Engine.h"
@@ -45,6 +47,17 @@ struct Cover {
     const char* close;
 };
 constexpr Cover kCovers[] = {{"Interstitial", "CloseButton"}, {"pushgo", "PushClose"}};
+
+// What is on screen this frame, found in one walk of the scene: the covers
+// in kCovers' order, then the panels that wait for a press.
+constexpr std::string_view kWatched[] = {"Interstitial", "pushgo", "LevelUpPanel", "GameOverPanel"};
+struct OnScreen {
+    kel::SceneObject* found[std::size(kWatched)] = {};
+    OnScreen() { kel::Engine::Current()->FindEach(kWatched, found); }
+    kel::SceneObject* Cover(std::size_t i) const { return found[i]; }
+    bool LevelUpPanel() const { return found[2]; }
+    bool GameOverPanel() const { return found[3]; }
+};
 
 bool IsCoverClose(const std::string& button) {
     for (const Cover& cover : kCovers)
@@ -199,17 +212,18 @@ void Autoplay::Play() {
         s.buttonDown.clear();
         return;
     }
+    const OnScreen shown;
     // An interstitial or the promotion drawn over the game takes every press but its own
     // close control's: close it, as a player would.
-    for (const Cover& cover : kCovers) {
-        if (kel::SceneObject* view = kel::FindObject(cover.view)) {
+    for (std::size_t i = 0; i < std::size(kCovers); ++i) {
+        if (kel::SceneObject* view = shown.Cover(i)) {
             Release();
-            if (Reacted()) PressButton(view->FindDescendant(cover.close), cover.close);
+            if (Reacted()) PressButton(view->FindDescendant(kCovers[i].close), kCovers[i].close);
             return;
         }
     }
-    bool levelUpShown = Shown("LevelUpPanel");
-    bool gameOverShown = TiaoTiaoGameManager::IsGameOver && Shown("GameOverPanel");
+    bool levelUpShown = shown.LevelUpPanel();
+    bool gameOverShown = TiaoTiaoGameManager::IsGameOver && shown.GameOverPanel();
     if (!levelUpShown && !gameOverShown) {
         s.panelSince = -1;
         s.revivePressed = false;

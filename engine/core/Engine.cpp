@@ -235,25 +235,36 @@ void Engine::VisitEnabled(void (*visit)(Behaviour*, void*), void* context) {
         for (auto& root : scene->Roots()) VisitObject(*root, visit, context);
 }
 
-SceneObject* Engine::Find(std::string_view name) const {
-    std::vector<const Scene*> all{&keepAlive_};
-    for (auto& s : scenes_) all.push_back(s.get());
-    for (const Scene* s : all) {
-        for (auto& r : s->Roots()) {
-            if (!r->ActiveSelf()) continue;
-            if (r->name == name) return r.get();
-            std::vector<SceneObject*> stack;
-            for (auto it = r->Children().rbegin(); it != r->Children().rend(); ++it) stack.push_back(it->get());
-            while (!stack.empty()) {
-                SceneObject* o = stack.back();
-                stack.pop_back();
-                if (!o->ActiveSelf()) continue;
-                if (o->name == name) return o;
-                for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it) stack.push_back(it->get());
-            }
+namespace {
+// Active objects, parents before children; true once nothing is left to find.
+bool Seek(SceneObject& o, std::span<const std::string_view> names, std::span<SceneObject*> found, std::size_t& left) {
+    if (!o.ActiveSelf()) return false;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!found[i] && o.name == names[i]) {
+            found[i] = &o;
+            if (--left == 0) return true;
         }
-    }
-    return nullptr;
+    for (auto& c : o.Children())
+        if (Seek(*c, names, found, left)) return true;
+    return false;
+}
+}  // namespace
+
+SceneObject* Engine::Find(std::string_view name) const {
+    SceneObject* found = nullptr;
+    FindEach({&name, 1}, {&found, 1});
+    return found;
+}
+
+void Engine::FindEach(std::span<const std::string_view> names, std::span<SceneObject*> found) const {
+    std::fill(found.begin(), found.end(), nullptr);
+    std::size_t left = names.size();
+    if (left == 0) return;
+    for (auto& r : keepAlive_.Roots())
+        if (Seek(*r, names, found, left)) return;
+    for (auto& s : scenes_)
+        for (auto& r : s->Roots())
+            if (Seek(*r, names, found, left)) return;
 }
 
 // ---------------------------------------------------------------- lifecycle

@@ -88,6 +88,8 @@ public:
     SceneObject* Instantiate(const Template& templ, SceneObject* parent = nullptr);
     void Destroy(SceneObject* obj);
     SceneObject* Find(std::string_view name) const;  // an active object by name, any scene
+    // Find for several names in one walk: found[i] is what Find(names[i]) gives.
+    void FindEach(std::span<const std::string_view> names, std::span<SceneObject*> found) const;
 
     void Frame(float unscaledDelta);
 

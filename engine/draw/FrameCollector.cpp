@@ -22,15 +22,6 @@ namespace {
 
 float Aspect(glm::vec2 screen) { return screen.y > 0 ? screen.x / screen.y : 1.0f; }
 
-// The product of the local scales between a graphic and its canvas: text
-// grows with the rects it is scaled with.
-float ScaleBelowCanvas(const SceneObject& obj, const Canvas& canvas) {
-    float scale = 1;
-    for (const SceneObject* o = &obj; o && o != &canvas.Object(); o = o->Parent())
-        scale *= std::abs(o->transform.LocalScale().y);
-    return scale;
-}
-
 // The element at `used` (one left from the last frame, or a new one), counted in.
 template <class T>
 T& Next(std::vector<T>& list, std::size_t& used) {
@@ -140,11 +131,9 @@ void FrameCollector::GatherPass(CameraPass& pass, const Camera& camera, glm::vec
 }
 
 void FrameCollector::GatherCanvas(CanvasDraw& draw, const Canvas& canvas) {
-    graphics_.clear();
-    ui::AppendGraphicsInDrawOrder(canvas, graphics_);
     std::size_t used = 0;
-    for (Graphic* g : graphics_) {
-        if (g->color.a <= 0) continue;  // invisible, though it may still catch the pointer
+    for (const auto& [g, scaleBelowCanvas] : ui::GraphicsOf(canvas)) {
+        if (!g->IsEnabled() || g->color.a <= 0) continue;  // invisible, though it may still catch the pointer
         Rect rect = g->ScreenRect();
         if (auto* image = As<Image>(g)) {
             UiShape& shape = NextAs<UiShape>(draw.items, used);
@@ -154,7 +143,7 @@ void FrameCollector::GatherCanvas(CanvasDraw& draw, const Canvas& canvas) {
             UiText& item = NextAs<UiText>(draw.items, used);
             item.text = text->text;  // an assignment keeps the string's capacity
             item.rect = rect;
-            item.pixelSize = text->fontSize * canvas.ScaleFactor() * ScaleBelowCanvas(text->Object(), canvas);
+            item.pixelSize = text->fontSize * canvas.ScaleFactor() * scaleBelowCanvas;
             item.color = text->color;
             item.alignment = text->alignment;
             item.wrap = text->wrap;

@@ -35,7 +35,6 @@ private:
 
     FrameDrawList frame_;
     std::vector<Camera*> cameras_;
-    std::vector<Graphic*> graphics_;
     std::vector<std::size_t> canvasesUsed_;  // of each camera pass
     std::vector<MeshDraw> sortingMeshes_;
     MeshBoundsCache meshBounds_;

@@ -18,8 +18,16 @@ namespace kel {
 
 class Camera;
 class CanvasScaler;
+class Graphic;
 class GridLayout;
 class RectTransform;
+
+// A graphic below a canvas, with the product of the local scales between the
+// two (its object's own included): text grows with the rects it is scaled with.
+struct PlacedGraphic {
+    Graphic* graphic;
+    float scaleBelowCanvas;
+};
 
 class Canvas : public Behaviour {
 public:
@@ -34,6 +42,7 @@ public:
 
 private:
     friend struct CanvasLayout;
+    friend struct CanvasGraphics;
     float scaleFactor_ = 1;
     glm::vec2 size_{0, 0};
     // What the last layout covered, to tell whether it still holds.
@@ -46,6 +55,12 @@ private:
     CanvasScaler* scaler_ = nullptr;
     std::uint64_t scalerFor_ = 0;
     bool scalerKnown_ = false;
+    // Its graphics in draw order, found when the object's SubtreeVersion() was
+    // graphicsFor_, their scales when its PosesBelowVersion() was scalesFor_.
+    mutable std::vector<PlacedGraphic> graphics_;
+    mutable std::uint64_t graphicsFor_ = 0;
+    mutable std::uint64_t scalesFor_ = 0;
+    mutable bool graphicsKnown_ = false;
 };
 
 // Decides the canvas's scale factor from the screen size.

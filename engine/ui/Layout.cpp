@@ -1,6 +1,7 @@
 #include "engine/ui/Layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneQuery.h"
@@ -179,19 +180,44 @@ struct CanvasLayout {
     }
 };
 
+struct CanvasGraphics {
+    static const std::vector<PlacedGraphic>& Of(const Canvas& c) {
+        const SceneObject& root = c.Object();
+        if (!c.graphicsKnown_ || c.graphicsFor_ != root.SubtreeVersion()) {
+            c.graphics_.clear();
+            Collect(root, c.graphics_);
+            c.graphicsFor_ = root.SubtreeVersion();
+            c.scalesFor_ = root.PosesBelowVersion() - 1;  // scales to find
+            c.graphicsKnown_ = true;
+        }
+        if (c.scalesFor_ != root.PosesBelowVersion()) {
+            for (PlacedGraphic& p : c.graphics_) p.scaleBelowCanvas = ScaleBelow(p.graphic->Object(), root);
+            c.scalesFor_ = root.PosesBelowVersion();
+        }
+        return c.graphics_;
+    }
+
+    static void Collect(const SceneObject& obj, std::vector<PlacedGraphic>& out) {
+        if (!obj.ActiveSelf()) return;
+        for (auto& b : obj.Behaviours())
+            if (auto* g = As<Graphic>(b.get())) out.push_back({g, 1});
+        for (auto& child : obj.Children()) Collect(*child, out);
+    }
+
+    static float ScaleBelow(const SceneObject& obj, const SceneObject& canvas) {
+        float scale = 1;
+        for (const SceneObject* o = &obj; o && o != &canvas; o = o->Parent())
+            scale *= std::abs(o->transform.LocalScale().y);
+        return scale;
+    }
+};
+
 namespace ui {
 
 namespace {
 bool IsRootCanvas(const Canvas& c) {
     SceneObject* parent = c.Object().Parent();
     return !parent || !parent->GetComponentInParent<Canvas>();
-}
-
-void CollectGraphics(const SceneObject& obj, std::vector<Graphic*>& out) {
-    if (!obj.ActiveSelf()) return;
-    for (auto& b : obj.Behaviours())
-        if (auto* g = As<Graphic>(b.get()); g && g->IsEnabled()) out.push_back(g);
-    for (auto& child : obj.Children()) CollectGraphics(*child, out);
 }
 }  // namespace
 
@@ -213,14 +239,16 @@ const std::vector<Canvas*>& LayoutAll(glm::vec2 screenSize) {
     return roots;
 }
 
-std::vector<Graphic*> GraphicsInDrawOrder(const Canvas& canvas) {
-    std::vector<Graphic*> out;
-    AppendGraphicsInDrawOrder(canvas, out);
-    return out;
+const std::vector<PlacedGraphic>& GraphicsOf(const Canvas& canvas) {
+    static const std::vector<PlacedGraphic> none;
+    return canvas.Object().ActiveInHierarchy() ? CanvasGraphics::Of(canvas) : none;
 }
 
-void AppendGraphicsInDrawOrder(const Canvas& canvas, std::vector<Graphic*>& out) {
-    if (canvas.Object().ActiveInHierarchy()) CollectGraphics(canvas.Object(), out);
+std::vector<Graphic*> GraphicsInDrawOrder(const Canvas& canvas) {
+    std::vector<Graphic*> out;
+    for (const PlacedGraphic& p : GraphicsOf(canvas))
+        if (p.graphic->IsEnabled()) out.push_back(p.graphic);
+    return out;
 }
 
 }  // namespace ui

@@ -16,9 +16,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/ui/Canvas.h"
+
 namespace kel {
 
-class Canvas;
 class Graphic;
 
 namespace ui {
@@ -28,10 +29,16 @@ namespace ui {
 const std::vector<Canvas*>& LayoutAll(glm::vec2 screenSize);
 // Lays out one canvas and everything below it.
 void Layout(Canvas& canvas, glm::vec2 screenSize);
-// The enabled graphics of a canvas in draw order: hierarchy order, parents
-// before children, later siblings later (a nested canvas draws in place).
+// The graphics of a canvas in draw order: hierarchy order, parents before
+// children, later siblings later (a nested canvas draws in place); none when
+// the canvas is inactive. Those in an inactive branch are left out, disabled
+// ones are not: check IsEnabled. The canvas keeps the list until its tree
+// changes (its SubtreeVersion) and the scales until a transform below it does
+// (its PosesBelowVersion), so a steady frame walks no tree. Valid until the
+// next call for that canvas.
+const std::vector<PlacedGraphic>& GraphicsOf(const Canvas& canvas);
+// The enabled ones alone, as a list of its own.
 std::vector<Graphic*> GraphicsInDrawOrder(const Canvas& canvas);
-void AppendGraphicsInDrawOrder(const Canvas& canvas, std::vector<Graphic*>& out);
 
 }  // namespace ui
 }  // namespace kel

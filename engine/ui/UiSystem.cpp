@@ -21,9 +21,11 @@ glm::vec2 ScreenSize() { return {static_cast<float>(Screen::Width()), static_cas
 // The top-most raycast target under the point among laid-out canvases (back to front).
 SceneObject* TopTarget(const std::vector<Canvas*>& canvases, glm::vec2 screenPos) {
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        std::vector<Graphic*> graphics = ui::GraphicsInDrawOrder(**c);
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if ((*g)->raycastTarget && (*g)->ScreenRect().Contains(screenPos)) return &(*g)->Object();
+        const std::vector<PlacedGraphic>& graphics = ui::GraphicsOf(**c);
+        for (auto p = graphics.rbegin(); p != graphics.rend(); ++p) {
+            const Graphic& g = *p->graphic;
+            if (g.IsEnabled() && g.raycastTarget && g.ScreenRect().Contains(screenPos)) return &g.Object();
+        }
     }
     return nullptr;
 }

@@ -1,4 +1,7 @@
 // Scene registry and loads, keep-alive objects, templates and resources.
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "tests/core/CoreFixture.h"
@@ -26,6 +29,36 @@ TEST_F(SceneTest, LoadSceneNowBuildsTheRegisteredScene) {
     EXPECT_EQ(engine->ActiveScene(), scene);
     EXPECT_NE(scene->FindRoot("GameData"), nullptr);
     EXPECT_THAT(journal.lines, ElementsAre("GameData:OnCreate", "GameData:OnEnable"));
+}
+
+// Several names in one walk give what Find gives for each: the first active
+// one, kept-alive objects before the scenes', parents before children.
+TEST_F(SceneTest, FindEachGivesWhatFindGivesForEveryName) {
+    auto boot = RegisterScene("boot", [](Scene& s) {
+        SceneObject* hidden = s.CreateObject("Hidden");
+        hidden->CreateChild("Panel");
+        hidden->SetActive(false);
+        SceneObject* menu = s.CreateObject("Menu");
+        menu->CreateChild("Panel")->CreateChild("Button");
+        s.CreateObject("Button");
+    });
+    engine->LoadSceneNow(boot);
+    KeepAlive(CreateObject("Kept"));
+    CreateObject("Kept")->CreateChild("Button");
+
+    const std::string_view names[] = {"Button", "Panel", "Missing", "Hidden", "Kept", "Button"};
+    SceneObject* found[std::size(names)];
+    std::fill(std::begin(found), std::end(found), FindObject("Menu"));  // whatever was there goes
+    engine->FindEach(names, found);
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(found[i], FindObject(names[i]));
+    }
+    EXPECT_EQ(found[0]->Parent()->name, "Panel");
+    EXPECT_EQ(found[1]->Parent()->name, "Menu");
+    EXPECT_EQ(found[2], nullptr);
+    EXPECT_EQ(found[3], nullptr);
+    EXPECT_EQ(found[4]->GetScene(), &engine->KeepAliveScene());
 }
 
 TEST_F(SceneTest, UnknownSceneIsNullAndAnErrorLineAndTheWorldStays) {

@@ -1,6 +1,7 @@
 // What a frame draws, collected headless from real scene objects.
 #include <algorithm>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -229,6 +230,65 @@ TEST_F(FrameCollectorTest, AKeptListHoldsNothingOfTheFrameBefore) {
     const UiShape& eighth = std::get<UiShape>(items[1]);
     ASSERT_EQ(eighth.vertices.size(), 3u);  // the fan's one triangle, not the quad the place held
     for (const UiVertex& v : eighth.vertices) EXPECT_EQ(v.color, Color(1, 0, 0, 1));
+}
+
+// A canvas keeps its list of graphics and their scales from frame to frame;
+// each change between two frames must still reach the second one.
+TEST_F(FrameCollectorTest, ACanvasKeptListFollowsEveryChangeBetweenFrames) {
+    struct Case {
+        const char* change;
+        void (*apply)(Canvas& canvas, Canvas& other, SceneObject& group, Text& label);
+        std::vector<std::pair<std::string, float>> texts;  // what the canvas draws then, and at what size
+    };
+    const Case cases[] = {
+        {"nothing", [](Canvas&, Canvas&, SceneObject&, Text&) {}, {{"Label", 40}, {"Last", 40}}},
+        {"a label's group grows",
+         [](Canvas&, Canvas&, SceneObject& group, Text&) { group.transform.SetLocalScale({1, 1.5f, 1}); },
+         {{"Label", 60}, {"Last", 40}}},
+        {"the label itself shrinks",
+         [](Canvas&, Canvas&, SceneObject&, Text& label) { label.Object().transform.SetLocalScale({1, -0.5f, 1}); },
+         {{"Label", 20}, {"Last", 40}}},
+        {"a label made in the group",
+         [](Canvas& canvas, Canvas&, SceneObject& group, Text&) {
+             Text* added = MakeText(canvas, "Added", {0, 0}, {200, 50}, "Added", 40, {1, 1, 1, 1});
+             added->Object().SetParent(&group, false);
+         },
+         {{"Label", 40}, {"Added", 40}, {"Last", 40}}},
+        {"the group hidden",
+         [](Canvas&, Canvas&, SceneObject& group, Text&) { group.SetActive(false); }, {{"Last", 40}}},
+        {"the label moved to the other canvas",
+         [](Canvas&, Canvas& other, SceneObject&, Text& label) { label.Object().SetParent(&other.Object(), false); },
+         {{"Last", 40}}},
+        {"the group moved after the last label",
+         [](Canvas& canvas, Canvas&, SceneObject& group, Text&) {
+             group.SetParent(nullptr);
+             group.SetParent(&canvas.Object(), false);
+         },
+         {{"Last", 40}, {"Label", 40}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Canvas* canvas = MakeCanvas("Canvas");
+        Canvas* other = MakeCanvas("Other", 1);
+        SceneObject* group = MakeRect(*canvas, "Group", {0, 0}, {300, 300});
+        Text* label = MakeText(*canvas, "Label", {0, 0}, {200, 50}, "Label", 40, {1, 1, 1, 1});
+        label->Object().SetParent(group, false);
+        MakeText(*canvas, "Last", {0, 0}, {200, 50}, "Last", 40, {1, 1, 1, 1});
+
+        FrameCollector collector;
+        collector.Collect(kScreen);
+        c.apply(*canvas, *other, *group, *label);
+        Step();
+        const FrameDrawList& frame = collector.Collect(kScreen);
+        ASSERT_FALSE(frame.overlayCanvases.empty());
+        std::vector<std::pair<std::string, float>> drawn;
+        for (const UiItem& item : frame.overlayCanvases[0].items)
+            if (const auto* text = std::get_if<UiText>(&item)) drawn.emplace_back(text->text, text->pixelSize);
+        EXPECT_EQ(drawn, c.texts);
+        Destroy(&canvas->Object());
+        Destroy(&other->Object());
+        Step();
+    }
 }
 
 // std::stable_sort's order, equal keys included, for lists long and short.
