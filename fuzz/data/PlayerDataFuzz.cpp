@@ -1,6 +1,7 @@
 // Any stored text as "playeritem" and as "loninTime": decoding never fails and
 // reads back its own encoding; the login-day rule always stores today's date
-// and gives the count the rule names (stored counts are used as found).
+// and gives the count the rule names (stored counts are used as found, but
+// one below 1 is no run of days).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,9 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     data.LoninTime(text);
     data.LoginCount(count);
     std::optional<kel::Date> last = kel::ParseDate(text);
+    // A count below 1 is no run of days: the day after it starts a run at 1.
     int expected = 1;
     if (last && *last == today) expected = count;
-    if (last && *last == today.AddDays(-1)) expected = count == INT32_MAX ? count : count + 1;
+    if (last && *last == today.AddDays(-1)) expected = count < 1 ? 1 : count == INT32_MAX ? count : count + 1;
     if (data.CalcLogin() != expected) std::abort();
     if (kel::Prefs::GetString("loninTime", "") != kel::FormatShortDate(today)) std::abort();
     if (kel::ParseDate(data.LoninTime()) != today) std::abort();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Instance.h"
@@ -59,7 +60,7 @@ void TBall::LateUpdate() {
 }
 
 void TBall::OnContactBegin(const kel::Contact& contact) {
-    if (contact.other) Touch(*contact.other);
+    if (contact.other) Touch(*contact.other, false);
 }
 
 // A ball held still by a piece raises no new contact (that pair began long
@@ -74,7 +75,7 @@ void TBall::Update() {
     stillFrames_ = std::abs(BallRB->velocity().y) < kStillSpeed ? stillFrames_ + 1 : 0;
     if (stillFrames_ < 2) return;
     stillFrames_ = 0;
-    if (kel::SceneObject* piece = PieceHolding()) Touch(*piece);
+    if (kel::SceneObject* piece = PieceHolding()) Touch(*piece, true);
 }
 
 // The ring piece nearest the ball's surface, along rays from its centre over
@@ -104,7 +105,7 @@ kel::SceneObject* TBall::PieceHolding() {
     return best;
 }
 
-void TBall::Touch(kel::SceneObject& piece) {
+void TBall::Touch(kel::SceneObject& piece, bool holding) {
     kel::SceneObject* hit = &piece;
     // Pieces of a ring already smashed this frame are no floor any more.
     if (hit->IsDestroyed() || !hit->Parent()) return;
@@ -112,18 +113,28 @@ void TBall::Touch(kel::SceneObject& piece) {
     if (!ring) return;
     // Two deadly pieces may share a sector: the game ends once, not twice in one step.
     if (GameHasStarted() && TiaoTiaoGameManager::IsGameOver) return;
+    bool smash = ring->roadType != RoadType::End && ThrowCount >= 3;
+    // A ball falling through a gap can graze a piece beside it after it has
+    // entered the ring's volume: that ring has counted as passed, and
+    // smashing it too would count it twice (and build a floor too many). Only
+    // a ball it holds still is thrown again, or the game would stand still.
+    if (smash && IsLastPassed(ring->Object())) {
+        if (!holding) return;
+        smash = false;
+    }
 
     if (levelUp && ring->roadType == RoadType::End) {
         if (TiaoTiaoGameManager* game = kel::InstanceOf<TiaoTiaoGameManager>()) game->LevelUp();
         levelUp = false;
     }
-    if (ring->roadType != RoadType::End && ThrowCount >= 3) {
+    if (smash) {
         PlayEvents::Smashing.Invoke(*ring);
         ring->DestoryItem();
         // A smashed ring is never passed, so it would never build the floor
         // after it: without this, three smashes leave nothing under the ball.
         if (TMap* map = kel::InstanceOf<TMap>()) map->TiaoCreateMapNext();
     } else if (hit->tag == "Fail" && GameHasStarted()) {
+        heldPass_ = nullptr;
         if (TiaoTiaoGameManager* game = kel::InstanceOf<TiaoTiaoGameManager>()) game->GameOver(ring);
         kel::log::Info("Fail" + std::to_string(ThrowCount));
         PlayEvents::Died.Invoke(*hit);
@@ -152,19 +163,45 @@ void TBall::Bounce(kel::SceneObject& piece) {
 void TBall::OnTriggerEnter(kel::Collider& other) {
     kel::SceneObject& volume = other.Object();
     if (volume.tag != "TowerPlatform" || volume.IsDestroyed()) return;
-    // A deadly touch in the same physics step came first: a dead ball scores nothing.
-    if (GameHasStarted() && TiaoTiaoGameManager::IsGameOver) return;
-    // A ball thrown back up through a gap it has just passed (the ring turned
-    // into it while it still hung beside the pieces) passes that ring only once.
-    float height = volume.transform.Position().y;
-    if (passedAny_ && std::abs(height - lastPassed_) < kSameRing) return;
-    passedAny_ = true;
-    lastPassed_ = height;
-    if (TGameData* data = kel::InstanceOf<TGameData>()) data->TScore(SaturatingAdd(data->TScore(), data->TLevel()));
-    if (TiaoTiaoScoreManager* score = kel::InstanceOf<TiaoTiaoScoreManager>()) score->TiaoAddScore();
-    if (TGameData* data = kel::InstanceOf<TGameData>()) PlayEvents::RingPassed.Invoke(data->TLevel());
+    TiaoRoad* ring = volume.Parent() ? volume.Parent()->GetComponent<TiaoRoad>() : nullptr;
+    if (GameHasStarted() && TiaoTiaoGameManager::IsGameOver) {
+        // A deadly touch in the same physics step came first: a dead ball
+        // scores nothing. The killing ring's own volume waits for a revive,
+        // as the ball is inside it by then and raises no new entry.
+        TiaoTiaoGameManager* game = kel::InstanceOf<TiaoTiaoGameManager>();
+        if (ring && game && game->fill == ring) heldPass_ = ring;
+        return;
+    }
+    if (!PassRing(ring ? ring->Object() : volume)) return;
     ++ThrowCount;
     if (TMap* map = kel::InstanceOf<TMap>()) map->TiaoCreateMapNext();
     if (TiaoSoundManager* sound = kel::InstanceOf<TiaoSoundManager>()) sound->PlayBreak(ThrowCount - 1);
     IsFly = true;
+}
+
+void TBall::Revived(TiaoRoad* killer) {
+    _setUpvelocity = true;
+    TiaoRoad* held = std::exchange(heldPass_, nullptr);
+    // Entered as the ball died: it counts as passed before the deadly touch,
+    // which ended that fall (no break sound, no ring of a new fall).
+    if (!held || held != killer || held->Object().IsDestroyed()) return;
+    if (!PassRing(held->Object())) return;
+    if (TMap* map = kel::InstanceOf<TMap>()) map->TiaoCreateMapNext();
+    IsFly = true;
+}
+
+bool TBall::PassRing(const kel::SceneObject& ring) {
+    // A ball thrown back up through a gap it has just passed (the ring turned
+    // into it while it still hung beside the pieces) passes that ring only once.
+    if (IsLastPassed(ring)) return false;
+    passedAny_ = true;
+    lastPassed_ = ring.transform.Position().y;
+    if (TGameData* data = kel::InstanceOf<TGameData>()) data->TScore(SaturatingAdd(data->TScore(), data->TLevel()));
+    if (TiaoTiaoScoreManager* score = kel::InstanceOf<TiaoTiaoScoreManager>()) score->TiaoAddScore();
+    if (TGameData* data = kel::InstanceOf<TGameData>()) PlayEvents::RingPassed.Invoke(data->TLevel());
+    return true;
+}
+
+bool TBall::IsLastPassed(const kel::SceneObject& ring) const {
+    return passedAny_ && std::abs(ring.transform.Position().y - lastPassed_) < kSameRing;
 }

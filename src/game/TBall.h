@@ -10,6 +10,9 @@
 //   with a splash on the piece. Any of these resets ThrowCount.
 // Entering a "TowerPlatform" trigger is a ring passed: points, progress,
 // one more ring at the bottom, a break sound, and the camera follows.
+// Each ring counts once: a ring passed is not smashed by a graze of its
+// pieces after, and the killing ring entered in the step the ball died
+// counts at the revive.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Resources.h"
 
@@ -18,6 +21,7 @@ class Animator;
 class Rigidbody;
 }  // namespace kel
 class TiaoTiaoCameraFollow;
+class TiaoRoad;
 
 class TBall final : public kel::Behaviour {
 public:
@@ -47,10 +51,15 @@ private:
     void OnContactBegin(const kel::Contact& contact) override;
     void OnTriggerEnter(kel::Collider& other) override;
 
-    void Touch(kel::SceneObject& piece);  // the contact rules above
+    void Touch(kel::SceneObject& piece, bool holding);  // the contact rules above
     kel::SceneObject* PieceHolding();
     void Bounce(kel::SceneObject& piece);
     bool GameHasStarted() const;
+    // Points, progress and the panel for a ring passed; false if it already counted.
+    bool PassRing(const kel::SceneObject& ring);
+    bool IsLastPassed(const kel::SceneObject& ring) const;
+    // The revive of a game `killer` ended: throws the ball again.
+    void Revived(TiaoRoad* killer);
 
     kel::SceneObject* model = nullptr;
     bool _setUpvelocity = false;
@@ -58,4 +67,5 @@ private:
     int stillFrames_ = 0;  // frames in a row without vertical speed
     bool passedAny_ = false;
     float lastPassed_ = 0;  // height of the last ring passed
+    TiaoRoad* heldPass_ = nullptr;  // the killing ring, entered as the ball died
 };

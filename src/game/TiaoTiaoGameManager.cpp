@@ -72,7 +72,7 @@ void TiaoTiaoGameManager::ReLife() {
     if (fill) fill->Relife();
     kel::Time::SetTimeScale(1);
     IsGameOver = false;
-    if (tball) tball->_setUpvelocity = true;
+    if (tball) tball->Revived(fill);
     if (UIManager* ui = kel::InstanceOf<UIManager>()) {
         if (ui->GameOverPanel) {
             ui->GameOverPanel->Close();  // the revive offer is over

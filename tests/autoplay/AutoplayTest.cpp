@@ -2,6 +2,11 @@
 // death, misjudged play with deaths and revives, and the executable's flags.
 #include <filesystem>
 #include <functional>
+#include <atomic>
+#include <optional>
+#include <sstream>
+#include <thread>
+#include <vector>
 #include <regex>
 #include <string>
 
@@ -234,6 +239,97 @@ TEST(Autoplay, MisjudgedPlayNeverStandsStill) {
                                       code);
         EXPECT_GT(LastEventSeconds(out), kFrames / 60.0 - 30) << "skill " << run.skill << " seed " << run.seed;
     }
+}
+
+// Every level that ends in a level-up counted each of its rings once: passes
+// and smashes make its rings less the End ring, with or without a revive.
+// A level's game is the one its level-up ended: from its start to the level-up.
+struct LevelCount {
+    int level = 0;
+    int passes = 0, smashes = 0, revives = 0;
+    double startedAt = 0;
+};
+
+std::vector<LevelCount> LevelsUp(const std::string& out) {
+    std::vector<LevelCount> done;
+    std::optional<LevelCount> game;
+    static const std::regex event(R"(^\[(\d+\.\d\d)s\] (.*)$)");
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, event)) continue;
+        const std::string what = m[2].str();
+        if (what.starts_with("game start, level ")) {
+            game = LevelCount{std::stoi(what.substr(18)), 0, 0, 0, std::stod(m[1].str())};
+        } else if (!game) {
+            continue;
+        } else if (what.starts_with("ring passed")) {
+            ++game->passes;
+        } else if (what == "smash") {
+            ++game->smashes;
+        } else if (what == "revive") {
+            ++game->revives;
+        } else if (what.starts_with("level-up")) {
+            done.push_back(*game);
+            game.reset();
+        }
+    }
+    return done;
+}
+
+TEST(Autoplay, EveryLevelUpCountedEachRingOnce) {
+    struct Runs {
+        const char* skill;
+        std::vector<int> seeds;
+        int frames;
+    };
+    auto from = [](int first, int last) {
+        std::vector<int> seeds;
+        for (int seed = first; seed <= last; ++seed) seeds.push_back(seed);
+        return seeds;
+    };
+    // Among them seeds where a ring was lost to a death in the step it was
+    // entered (0.2: 10; 0.5: 70, 130, 1207), or counted twice (0.5: 140, 1123).
+    const Runs runs[] = {{"0.2", from(1, 12), 100000},
+                         {"0.5", from(1120, 1140), 20000},
+                         {"0.5", {70, 130, 140, 1207}, 20000}};
+    struct Seen {
+        std::string run;
+        std::vector<LevelCount> levels;
+    };
+    std::vector<std::function<Seen()>> plays;
+    for (const Runs& r : runs)
+        for (int seed : r.seeds)
+            plays.push_back([r, seed] {
+                kel::testing::TempDir data;
+                int code = -1;
+                std::string out = RunKelvorin(std::string("--headless --autoplay --autoplay-skill ") + r.skill +
+                                                  " --seed " + std::to_string(seed) + " --frames " +
+                                                  std::to_string(r.frames) + " --sdk desktop --data-dir " + data.Path(),
+                                              code);
+                return Seen{std::string("skill ") + r.skill + " seed " + std::to_string(seed), LevelsUp(out)};
+            });
+    // Four games at a time: the machine is shared.
+    std::vector<Seen> seen(plays.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> players;
+    for (int i = 0; i < 4; ++i)
+        players.emplace_back([&] {
+            for (std::size_t k; (k = next++) < plays.size();) seen[k] = plays[k]();
+        });
+    for (std::thread& t : players) t.join();
+    int levels = 0, revived = 0;
+    for (const Seen& game : seen) {
+        for (const LevelCount& l : game.levels) {
+            ++levels;
+            if (l.revives > 0) ++revived;
+            EXPECT_EQ(l.passes + l.smashes, l.level % 5 + 15 - 1)
+                << game.run << ", level " << l.level << " from " << l.startedAt << " s: " << l.passes << " passes, "
+                << l.smashes << " smashes, " << l.revives << " revives";
+        }
+    }
+    EXPECT_GT(revived, 0) << "no level-up after a revive was seen";
+    EXPECT_GT(levels, revived) << "no level-up without a revive was seen";
 }
 
 }  // namespace

@@ -99,6 +99,9 @@ TEST(TGameDataLogin, DaysInARow) {
         {"impossible date", {2026, 3, 1}, "2026-02-30", 3, 1, true},
         {"count at the top", {2026, 3, 7}, "2026-03-06", INT_MAX, INT_MAX},
         {"negative count, same day", {2026, 3, 7}, "2026-03-07", -7, -7},
+        {"negative count, yesterday", {2026, 3, 7}, "2026-03-06", -1003409093, 1},
+        {"lowest count, yesterday", {2026, 3, 7}, "2026-03-06", INT_MIN + 1, 1},
+        {"zero count, yesterday", {2026, 3, 7}, "2026-03-06", 0, 1},
     };
     for (const LoginCase& c : cases) {
         SCOPED_TRACE(c.what);

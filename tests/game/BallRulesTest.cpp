@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Contact.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -24,6 +26,20 @@ protected:
         TiaoTiaoGameManager::Instance->TiaoStartGame();
         plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Deadly}};
         ASSERT_TRUE(RunUntil([] { return TiaoTiaoGameManager::IsGameOver; })) << "the ball never hit the deadly piece";
+    }
+
+    // What the physics step hands the ball, for orders of events within one
+    // step that real falls meet too rarely to be played out on purpose.
+    void EnterVolumeOf(TiaoRoad& ring) {
+        kel::SceneObject* volume = ring.Object().FindChild("TowerPlatform");
+        ASSERT_NE(volume, nullptr);
+        static_cast<kel::Behaviour&>(Ball()).OnTriggerEnter(*volume->GetComponent<kel::Collider>());
+    }
+    void TouchPieceOf(TiaoRoad& ring, Under what) {
+        int k = FindPosition(ring, what);
+        ASSERT_GE(k, 0);
+        kel::SceneObject* piece = ring.Pieces().at(k);
+        static_cast<kel::Behaviour&>(Ball()).OnContactBegin({piece, piece->GetComponent<kel::Collider>()});
     }
 };
 
@@ -60,6 +76,34 @@ TEST_F(BallRulesTest, ScoreExampleAtLevelTwoAndTheFourthRingIsSmashed) {
 
 // Stored counts and scores are used as found, so they may already sit at the
 // top of int: every sum the game makes stops there instead of wrapping round.
+// Falling fast through a gap, the ball can graze a piece beside it after it
+// entered the ring's volume. With a smash due, that ring has already counted
+// as passed: it stands, builds nothing more, and the smash waits for the
+// next ring. Smashed first, its volume is gone with it.
+TEST_F(BallRulesTest, ARingPassedAndGrazedIsNotSmashedToo) {
+    Boot();
+    for (bool grazeFirst : {false, true}) {
+        SCOPED_TRACE(grazeFirst ? "the piece first" : "the volume first");
+        if (grazeFirst) Reload();
+        plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Gap}, {4, Under::Gap}};
+        ASSERT_TRUE(RunUntil([this] { return Ball().ThrowCount == 3; }));
+        TiaoRoad& ring = *RingNumber(4);
+        if (grazeFirst) {
+            TouchPieceOf(ring, Under::Safe);
+            EnterVolumeOf(ring);
+        } else {
+            EnterVolumeOf(ring);
+            TouchPieceOf(ring, Under::Safe);
+        }
+        runner->Step();
+        EXPECT_EQ(RingNumber(4) == nullptr, grazeFirst) << "smashed only when the piece came first";
+        EXPECT_EQ(TGameData::Instance->TScore(), grazeFirst ? 3 : 4);
+        EXPECT_EQ(Ball().ThrowCount, grazeFirst ? 0 : 4);
+        EXPECT_EQ(TLevelManager::Instance->TCreateStage, 7) << "ring 4 built one floor, passed or smashed";
+        plan.clear();
+    }
+}
+
 TEST_F(BallRulesTest, StoredNumbersAtTheTopStayThere) {
     kel::Prefs::SetInt("tLevel", INT_MAX);
     kel::Prefs::SetInt("tStartCount", INT_MAX);
@@ -151,6 +195,51 @@ TEST_F(BallRulesTest, ADeadBallScoresNothing) {
     EXPECT_LT(BallY(), RingNumber(3)->Object().transform.Position().y - 1.0f) << "the ball never fell on";
     EXPECT_EQ(TGameData::Instance->TScore(), score);
     EXPECT_EQ(TLevelManager::Instance->TCurrentStage, stage);
+}
+
+// The ball may die on a deadly piece beside a gap in the very step it enters
+// that ring's volume, the touch handled first. Once revived it is already
+// inside the volume, which raises no new entry: the ring counts at the
+// revive, once, and a volume of another ring met while dead never does.
+TEST_F(BallRulesTest, TheRingEnteredAsTheBallDiesCountsOnceAtTheRevive) {
+    struct Case {
+        const char* what;
+        int entered;  // ring number whose volume the dead ball enters
+        bool revive;
+        int points;   // rings counted by the end
+    };
+    const Case cases[] = {
+        {"the killing ring, then a revive", 3, true, 3},
+        {"the killing ring, then home", 3, false, 2},
+        {"another ring, then a revive", 4, true, 2},
+    };
+    Boot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != cases) Reload();
+        DieOnRingThree();
+        if (HasFatalFailure()) return;
+        const int built = TLevelManager::Instance->TCreateStage;
+        EnterVolumeOf(*RingNumber(c.entered));
+        EXPECT_EQ(TGameData::Instance->TScore(), 2) << "a dead ball scores nothing";
+        if (!c.revive) {
+            Reload();
+            EXPECT_EQ(TGameData::Instance->TScore(), 0) << "nothing carried into the new game";
+            EXPECT_EQ(TLevelManager::Instance->TCurrentStage, 1);
+            continue;
+        }
+        TiaoTiaoGameManager::Instance->ReLife();
+        EXPECT_EQ(TGameData::Instance->TScore(), c.points);
+        EXPECT_EQ(TLevelManager::Instance->TCurrentStage, 1 + c.points);
+        EXPECT_EQ(TLevelManager::Instance->TCreateStage, built + c.points - 2);
+        EXPECT_EQ(Ball().ThrowCount, 0) << "the deadly touch ended that fall";
+
+        // The ball lands where the deadly piece lay, then drops through ring 3 for real.
+        plan = {{3, Under::Gap}, {4, Under::Safe}};
+        ASSERT_TRUE(RunUntil([this] { return BallY() < RingNumber(4)->GetTransform().Position().y + 1.0f; }, 5));
+        EXPECT_EQ(TGameData::Instance->TScore(), 3) << "ring 3 counts once";
+        EXPECT_EQ(TLevelManager::Instance->TCurrentStage, 4);
+    }
 }
 
 TEST_F(BallRulesTest, ReviveClearsTheKillingRingAndThrowsTheBallAgain) {

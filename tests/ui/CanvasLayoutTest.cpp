@@ -259,13 +259,32 @@ TEST_F(UiTest, AScalerAddedLaterScalesTheCanvas) {
     ExpectRect(RectOf(*box)->ScreenRect(), {20, 20, 100, 40});
 }
 
+// Also when the side the scaler matches stays as it was, so the scale does too.
 TEST_F(UiTest, ANewScreenSizeLaysOutAgain) {
-    Canvas* canvas = MakeCanvas("canvas");
-    auto* rt = CreateObject("bg", &canvas->Object())->AddComponent<RectTransform>();
-    rt->Stretch();
-    ui::LayoutAll({720, 1280});
-    ui::LayoutAll({1080, 1920});
-    ExpectRect(rt->ScreenRect(), {0, 0, 1080, 1920});
+    struct Case {
+        const char* what;
+        float match;
+        glm::vec2 screen;
+    };
+    const Case cases[] = {
+        {"both sides, height matched", 1, {1080, 1920}},
+        {"only wider, height matched", 1, {1080, 1280}},
+        {"only taller, height matched", 1, {720, 2340}},
+        {"only wider, width matched", 0, {1080, 1280}},
+        {"only taller, width matched", 0, {720, 2340}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas* canvas = MakeCanvas(c.what);
+        canvas->Object().GetComponent<CanvasScaler>()->matchWidthOrHeight = c.match;
+        auto* rt = CreateObject("bg", &canvas->Object())->AddComponent<RectTransform>();
+        rt->Stretch();
+        ui::LayoutAll({720, 1280});
+        ExpectRect(rt->ScreenRect(), {0, 0, 720, 1280});
+        ui::LayoutAll(c.screen);
+        ExpectRect(rt->ScreenRect(), {0, 0, c.screen.x, c.screen.y});
+        Destroy(&canvas->Object());
+    }
 }
 
 }  // namespace

@@ -53,21 +53,31 @@ TEST_P(AnySdk, AfterARevivePressReadinessIsNotAsked) {
 }
 
 // The panel says the score and the best; "New best!" only for a game that
-// beat the best its scene began with.
+// beat the best its scene began with, not one that only tied it.
 TEST_P(AnySdk, ScoreAndBestAndANewBestOnlyWhenBeaten) {
     TGameData::Instance->TScore(7);
     world.KillBall();
     EXPECT_EQ(UiGameWorld::Label("ScoreLine"), "Score 7   Best 7");
     EXPECT_TRUE(UiGameWorld::Shown("NewBest"));
 
-    TGameData::Instance->RelifeCount = 1;  // home straight away
-    world.GameOverPanel().Show();
-    world.Tap("HomeButton");
-    ASSERT_TRUE(world.WaitForTower());
-    TGameData::Instance->TScore(3);
-    world.KillBall();
-    EXPECT_EQ(UiGameWorld::Label("ScoreLine"), "Score 3   Best 7");
-    EXPECT_FALSE(UiGameWorld::Shown("NewBest"));
+    struct Case {
+        int score;
+        const char* line;
+        bool newBest;
+    };
+    const Case cases[] = {{3, "Score 3   Best 7", false}, {7, "Score 7   Best 7", false}, {8, "Score 8   Best 8", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        TGameData::Instance->RelifeCount = 1;  // home straight away
+        world.GameOverPanel().Show();
+        world.Tap("HomeButton");
+        ASSERT_TRUE(world.WaitForTower());
+        ASSERT_EQ(TGameData::Instance->TScoreBest(), 7);
+        TGameData::Instance->TScore(c.score);
+        world.KillBall();
+        EXPECT_EQ(UiGameWorld::Label("ScoreLine"), c.line);
+        EXPECT_EQ(UiGameWorld::Shown("NewBest"), c.newBest);
+    }
 }
 
 struct DoneCase {
