@@ -69,6 +69,9 @@ std::string Shown(const std::string& arg) {
     return arg.size() <= kShown ? arg : arg.substr(0, kShown) + "... (" + std::to_string(arg.size()) + " bytes)";
 }
 
+// A word that is meant as the next flag, not as the value of the one before.
+bool LooksLikeAFlag(const std::string& arg) { return arg.starts_with("--") || arg == "-h"; }
+
 const std::map<std::string, Flag>& Flags() {
     static const std::map<std::string, Flag> flags = {
         {"--headless", {nullptr, "no window, fixed-step frames (1/60 s), no audio device",
@@ -145,7 +148,8 @@ const std::map<std::string, Flag>& Flags() {
                                o.windowSize = glm::ivec2(*w, *h);
                                o.windowSizeGiven = true;
                                return true;
-                           }}},
+                           },
+                           "WxH, each a whole number of at least 100"}},
         {"--fullscreen", {nullptr, "full screen instead of a window",
                           [](Options& o, const std::string&) { return o.fullscreen = true; }}},
         {"--gles", {nullptr, "windowed: an OpenGL ES 3.0 context, as on a phone (also KELVORIN_GL=es)",
@@ -184,7 +188,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         const Flag& flag = it->second;
         if (flag.value && !inlineValue) {
-            if (i + 1 >= args.size()) {
+            // "--data-dir --headless" forgot the folder; "--log=--x" still names such a file.
+            if (i + 1 >= args.size() || LooksLikeAFlag(args[i + 1])) {
                 result.error = "kelvorin: " + name + " needs a value " + flag.value;
                 return result;
             }

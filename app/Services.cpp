@@ -56,13 +56,24 @@ std::string CannotWrite(const std::string& path) {
 }
 
 // True when path, links followed, names the folder or a file anywhere below it.
-bool IsInsideFolder(const std::string& path, const std::string& folder) {
+// Whether `path` names a file the game itself keeps in `folder`: the save, its
+// journal, lock and set-aside copies, the stand-in SDK's files, or anything
+// under push/. Other files there are the user's to write.
+bool IsKeptByTheGame(const std::string& path, const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    std::string file = fs::weakly_canonical(fs::absolute(path, ec), ec).string();
-    std::string dir = fs::weakly_canonical(folder, ec).string();
+    fs::path file = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    fs::path dir = fs::weakly_canonical(folder, ec);
     if (ec || dir.empty()) return false;
-    return file == dir || file.starts_with(dir.back() == '/' ? dir : dir + "/");
+    fs::path inside = file.lexically_relative(dir);
+    if (inside.empty() || *inside.begin() == "..") return false;
+    if (inside == ".") return true;  // the folder itself
+    const std::string first = inside.begin()->string();
+    if (first == "push") return true;
+    for (std::string_view kept : {"prefs.db", "leaderboard.db", "analytics.jsonl"})
+        if (first == kept || (first.starts_with(kept) && (first[kept.size()] == '-' || first[kept.size()] == '.')))
+            return true;
+    return false;
 }
 
 // The SDK's class path from the flag, else the variable, and what is wrong with
@@ -121,9 +132,9 @@ RunServices::RunServices(const Options& o) {
     std::string folder = kel::DataFolder::Path();
     // Checked before anything is written: "--log prefs.db" would empty the save.
     for (const auto& [flag, path] : {std::pair{"--log", o.logFile}, std::pair{"--screenshot", o.screenshot}})
-        if (!folder.empty() && !path.empty() && IsInsideFolder(path, folder)) {
-            error_ = std::string("kelvorin: ") + flag + " '" + path + "' is inside the data folder " + folder +
-                     ", where the save lives: choose a file elsewhere";
+        if (!folder.empty() && !path.empty() && IsKeptByTheGame(path, folder)) {
+            error_ = std::string("kelvorin: ") + flag + " '" + path + "' is a file the game keeps in its data folder " +
+                     folder + " (the save, the SDK's files, push/): choose another name";
             return;
         }
     if (!o.logFile.empty()) {

@@ -9,6 +9,7 @@
 #include "app/GameRun.h"
 #include "app/Options.h"
 #include "app/Services.h"
+#include "engine/app/DisplayProbe.h"
 #include "engine/app/GlApi.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,12 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    // Before the services: a run that cannot open its window creates nothing.
+    if (!options.headless)
+        if (std::string why = kel::NoDisplayReason(); !why.empty()) {
+            std::fprintf(stderr, "%s\n", why.c_str());
+            return 1;
+        }
     RunServices services(options);
     if (!services.ok()) {
         std::fprintf(stderr, "%s\n", services.error().c_str());

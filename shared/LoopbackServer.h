@@ -27,7 +27,11 @@ struct Answer {
 inline Answer Ok(std::string body) { return {200, std::move(body), "", false, false}; }
 inline Answer Status(int status, std::string body = "") { return {status, std::move(body), "", false, false}; }
 inline Answer Chunked(std::string body) { return {200, std::move(body), "", true, false}; }
-inline Answer Held(std::string body) { return {200, std::move(body), "", false, true}; }
+inline Answer Held(std::string body) {
+    Answer held = Ok(std::move(body));  // built from Ok's: GCC 12 misreads the move here (-Warray-bounds)
+    held.held = true;
+    return held;
+}
 inline Answer Redirect(int status, std::string location) { return {status, "", std::move(location), false, false}; }
 inline Answer Typed(std::string body, std::string contentType) {
     return {200, std::move(body), "", false, false, std::move(contentType)};

@@ -1,5 +1,8 @@
 #pragma once
 // A fresh folder under the system temp folder, removed with everything in it.
+// One that cannot be made ends the process: an empty path would put a test's
+// or a benchmark's save in the current folder.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,7 +13,12 @@ class TempDir {
 public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kel-platform-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data())) path_ = made;
+        char* made = ::mkdtemp(pattern.data());
+        if (!made) {
+            std::perror(("cannot make a temporary folder " + pattern).c_str());
+            std::abort();
+        }
+        path_ = made;
     }
     ~TempDir() {
         std::error_code ec;

@@ -162,7 +162,8 @@ std::vector<std::uint8_t> Encode(const Texture& picture, const char* format, std
     VectorStream stream{&out};
     SDL_RWops* rw = OpenVectorStream(stream);
     if (!rw || save(*codecs, surface.get(), rw) != 0 || out.empty()) {
-        error = std::string("cannot encode the picture as ") + format + ": " + IMG_GetError();
+        // Appended piece by piece: GCC 12 misreads `std::string(...) + const char*` here (-Warray-bounds).
+        error.assign("cannot encode the picture as ").append(format).append(": ").append(IMG_GetError());
         out.clear();
     }
     return out;

@@ -39,9 +39,14 @@ bool KnownResult(const std::string& text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kel::log::AddSink([](kel::LogLevel, std::string_view) {});  // keep the fuzzer's output readable
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "kelvorin-fuzz-desktop-sdk";
-    std::filesystem::create_directories(folder);
-    kel::DataFolder::Set(folder.string());
+    // A folder of this process's own (fuzzers run side by side), removed at exit.
+    static std::string folder = (std::filesystem::temp_directory_path() / "kelvorin-fuzz-desktop-sdk-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) std::abort();
+    std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    });
+    kel::DataFolder::Set(folder);
     return 0;
 }
 

@@ -80,7 +80,10 @@ std::optional<glm::ivec2> PhoneScreen() {
                                      shots_ + "/" + scenario_ + ".log", "--lang", language_};
     if (phone) argv.insert(argv.end(), {"--window-size", std::to_string(phone->x) + "x" + std::to_string(phone->y)});
     argv.insert(argv.end(), flags_.begin(), flags_.end());
-    game_ = std::make_unique<ChildProcess>(argv, std::vector<std::string>{"DISPLAY=" + screen_->Name()},
+    std::vector<std::string> env = {"DISPLAY=" + screen_->Name()};
+    // No sound is judged here; the silent driver leaves no PulseAudio files behind.
+    if (!std::getenv("SDL_AUDIODRIVER")) env.push_back("SDL_AUDIODRIVER=dummy");
+    game_ = std::make_unique<ChildProcess>(argv, env,
                                            shots_ + "/" + scenario_ + ".out");
     if (!game_->Started()) return ::testing::AssertionFailure() << "cannot start " << KELVORIN_EXE;
     while (!window_ && Running() && !PastDeadline()) {

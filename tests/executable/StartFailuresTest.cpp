@@ -45,11 +45,29 @@ TEST(StartFailures, LibrariesARunDoesNotUseAreNeverLoaded) {
     }
 }
 
-TEST(StartFailures, NoReachableDisplayEndsTheWindowedRun) {
-    ProgramRun run = Kelvorin("--frames 30", kNoDisplayEnv);
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_EQ(LinesEqual(run.output, kNoDisplay), 1) << run.output;
-    EXPECT_EQ(run.output.find("windowed run ended"), std::string::npos) << run.output;
+// Without a display the run says so in its one line, before anything else
+// (no complaint of a video driver first) and before it creates anything.
+TEST(StartFailures, NoReachableDisplayEndsTheWindowedRunInOneLine) {
+    struct Case {
+        std::string env, says;
+    } cases[] = {
+        {kNoDisplayEnv, kNoDisplay},
+        {"-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR DISPLAY=:64999",
+         "no display: nothing answers at DISPLAY :64999 (is its X server running?); run with --headless, or under "
+         "xvfb-run"},
+        {"-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=screen-one",
+         "no display: DISPLAY is 'screen-one', not a display name such as :0; run with --headless, or under xvfb-run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env);
+        kel::testing::TempDir data;
+        const std::string folder = data / "kelvorin";
+        ProgramRun run = RunProgram("env " + c.env + " " + kel::testing::GameCommandLine() +
+                                    " --push-base off --frames 30 --data-dir " + folder);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_EQ(run.output, c.says + "\n");
+        EXPECT_FALSE(std::filesystem::exists(folder)) << "made before the window was refused";
+    }
 }
 
 TEST(StartFailures, ADriverAskedForOnPurposeIsNotCalledNoDisplay) {
@@ -89,25 +107,38 @@ TEST(StartFailures, ADataFolderThatCannotBeMadeSaysWhyInOneLine) {
     }
 }
 
-// An output file the user names never lands on the save: "--log prefs.db"
-// would empty it before the store even opened.
-TEST(StartFailures, OutputsInsideTheDataFolderAreRefused) {
+// An output file the user names never lands on a file the game keeps in its
+// data folder ("--log prefs.db" would empty the save before the store opened);
+// any other name there is the user's to write.
+TEST(StartFailures, OutputsOverTheGamesOwnFilesAreRefused) {
     kel::testing::TempDir data;
-    const std::string game = "env " + kel::testing::GameCommandLine() + " --push-base off --sdk none --data-dir " + data.Path();
+    // The windowed case needs no display to be refused: a driver that shows nothing.
+    const std::string game = "env SDL_VIDEODRIVER=dummy " + kel::testing::GameCommandLine() + " --push-base off --sdk none --data-dir " + data.Path();
     ASSERT_EQ(RunProgram(game + " --headless --frames 5").exitCode, 0);
     const std::string save = data / "prefs.db";
     ASSERT_TRUE(std::filesystem::exists(save));
     const auto before = std::filesystem::file_size(save);
     std::filesystem::create_symlink(save, data / "link.log");
-    for (const std::string& flags : {"--headless --frames 5 --log " + save, "--headless --frames 5 --log " + (data / "link.log"),
-                                     "--frames 5 --screenshot " + (data / "push/shot.png")}) {
+    for (const std::string& flags :
+         {"--headless --frames 5 --log " + save, "--headless --frames 5 --log " + (data / "link.log"),
+          "--headless --frames 5 --log " + (data / "prefs.db-wal"), "--headless --frames 5 --log " + (data / "prefs.db.lock"),
+          "--headless --frames 5 --log " + (data / "analytics.jsonl.1"), "--headless --frames 5 --log " + (data / "leaderboard.db"),
+          "--headless --frames 5 --log " + data.Path(), "--frames 5 --screenshot " + (data / "push/shot.png")}) {
         SCOPED_TRACE(flags);
         ProgramRun run = RunProgram(game + " " + flags);
         EXPECT_EQ(run.exitCode, 2) << run.output;
-        EXPECT_NE(run.output.find("is inside the data folder " + data.Path() + ", where the save lives"), std::string::npos)
+        EXPECT_NE(run.output.find("is a file the game keeps in its data folder " + data.Path()), std::string::npos)
             << run.output;
         EXPECT_EQ(std::filesystem::file_size(save), before);
     }
+    for (const char* name : {"run.log", "prefs.dbx.log", "logs/run.log"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::create_directories(data / "logs");
+        ProgramRun run = RunProgram(game + " --headless --frames 5 --log " + (data / name));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_GT(std::filesystem::file_size(data / name), 0u);
+    }
+    EXPECT_EQ(std::filesystem::file_size(save), before);
 }
 
 // Without a usable class path the jni SDK says so once, before its calls fail.

@@ -43,7 +43,7 @@ protected:
 TEST_F(AssetsTest, APackAndAFolderGiveTheSameBytes) {
     WriteFile(dir / "game.pak", MakePack(files));
     for (const auto& [name, bytes] : files) WriteFile(dir / ("folder/" + name), bytes);
-    for (const std::string source : {dir / "game.pak", dir / "folder"}) {
+    for (const std::string& source : {dir / "game.pak", dir / "folder"}) {
         SCOPED_TRACE(source);
         ASSERT_TRUE(Assets::Use(source));
         for (const auto& [name, bytes] : files) {

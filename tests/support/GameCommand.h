@@ -2,6 +2,12 @@
 // The kelvorin executable as tests start it: straight, or through the build's
 // emulator (qemu-aarch64) when the build is for another processor. The test's
 // CMakeLists gives both paths (kel_test_runs_game).
+//
+// A windowed game opens a sound device; PulseAudio's client would leave
+// ~/.config/pulse and $TMPDIR/pulse-* behind, so the command line plays on
+// SDL's silent driver unless the test chose a driver itself. (GameCommand
+// starts only headless games, which open no sound device.)
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,7 +21,7 @@ inline std::vector<std::string> GameCommand(const std::string& program = KELVORI
 
 // The same for a shell command line (the paths hold no spaces).
 inline std::string GameCommandLine(const std::string& program = KELVORIN_EXE) {
-    std::string line;
+    std::string line = std::getenv("SDL_AUDIODRIVER") ? "" : "env SDL_AUDIODRIVER=dummy";
     for (const std::string& part : GameCommand(program)) line += (line.empty() ? "" : " ") + part;
     return line;
 }

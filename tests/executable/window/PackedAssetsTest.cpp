@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/TempDir.h"
+#include "tests/support/GameCommand.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -35,7 +36,7 @@ void Play(Installed& game, const char* pack) {
     else if (pack)
         std::ofstream(game.folder / "kelvorin.pak", std::ios::binary) << pack;
     game.shot = game.folder / "shot.png";
-    game.run = testrun::RunProgram("env -u KELVORIN_ASSETS " + (game.folder / "kelvorin") +
+    game.run = testrun::RunProgram("env -u KELVORIN_ASSETS " + kel::testing::GameCommandLine(game.folder / "kelvorin") +
                                    " --push-base off --frames 40 --data-dir " + game.data.Path() +
                                    " --screenshot " + game.shot);
 }

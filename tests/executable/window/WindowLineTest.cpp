@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/TempDir.h"
+#include "tests/support/GameCommand.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -16,7 +17,7 @@ TEST(WindowLine, NamesTheVideoDriver) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
     kel::testing::TempDir data;
     testrun::ProgramRun run =
-        testrun::RunProgram(std::string(KELVORIN_EXE) + " --push-base off --frames 3 --data-dir " + data.Path());
+        testrun::RunProgram(kel::testing::GameCommandLine() + " --push-base off --frames 3 --data-dir " + data.Path());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find(" pixels), x11, "), std::string::npos) << run.output;
 }
@@ -27,7 +28,7 @@ TEST(WindowLine, AReaderThatWentAwayLeavesTheGamePlaying) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
     kel::testing::TempDir data, out;
     const std::string shot = out.Path() + "/last.png", code = out.Path() + "/code";
-    testrun::ProgramRun run = testrun::RunProgram("{ " + std::string(KELVORIN_EXE) +
+    testrun::ProgramRun run = testrun::RunProgram("{ " + kel::testing::GameCommandLine() +
                                                   " --push-base off --frames 30 --data-dir " + data.Path() +
                                                   " --screenshot " + shot + "; echo $? > " + code + "; } | true");
     std::ifstream ended(code);
@@ -45,7 +46,7 @@ TEST(WindowLine, AReaderThatWentAwayLeavesTheGamePlaying) {
 TEST(FirstFrame, LoadsNoLibraryOpenedOnFirstUse) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
     kel::testing::TempDir data;
-    testrun::ProgramRun run = testrun::RunProgram("env LD_DEBUG=files " + std::string(KELVORIN_EXE) +
+    testrun::ProgramRun run = testrun::RunProgram("env LD_DEBUG=files " + kel::testing::GameCommandLine() +
                                                   " --push-base http://127.0.0.1:9 --frames 1 --data-dir " +
                                                   data.Path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
