@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/effects/FeelSwitches.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -19,7 +20,7 @@ void CameraShake::OnDestroy() {
 }
 
 void CameraShake::Shake(float amount, float seconds) {
-    if (!camera) return;
+    if (!camera || !Feel().shake) return;
     Object().SetActive(true);
     if (left_ <= 0) centre_ = placed_ = camera->Position();
     amount_ = std::max(amount_ * left_ / std::max(seconds_, 1e-3f), amount);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/effects/CameraShake.h"
+#include "content/effects/FeelSwitches.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instance.h"
 #include "engine/core/SceneObject.h"
@@ -63,7 +64,7 @@ void Shatter::Break(TiaoRoad& ring) {
         s.object->SetActive(true);
     }
     flashLeft_ = kFlashSeconds;
-    if (flash) {
+    if (flash && Feel().flashes) {
         flash->color.a = kFlashAlpha;
         flash->Object().SetActive(true);
     }

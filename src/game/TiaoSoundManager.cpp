@@ -20,6 +20,8 @@ void TiaoSoundManager::PlayBtn() { PlayIfSoundOn(BtnAudio); }
 
 void TiaoSoundManager::PlayCoin() { PlayIfSoundOn(CoinAudio); }
 
+void TiaoSoundManager::PlayGameOver() { PlayIfSoundOn(gameover); }
+
 void TiaoSoundManager::PlayBreak(int i) {
     if (breaksound.empty()) return;
     int last = static_cast<int>(breaksound.size()) - 1;

@@ -21,7 +21,7 @@ public:
     std::shared_ptr<kel::AudioClip> BoltAudio;  // bounce
     std::shared_ptr<kel::AudioClip> CoinAudio;
     std::shared_ptr<kel::AudioClip> BtnAudio;
-    std::shared_ptr<kel::AudioClip> gameover;  // editor slot, never played
+    std::shared_ptr<kel::AudioClip> gameover;  // the thud of a death
     std::shared_ptr<kel::AudioClip> bgm;       // editor slot, never played
     std::vector<std::shared_ptr<kel::AudioClip>> breaksound;
 
@@ -29,6 +29,7 @@ public:
     void PlayBreak(int i);
     void PlayBtn();
     void PlayCoin();
+    void PlayGameOver();
 
 private:
     void OnCreate() override;

@@ -79,6 +79,18 @@ protected:
         };
     }
 
+    // A death is held a moment before the game-over panel slides in: once it
+    // is dimmed with its title where it rests, a little later the slide's
+    // last pixels are done too.
+    kel::Texture ShootGameOver(GameSession& game) const {
+        auto dimmed = Dimmed("GameOverPanel/Dim");
+        game.ShootWhen("gameover", [&](const kel::Texture& shot) {
+            return dimmed(shot) && ReadsAs(shot, layout["GameOverTitle"]);
+        });
+        game.Pause(std::chrono::milliseconds(150));
+        return game.Shoot("gameover");
+    }
+
     // Both sides show the same background of a colour set, through `veils`.
     kel::Color ExpectPaletteCorners(const kel::Texture& shot, const std::vector<kel::Color>& veils = {}) {
         kel::Color left, right;
@@ -244,7 +256,7 @@ TEST_P(Screens, GameOverOffersTheRevive) {
     auto died = [&] { return game.CountLines("Fail") > 0; };
     ASSERT_TRUE(SwipeUntil(game, *plan.toDeadly, died)) << "the ball never hit a deadly piece\n" << game.Report();
     // The revive offer lasts five seconds.
-    kel::Texture shot = game.ShootWhen("gameover", Dimmed("GameOverPanel/Dim"));
+    kel::Texture shot = ShootGameOver(game);
 
     ExpectPaletteCorners(shot, {*layout["GameOverPanel/Dim"].face});
     EXPECT_TRUE(ReadsAs(shot, layout["GameOverTitle"]));
@@ -272,7 +284,7 @@ TEST_P(Screens, ReviveAfterARingBringsTheBallBack) {
     for (auto until = Clock::now() + 2s; !died() && Clock::now() < until;) game.Pause(20ms);
     ASSERT_TRUE(SweepUntil(game, died)) << "the ball never hit a deadly piece\n" << game.Report();
 
-    kel::Texture over = game.ShootWhen("gameover", Dimmed("GameOverPanel/Dim"));
+    kel::Texture over = ShootGameOver(game);
     EXPECT_TRUE(ReadsAs(over, layout["GameOverTitle"]));
     EXPECT_TRUE(InkShown(over, layout["ScoreLine"])) << "the score and the best";
     EXPECT_TRUE(ReadsAs(over, layout["NewBest"])) << "a fresh player's first points beat the best";

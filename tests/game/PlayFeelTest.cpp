@@ -4,7 +4,10 @@
 #include "content/effects/BallFeel.h"
 #include "content/effects/BallSquash.h"
 #include "content/effects/CameraShake.h"
+#include "content/effects/DeathMoment.h"
 #include "content/effects/DeathSplat.h"
+#include "engine/ui/RectTransform.h"
+#include "src/game/PlayEvents.h"
 #include "content/ui/LevelUpCelebration.h"
 #include "content/effects/ScoreFeedback.h"
 #include "content/effects/Shatter.h"
@@ -287,6 +290,54 @@ TEST_F(PlayFeelTest, ADeathSplatsOnTheDeadlyPieceAndShakesTheCamera) {
     EXPECT_EQ(big, 1);
     runner->RunFor(0.5);
     EXPECT_FALSE(content::CameraShake::Instance->Shaking());
+}
+
+// A death is held before the panel: the panel is up from the contact on (as
+// the rules say), but its contents and the menu row wait below the screen
+// with the dim clear while the red edges flash and the thud plays, then
+// slide in and rest where they were built.
+TEST_F(PlayFeelTest, ADeathIsHeldAMomentBeforeThePanelSlidesIn) {
+    Boot();
+    kel::SceneObject* canvas = kel::FindObject("Canvas");
+    kel::SceneObject* effects = kel::FindObject("EffectsCanvas");
+    ASSERT_TRUE(canvas && effects);
+    kel::SceneObject* panel = canvas->FindDescendant("GameOverPanel");
+    kel::SceneObject* title = canvas->FindDescendant("GameOverTitle");
+    kel::SceneObject* menu = canvas->FindDescendant("ButtonsPanel");
+    ASSERT_TRUE(panel && title && menu && effects->FindDescendant("DeathEdges"));
+    auto* dim = panel->FindDescendant("Dim")->GetComponent<kel::Image>();
+    auto* edges = effects->FindDescendant("DeathEdges")->GetComponent<kel::Image>();
+    const glm::vec2 titleRest = kel::RectOf(*title)->anchoredPosition;
+    const glm::vec2 menuRest = kel::RectOf(*menu)->anchoredPosition;
+    const float dimRest = dim->color.a;
+    TiaoTiaoGameManager::Instance->TiaoStartGame();
+    plan = {{1, Under::Deadly}};
+    ASSERT_TRUE(RunUntil([] { return TiaoTiaoGameManager::IsGameOver; }));
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_EQ(Count("gameover"), 1) << "the thud";
+    runner->RunFor(0.1);
+    EXPECT_LT(kel::RectOf(*title)->anchoredPosition.y, titleRest.y - 1000) << "below the screen";
+    EXPECT_LT(kel::RectOf(*menu)->anchoredPosition.y, menuRest.y - 1000);
+    EXPECT_EQ(dim->color.a, 0) << "the splat stays in view";
+    EXPECT_TRUE(edges->Object().ActiveSelf());
+    EXPECT_GT(edges->color.a, 0.3f);
+    runner->RunFor(content::DeathMoment::kHoldSeconds + content::DeathMoment::kSlideSeconds);
+    EXPECT_EQ(kel::RectOf(*title)->anchoredPosition, titleRest);
+    EXPECT_EQ(kel::RectOf(*menu)->anchoredPosition, menuRest);
+    EXPECT_EQ(dim->color.a, dimRest);
+    EXPECT_FALSE(edges->Object().ActiveSelf());
+
+    // A revive, then a second death the moment after: the panel starts from
+    // where it rests, not from where the first moment left it.
+    TiaoTiaoGameManager::Instance->ReLife();
+    runner->RunFor(0.05);
+    EXPECT_EQ(kel::RectOf(*title)->anchoredPosition, titleRest);
+    TiaoTiaoGameManager::Instance->GameOver(nullptr);
+    PlayEvents::Died.Invoke(*panel);
+    PlayEvents::Died.Invoke(*panel);
+    runner->RunFor(1.0);
+    EXPECT_EQ(kel::RectOf(*title)->anchoredPosition, titleRest);
+    EXPECT_EQ(dim->color.a, dimRest);
 }
 
 // The dead ball flattens on the piece it hit while the game is over, its
