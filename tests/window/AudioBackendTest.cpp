@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioBackend.h"
@@ -132,16 +133,43 @@ TEST(SdlMixerBackend, OverlappingChimesNeverClip) {
     EXPECT_LT(peak, 32767) << "the mix clipped";
 }
 
-TEST(SdlMixerBackend, NoDeviceIsOneLogLineAndSilentPlay) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "kelvorin-no-such-driver");
-    LogCapture log;
-    SdlMixerBackend backend;
-    EXPECT_FALSE(backend.HasDevice());
-    backend.Play(Tone("bounce", 1), 1);
-    EXPECT_EQ(backend.PlayingChannels(), 0);
-    EXPECT_EQ(log.Infos().size(), 1u);
-    EXPECT_TRUE(log.Errors().empty());
-    EXPECT_TRUE(log.ContainsPrefix("audio: no sound device"));
+// Playing silently, nothing of SDL's audio is left running: a driver's own
+// thread (ALSA's polls for devices) would only cost the frames.
+TEST(SdlMixerBackend, NoDeviceIsOneLogLineAndSilentPlayWithNothingLeftRunning) {
+    struct Case {
+        const char* what;
+        const char* driver;
+        const char* file;  // the disk driver's output
+    };
+    const Case cases[] = {
+        {"no such driver", "kelvorin-no-such-driver", nullptr},
+        {"a device that does not open", "disk", "/nonexistent-kelvorin-folder/mix.raw"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
+        ScopedEnv file("SDL_DISKAUDIOFILE", c.file ? c.file : "");
+        LogCapture log;
+        SdlMixerBackend backend;
+        EXPECT_FALSE(backend.HasDevice());
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        backend.Play(Tone("bounce", 1), 1);
+        EXPECT_EQ(backend.PlayingChannels(), 0);
+        EXPECT_EQ(log.Infos().size(), 1u);
+        EXPECT_TRUE(log.Errors().empty());
+        EXPECT_TRUE(log.ContainsPrefix("audio: no sound device"));
+    }
+}
+
+// A backend that plays holds SDL's audio while it lives, and only then.
+TEST(SdlMixerBackend, TheAudioSubsystemLivesAsLongAsABackendThatPlays) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    {
+        SdlMixerBackend backend;
+        ASSERT_TRUE(backend.HasDevice()) << "dummy driver";
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 }  // namespace

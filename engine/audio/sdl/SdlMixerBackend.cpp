@@ -92,24 +92,31 @@ SdlMixerBackend::SdlMixerBackend() {
         log::Info(std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
         return;
     }
-    initedAudio_ = true;
+    // Playing silently, the audio subsystem goes at once: it keeps a thread
+    // of its own (ALSA's asks for the device list every few seconds, reading
+    // its whole configuration each time) that would only cost the frames.
+    const auto silently = [](const std::string& why) {
+        log::Info("audio: " + why + ", playing silently");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    };
     // A driver that lists no output device at all would only print its own
     // complaints on opening one; -1 means it cannot tell, so try.
     if (SDL_GetNumAudioDevices(0) == 0) {
-        log::Info(std::string("audio: no sound device (") + SDL_GetCurrentAudioDriver() + " lists none), playing silently");
+        silently(std::string("no sound device (") + SDL_GetCurrentAudioDriver() + " lists none)");
         return;
     }
     if (mixer->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        log::Info(std::string("audio: no sound device (") + Mix_GetError() + "), playing silently");
+        silently(std::string("no sound device (") + Mix_GetError() + ")");
         return;
     }
     int rate = 0, channels = 0;
     Uint16 format = 0;
     if (!mixer->QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS || channels < 1 || channels > 8) {
-        log::Info("audio: the sound device offers no 16-bit output, playing silently");
         mixer->CloseAudio();
+        silently("the sound device offers no 16-bit output");
         return;
     }
+    initedAudio_ = true;
     open_ = true;
     deviceChannels_ = channels;
     release_ = std::exp(-1.0f / (0.08f * static_cast<float>(rate)));  // back to full gain in about 80 ms
