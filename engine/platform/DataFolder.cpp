@@ -69,9 +69,26 @@ std::string DefaultFolder() {
 }
 #endif
 
+// Control characters (C0, DEL, C1) and the marks that turn the direction of
+// text would make a name that shows as another one in a file list or a log.
+bool HasControlOrDirectionMark(std::string_view name) {
+    static constexpr std::string_view kDirectionMarks[] = {
+        "\u061C", "\u200E", "\u200F", "\u202A", "\u202B", "\u202C",
+        "\u202D", "\u202E", "\u2066", "\u2067", "\u2068", "\u2069"};
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) < 0xA0) return true;
+    }
+    for (std::string_view mark : kDirectionMarks)
+        if (name.find(mark) != std::string_view::npos) return true;
+    return false;
+}
+
 bool IsSafePart(std::string_view part) {
     return !part.empty() && part != "." && part != ".." &&
-           part.find_first_of(std::string_view("\\\0", 2)) == std::string_view::npos;
+           part.find_first_of(std::string_view("\\\0", 2)) == std::string_view::npos &&
+           !HasControlOrDirectionMark(part);
 }
 
 std::string Errno() { return std::strerror(errno); }

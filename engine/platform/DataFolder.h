@@ -37,7 +37,8 @@ public:
     // The data folder, without a trailing separator.
     static std::string Path();
     // Path() + "/" + name. name is relative: '/'-separated parts, none empty,
-    // "." or "..", no backslash or NUL. Any other name logs a line and gives ""
+    // "." or "..", no backslash, control character (NUL, tab, escape, C1) or
+    // mark that turns the direction of text (it would show as another name). Any other name logs a line and gives ""
     // (which every files:: call rejects), so outside text cannot leave the folder.
     static std::string Combine(std::string_view name);
     // True for a single file name that Combine keeps inside the folder itself

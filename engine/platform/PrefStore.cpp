@@ -556,6 +556,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dataDir) {
         return make(std::move(impl));
     };
 
+    RemoveLeftCopies();
     std::shared_ptr<FolderLock> folderLock;
     if (FolderLock::Acquire(dataDir, folderLock) == FolderLock::Result::Taken)
         return inMemory(ReadSavedRows(path), "another copy of the game is playing from " + dataDir +

@@ -75,14 +75,15 @@ TEST_F(DataFolderTest, AnXdgDataHomeThatIsNotAbsoluteIsPassedOver) {
 TEST_F(DataFolderTest, NamesThatWouldLeaveTheFolderAreRefused) {
     DataFolder::Set(dir.Path());
     const std::string refused[] = {"", ".", "..", "../x", "a/../b", "/etc/passwd", "a//b", "a/", "./a", "a\\b",
-                                   std::string("a\0b", 3)};
+                                   std::string("a\0b", 3), "a\tb", "x\x1b[2Jy", "del\x7f", "c1\u0085",
+                                   "gpj.\u202Eexe", "dir/\u2066x", "\u200Fx", "x\u061C"};
     for (const std::string& bad : refused) {
         SCOPED_TRACE(bad);
         LogCapture log;
         EXPECT_EQ(DataFolder::Combine(bad), "");
         EXPECT_EQ(log.Lines().size(), 1u);
     }
-    for (std::string good : {"x.jpg", "..x", "a..b", ".hidden"}) {
+    for (std::string good : {"x.jpg", "..x", "a..b", ".hidden", "画.jpg", "\u00a0x", "é"}) {
         EXPECT_EQ(DataFolder::Combine(good), dir / good);
         EXPECT_TRUE(DataFolder::IsPlainFileName(good)) << good;
     }

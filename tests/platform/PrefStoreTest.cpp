@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/platform/PrefFiles.h"
+#include "tests/platform/ScopedEnv.h"
 #include "shared/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,10 @@
 #include <sstream>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -416,6 +421,37 @@ TEST_F(PrefStoreTest, FallsBackToMemoryWhenNoFileCanBeMade) {
     store->SetInt("sound", 0);
     EXPECT_EQ(store->GetInt("sound", 1), 0);
     EXPECT_EQ(ReadFile(dir / "plainfile"), "x");
+}
+
+// A run killed while it read a refused file through a private copy leaves the
+// copy's folder in the temporary folder: the next start removes it, and only
+// it (not one another run is reading through now, nor a young one).
+TEST_F(PrefStoreTest, FoldersLeftByKilledReadsAreRemoved) {
+    TempDir temp;
+    testing::ScopedEnv tmpdir("TMPDIR", temp.Path().c_str());
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    auto folder = [&](const std::string& name, bool old) {
+        fs::create_directories(temp / name);
+        WriteFile(temp / name + "/prefs.db", "copy");
+        if (old) fs::last_write_time(temp / name, anHourAgo);
+    };
+    folder("kelvorin-prefs-left1", true);
+    folder("kelvorin-prefs-left2", true);
+    folder("kelvorin-prefs-young", false);
+    folder("kelvorin-prefs-inuse", true);
+    folder("kelvorin-data-other", true);
+    WriteFile(temp / "kelvorin-prefs-file", "not ours to judge");
+    int inUse = ::open((temp / "kelvorin-prefs-inuse").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(inUse, 0);
+    ASSERT_EQ(::flock(inUse, LOCK_EX), 0);
+
+    PrefStore::Open(dir.Path()).reset();
+    ::close(inUse);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(temp.Path())) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"kelvorin-data-other", "kelvorin-prefs-file", "kelvorin-prefs-inuse",
+                                              "kelvorin-prefs-young"}));
 }
 
 // ---- the process-wide facade ----

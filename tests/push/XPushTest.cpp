@@ -353,7 +353,9 @@ TEST(XPush, PicturesNamedAfterTheGamesFilesLeaveThemAlone) {
 
 // Picture names only ever name a file of their own in the push folder.
 TEST(XPush, HostilePictureNamesAreNeitherFetchedNorWrittenNorRead) {
-    for (const char* name : {"../x", "a/b", "", "..", ".", "..\\x", "kelvorin.csv"}) {
+    // A control character or a direction mark would make a file name that shows as another.
+    for (const char* name : {"../x", "a/b", "", "..", ".", "..\\x", "kelvorin.csv", "a\x1b[2J.jpg", "gpj.\u202Ex.jpg",
+                             "\u2067x.jpg", "a\tb.jpg", "c1\u0085.jpg"}) {
         SCOPED_TRACE(name);
         {
             PushWorld w;

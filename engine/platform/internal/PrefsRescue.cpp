@@ -1,6 +1,7 @@
 #include "engine/platform/internal/PrefsRescue.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -96,12 +98,19 @@ bool CopyRegularFile(const std::string& from, const std::string& to) {
     return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
 }
 
+constexpr const char* kCopyFolderPrefix = "kelvorin-prefs-";
+// A copy's folder lives for milliseconds; one this old was left by a run that
+// was killed (its lock, held while it is used, is free then too).
+constexpr auto kLeftCopyAge = std::chrono::minutes(1);
+
 // A copy of the file and its log in a private folder, where SQLite may make
 // what it needs to read them: for a folder that cannot be written.
 std::optional<std::vector<SavedRow>> ReadRowsOfCopy(const std::string& path) {
     std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "kelvorin-prefs-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path(ec) / (std::string(kCopyFolderPrefix) + "XXXXXX")).string();
     if (ec || !::mkdtemp(pattern.data())) return std::nullopt;
+    int lock = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock >= 0) ::flock(lock, LOCK_EX);
     std::string copy = pattern + "/" + kPrefsFileName;
     std::optional<std::vector<SavedRow>> rows;
     if (CopyRegularFile(path, copy)) {
@@ -109,6 +118,7 @@ std::optional<std::vector<SavedRow>> ReadRowsOfCopy(const std::string& path) {
         rows = ReadRowsAt(FileUri(copy, "mode=rw"), SQLITE_OPEN_READWRITE);
     }
     fs::remove_all(pattern, ec);
+    if (lock >= 0) ::close(lock);
     return rows;
 }
 
@@ -298,6 +308,24 @@ std::optional<Rescued> Rescue(const std::string& path, const std::vector<SavedRo
     std::optional<std::string> aside = SwapIn(path, why);
     if (!aside) return std::nullopt;
     return Rescued{*aside, *carried};
+}
+
+void RemoveLeftCopies() {
+    std::error_code ec;
+    fs::path temp = fs::temp_directory_path(ec);
+    if (ec) return;
+    const auto oldest = std::chrono::system_clock::now() - kLeftCopyAge;
+    for (const auto& entry : fs::directory_iterator(temp, fs::directory_options::skip_permission_denied, ec)) {
+        if (!entry.path().filename().string().starts_with(kCopyFolderPrefix)) continue;
+        std::string folder = entry.path().string();
+        struct stat info {};
+        if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        if (std::chrono::system_clock::from_time_t(info.st_mtime) > oldest) continue;
+        int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (lock < 0) continue;
+        if (::flock(lock, LOCK_EX | LOCK_NB) == 0) fs::remove_all(folder, ec);
+        ::close(lock);
+    }
 }
 
 std::optional<std::string> FinishInterruptedRescue(const std::string& path) {

@@ -38,6 +38,10 @@ struct Rescued {
 };
 std::optional<Rescued> Rescue(const std::string& path, const std::vector<SavedRow>& rows, std::string& why);
 
+// Removes the private folders ("kelvorin-prefs-*" in the temporary folder)
+// that runs killed while they read through a copy left behind.
+void RemoveLeftCopies();
+
 // For a start, before it opens path: drops a fresh store a kill left half
 // built (the damaged file is still in place then), and finishes the swap of
 // one left whole. Returns the name the damaged file was set aside as when it
