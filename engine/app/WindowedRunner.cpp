@@ -1,9 +1,14 @@
 #include "engine/app/WindowedRunner.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/app/Multisample.h"
 #include "engine/app/PngFile.h"
@@ -32,6 +37,34 @@ public:
 };
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KEL_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KEL_LEAK_CHECKED 1
+#endif
+#endif
+
+// The leak check at exit names a GL driver's memory only while the driver's
+// code is mapped: Mesa unloads it when the display closes, and what its globals
+// held then shows as a leak of no module (or of a wrong one), which no
+// suppression can name. A sanitizer build keeps the driver loaded, so its
+// memory stays reachable and scripts/lsan.supp's rule for it can match.
+void KeepGlDriverLoadedForTheLeakCheck() {
+#ifdef KEL_LEAK_CHECKED
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so") || name.find("/libgallium") != std::string_view::npos)
+                static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
 
 void SetContextAttributes(GlApi api) {
     bool es = api == GlApi::Es;
@@ -135,6 +168,7 @@ bool WindowedRunner::OpenWindow() {
         error_ = std::string("window: no ") + RequestedContextName(settings_.gl) + " context: " + SDL_GetError();
         return false;
     }
+    KeepGlDriverLoadedForTheLeakCheck();
     // Vsync where the display has it; the pacer sleeps out the rest.
     vsync_ = !settings_.unthrottled && SDL_GL_SetSwapInterval(1) == 0;
     if (settings_.unthrottled) SDL_GL_SetSwapInterval(0);
