@@ -17,7 +17,9 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "src/data/TGameData.h"
+#include "src/localization/TiaoLocalizationManager.h"
 #include "src/game/TBall.h"
 #include "src/game/TLevelManager.h"
 #include "src/game/TMap.h"
@@ -33,6 +35,7 @@ constexpr int kSetupFrames = 3;          // press, start the drag, first slide
 constexpr double kReactionSeconds = 0.5; // before pressing a panel's button
 constexpr float kDragHeight = 0.74f;     // of the screen, below every panel's buttons but the menu row
 constexpr double kEmptyTowerSeconds = 2;
+constexpr double kShopVideoSeconds = 4;  // a rewarded video's length and a little
 
 glm::vec2 ScreenSize() { return {static_cast<float>(kel::Screen::Width()), static_cast<float>(kel::Screen::Height())}; }
 
@@ -65,24 +68,9 @@ bool IsCoverClose(const std::string& button) {
     return false;
 }
 
-// Asked every frame while the game boots: a wait, so nothing missing is logged.
-// What runs after it reads the singletons it vouched for.
-bool TowerReady() {
-    if (!kel::IsLoaded<TGameData>() || !kel::IsLoaded<TLevelManager>() || !kel::IsLoaded<TiaoTiaoGameManager>() ||
-        !kel::IsLoaded<TMap>())
-        return false;
-    TMap* map = kel::InstanceOf<TMap>();
-    return map->ball && map->MapRoot();
-}
-
 }  // namespace
 
 struct Autoplay::Scene {
-    int stage = 1;
-    int throwCount = 0;
-    int smashes = 0;
-    bool gameOver = false;
-    bool started = false;
     // A panel waiting for a press, since when (unscaled seconds).
     double panelSince = -1;
     bool revivePressed = false;
@@ -98,7 +86,7 @@ Autoplay::Autoplay(AutoplaySettings settings)
 
 Autoplay::~Autoplay() = default;
 
-bool Autoplay::Done() const { return settings_.levels && stats_.levelUps >= *settings_.levels; }
+bool Autoplay::Done() const { return settings_.levels && Stats().levelUps >= *settings_.levels; }
 
 bool Autoplay::Finished() const { return Done() || gaveUp_; }
 
@@ -112,14 +100,8 @@ void Autoplay::NoteEmptyTower(bool empty) {
         scene_->emptySince = now;
     } else if (!gaveUp_ && now - scene_->emptySince >= kEmptyTowerSeconds) {
         gaveUp_ = true;
-        Report("no ring left under the ball, giving up");
+        PlayWatch::Report("no ring left under the ball, giving up");
     }
-}
-
-void Autoplay::Report(const std::string& what) const {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "[%.2fs] ", kel::Time::UnscaledSinceStart());
-    kel::log::Info(stamp + what);
 }
 
 void Autoplay::BeforeFrame() {
@@ -132,7 +114,7 @@ void Autoplay::BeforeFrame() {
         }
         reloadPanel_.clear();
     }
-    if (!TowerReady()) {
+    if (!watch_.Observe()) {
         Release();
         kel::Input::SetPointer(pointer_, pressed_);
         return;
@@ -149,55 +131,10 @@ void Autoplay::BeforeFrame() {
 // ------------------------------------------------------------------ what happened
 
 void Autoplay::Observe() {
-    TGameData& data = *kel::InstanceOf<TGameData>();
-    Scene& s = *scene_;
-    if (!seenData_) {  // counts from before this run are not ours
-        seenData_ = true;
-        lastStartCount_ = data.TStartCount();
-        lastLevel_ = data.TLevel();
+    if (Done() && !reachedSaid_) {
+        reachedSaid_ = true;
+        PlayWatch::Report("reached " + std::to_string(Stats().levelUps) + " level-ups");
     }
-
-    if (data.TStartCount() > lastStartCount_) {
-        stats_.gamesStarted += data.TStartCount() - lastStartCount_;
-        Report("game start, level " + std::to_string(kel::InstanceOf<TLevelManager>()->TCurrentLevel));
-    }
-    lastStartCount_ = data.TStartCount();
-
-    int stage = kel::InstanceOf<TLevelManager>()->TCurrentStage;
-    for (int passed = s.stage + 1; passed <= stage; ++passed) {
-        ++stats_.ringsPassed;
-        Report("ring passed, score " + std::to_string(data.TScore() - (stage - passed) * data.TLevel()));
-    }
-    s.stage = stage;
-    stats_.maxScore = std::max(stats_.maxScore, data.TScore());
-
-    bool levelUp = data.TLevel() > lastLevel_;
-    int throwCount = kel::InstanceOf<TMap>()->ball->ThrowCount;
-    // Three rings in one fall: the next contact smashed a ring (the End ring levels up instead).
-    if (s.throwCount >= 3 && throwCount < s.throwCount && !levelUp) {
-        ++stats_.smashes;
-        ++s.smashes;
-        Report("smash");
-    }
-    s.throwCount = throwCount;
-
-    bool over = TiaoTiaoGameManager::IsGameOver;
-    if (over && !s.gameOver && s.started) {
-        ++stats_.gameOvers;
-        Report("game over, score " + std::to_string(data.TScore()));
-    } else if (!over && s.gameOver && s.started) {
-        ++stats_.revives;
-        Report("revive");
-    }
-    s.gameOver = over;
-    s.started = kel::InstanceOf<TiaoTiaoGameManager>()->IsStarted();
-
-    if (levelUp) {
-        stats_.levelUps += data.TLevel() - lastLevel_;
-        Report("level-up, level " + std::to_string(data.TLevel()));
-        if (Done()) Report("reached " + std::to_string(stats_.levelUps) + " level-ups");
-    }
-    lastLevel_ = data.TLevel();
 }
 
 // ------------------------------------------------------------------ what to do
@@ -222,6 +159,7 @@ void Autoplay::Play() {
             return;
         }
     }
+    if (VisitShop()) return;
     bool levelUpShown = shown.LevelUpPanel();
     bool gameOverShown = TiaoTiaoGameManager::IsGameOver && shown.GameOverPanel();
     if (!levelUpShown && !gameOverShown) {
@@ -238,10 +176,51 @@ void Autoplay::Play() {
         s.revivePressed = true;
         PressButton("RelifeButton");
     } else if (Shown("HomeButton")) {
-        ++stats_.homes;
-        Report("home");
         PressButton("HomeButton");
     }
+}
+
+// The shop visit, step by step; true while it has the finger.
+bool Autoplay::VisitShop() {
+    if (!settings_.visitShop || shop_ == ShopVisit::Done) return false;
+    if (kel::InstanceOf<TiaoTiaoGameManager>()->IsStarted()) {  // too late for it
+        shop_ = ShopVisit::Done;
+        return false;
+    }
+    Release();
+    if (!Reacted()) return true;
+    scene_->panelSince = -1;  // each step waits as long again
+    switch (shop_) {
+        case ShopVisit::Ahead:
+            PressButton("ShopButton");
+            shop_ = ShopVisit::Opening;
+            return true;
+        case ShopVisit::Opening: {
+            kel::SceneObject* grid = kel::FindObject("grid");
+            if (!grid || grid->Children().empty()) return true;  // not open yet
+            kel::SceneObject* ball = grid->Children().back().get();
+            auto* table = kel::InstanceOf<TiaoLocalizationManager>();
+            for (const auto& item : grid->Children())
+                if (kel::Text* label = item->GetComponentInChildren<kel::Text>(true);
+                    table && label && label->text == table->GetTiaoValue("moveunlock")) {
+                    ball = item.get();
+                    break;
+                }
+            PressButton(ball, "ShopItem");
+            shop_ = ShopVisit::Trying;
+            shopSince_ = kel::Time::UnscaledSinceStart();
+            return true;
+        }
+        case ShopVisit::Trying:
+            // A video may play over the shop: back once it is over.
+            if (kel::Time::UnscaledSinceStart() - shopSince_ < kShopVideoSeconds || Shown("Video")) return true;
+            PressButton("back");
+            shop_ = ShopVisit::Leaving;
+            return true;
+        case ShopVisit::Leaving:
+        case ShopVisit::Done: shop_ = ShopVisit::Done; return false;
+    }
+    return false;
 }
 
 // A panel waits for a press: true once the player has had time to react to it.

@@ -8,17 +8,22 @@
 // a level-up it presses continue; an interstitial ad or the promotion on top
 // it closes.
 //
+// With visitShop it first opens the shop from the start screen, presses the
+// first ball a video unlocks (else the last one) and, once that is settled,
+// goes back.
+//
 // `skill` below 1 makes it misjudge on purpose: with probability 1 - skill a
 // turn aims at a random place or stops short, so deaths and revives happen.
 //
-// Each event is one log line with the simulated (unscaled) time, e.g.
-// "[12.35s] ring passed, score 6".
+// What happened is logged by its PlayWatch ("[12.35s] ring passed, score 6").
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 
 #include <glm/glm.hpp>
+
+#include "app/PlayWatch.h"
 
 class TiaoRoad;
 namespace kel {
@@ -29,19 +34,10 @@ struct AutoplaySettings {
     float skill = 1;                       // 0..1
     std::optional<int> levels;             // stop after this many level-ups
     unsigned long long seed = 20240611;    // the player's own misjudgements
+    bool visitShop = false;                // before the first game: open the shop, try a ball, come back
 };
 
-// What the player saw, for the app's exit and the tests.
-struct AutoplayStats {
-    int gamesStarted = 0;
-    int ringsPassed = 0;
-    int smashes = 0;
-    int gameOvers = 0;
-    int revives = 0;
-    int homes = 0;
-    int levelUps = 0;
-    int maxScore = 0;
-};
+using AutoplayStats = PlayStats;
 
 class Autoplay {
 public:
@@ -56,7 +52,7 @@ public:
     bool Done() const;
     // Done, or nothing is left to play: the tower ran out of rings.
     bool Finished() const;
-    const AutoplayStats& Stats() const { return stats_; }
+    const AutoplayStats& Stats() const { return watch_.Stats(); }
 
 private:
     struct Scene;  // what the player tracks in one load of the tower scene
@@ -64,29 +60,30 @@ private:
     void Observe();
     void Play();
     void Steer();
+    bool VisitShop();
     void PlanFlight(TiaoRoad& ring);
     void NoteEmptyTower(bool empty);
     bool Misjudges();
     bool Reacted();
     void PressButton(const char* name);
     void PressButton(kel::SceneObject* button, const char* name);
-    void Report(const std::string& what) const;
 
     void Press(glm::vec2 at);
     void MoveTo(glm::vec2 at);
     void Release();
 
     AutoplaySettings settings_;
-    AutoplayStats stats_;
+    PlayWatch watch_;
     std::mt19937_64 rng_;
     std::unique_ptr<Scene> scene_;
     // The pointer as injected for the coming frame.
     glm::vec2 pointer_{0, 0};
     bool pressed_ = false;
     bool dragging_ = false;
-    bool seenData_ = false;
-    int lastLevel_ = 0;
-    int lastStartCount_ = 0;
+    bool reachedSaid_ = false;
+    enum class ShopVisit { Ahead, Opening, Trying, Leaving, Done };
+    ShopVisit shop_ = ShopVisit::Ahead;
+    double shopSince_ = 0;
     // The panel a press let go last frame should have taken away by reloading.
     std::string reloadPanel_;
     bool gaveUp_ = false;

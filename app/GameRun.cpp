@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "app/Autoplay.h"
+#include "app/PlayWatch.h"
+#include "app/RunTape.h"
 #include "app/StopSignals.h"
 #include "engine/platform/sdk/desktop/DesktopSdk.h"
 #include "content/Content.h"
@@ -28,7 +30,7 @@
 
 namespace {
 
-kel::DesktopSdk* DesktopSdkInUse() { return dynamic_cast<kel::DesktopSdk*>(kel::Service<kel::NativeBridge>::Get()); }
+kel::DesktopSdk* DesktopSdkInUse() { return dynamic_cast<kel::DesktopSdk*>(kel::Innermost(kel::Service<kel::NativeBridge>::Get())); }
 
 // The systems both run paths join to the frame: the desktop SDK's simulated
 // views (when that SDK is in use), waiting preference writes and the interface.
@@ -52,6 +54,7 @@ constexpr long long kAutoplayFrameCap = 30LL * 60 * 60;
 std::unique_ptr<Autoplay> MakePlayer(const Options& options) {
     if (!options.autoplay) return nullptr;
     AutoplaySettings settings{options.autoplaySkill, options.levels};
+    settings.visitShop = options.autoplayShop;
     if (options.seed) settings.seed = *options.seed;
     return std::make_unique<Autoplay>(settings);
 }
@@ -64,20 +67,62 @@ int AutoplayExitCode(const Options& options, const Autoplay* player, long long f
     return 1;
 }
 
-int RunHeadless(const Options& options) {
+// What reaches the game before each frame: the automatic player's input (or,
+// without one, a watcher's lines), then the recorder's or replayer's gate.
+struct FrameInput {
+    std::unique_ptr<Autoplay> player;
+    std::unique_ptr<PlayWatch> watch;
+    RunRecorder* recorder = nullptr;
+    RunReplayer* replayer = nullptr;
+
+    FrameInput(const Options& options, RunRecorder* recorder, RunReplayer* replayer)
+        : player(MakePlayer(options)), recorder(recorder), replayer(replayer) {
+        if (!player && (recorder || replayer)) watch = std::make_unique<PlayWatch>();
+    }
+    void BeforeFrame() {
+        if (player) player->BeforeFrame();
+        if (watch) watch->Observe();
+        if (recorder) recorder->BeforeFrame();
+        if (replayer) replayer->BeforeFrame();
+    }
+    bool Finished() const { return (player && player->Finished()) || (replayer && replayer->Left()); }
+    // The frames to run: the flag's, else the replay's or autoplay's own, else `otherwise`.
+    std::optional<long long> Limit(const Options& options, std::optional<long long> otherwise) const {
+        std::optional<long long> limit = options.frames;
+        if (replayer) limit = std::min(limit.value_or(replayer->Frames()), replayer->Frames());
+        if (!limit && player && options.levels) limit = kAutoplayFrameCap;
+        return limit ? limit : otherwise;
+    }
+    // The exit code after `frames` frames.
+    int End(const Options& options, long long frames) {
+        int code = AutoplayExitCode(options, player.get(), frames);
+        if (recorder) recorder->Finish(frames);
+        if (replayer) code = std::max(code, replayer->Finish(frames));
+        return code;
+    }
+};
+
+// The ad views of the desktop SDK, on screen where the recorded run had them.
+void ShowAdViews(const RunReplayer* replayer, bool windowed) {
+    kel::DesktopSdk* desktop = DesktopSdkInUse();
+    if (desktop && (replayer ? replayer->Header().adViews : windowed)) content::UseAdViewsOf(*desktop);
+}
+
+int RunHeadless(const Options& options, RunRecorder* recorder, RunReplayer* replayer) {
     kel::Engine engine;
     InstallSystems(engine);
+    ShowAdViews(replayer, false);
     LoadBootScene(engine, options);
     kel::HeadlessRunner runner(engine);
-    std::unique_ptr<Autoplay> player = MakePlayer(options);
-    if (player) runner.beforeFrame = [&player] { player->BeforeFrame(); };
-    long long limit = options.frames.value_or(player && options.levels ? kAutoplayFrameCap : 600);
+    FrameInput input(options, recorder, replayer);
+    runner.beforeFrame = [&input] { input.BeforeFrame(); };
+    long long limit = *input.Limit(options, 600);
     long long frames = 0;
     CatchStopSignals();
-    for (; frames < limit && !(player && player->Finished()) && !StopRequested(); ++frames) runner.Step();
+    for (; frames < limit && !input.Finished() && !StopRequested(); ++frames) runner.Step();
     kel::log::Info("headless run ended after " + std::to_string(frames) + " frames" +
                    (StopRequested() ? " (stopped by a signal)" : ""));
-    return AutoplayExitCode(options, player.get(), frames);
+    return input.End(options, frames);
 }
 
 // The libraries opened on first use that a windowed run needs, opened on a
@@ -94,18 +139,21 @@ std::shared_ptr<kel::BackgroundJob<bool>> OpenLibrariesMeanwhile() {
 }
 
 // A window, real time, sound. --bench-frames draws unthrottled and prints the figures.
-int RunWindowed(const Options& options) {
+int RunWindowed(const Options& options, RunRecorder* recorder, RunReplayer* replayer) {
     IgnoreClosedPipes();
     kel::Engine engine;
     InstallSystems(engine);
     kel::WindowSettings window;
     window.fullscreen = options.fullscreen;
-    window.logicalSize = options.windowSize;
-    window.keepSize = options.windowSizeGiven;
+    window.logicalSize = replayer ? replayer->FirstScreen() : options.windowSize;
+    window.keepSize = options.windowSizeGiven || replayer;
     window.gl = options.gles ? kel::GlApi::Es : kel::GlApi::Desktop;
     window.unthrottled = options.benchFrames.has_value();
-    // Timed frames follow the game's fixed step, so a seed shows the same frames in every run.
-    if (options.benchFrames) window.fixedDelta = 1.0f / 60.0f;
+    // Timed, recorded and replayed frames follow the game's fixed step, so a
+    // seed shows the same frames in every run; a slow frame slows the game
+    // down instead of skipping ahead.
+    if (options.benchFrames || recorder) window.fixedDelta = 1.0f / 60.0f;
+    if (replayer) window.fixedDelta = 1.0f / static_cast<float>(replayer->Header().framesPerSecond);
     window.keepLastFrame = !options.screenshot.empty();
     kel::WindowedRunner runner(engine, window);
     if (!runner.Ok()) {
@@ -113,27 +161,33 @@ int RunWindowed(const Options& options) {
         return 1;
     }
     content::ShowFrameTime(options.fps);
-    if (kel::DesktopSdk* desktop = DesktopSdkInUse()) content::UseAdViewsOf(*desktop);
+    ShowAdViews(replayer, true);
+    if (glm::ivec2 drawn = runner.DrawableSize(); replayer && drawn != replayer->FirstScreen()) {
+        glm::ivec2 recorded = replayer->FirstScreen();
+        kel::log::Info("replay: the window has " + std::to_string(drawn.x) + "x" + std::to_string(drawn.y) +
+                       " pixels, the recorded run " + std::to_string(recorded.x) + "x" + std::to_string(recorded.y) +
+                       ": presses land scaled, and the run may go otherwise (--headless replays it exactly)");
+        replayer->PlayOn(drawn);
+    }
     LoadBootScene(engine, options);
-    std::unique_ptr<Autoplay> player = MakePlayer(options);
+    FrameInput input(options, recorder, replayer);
     // The sound device opens once the first frame is on screen and the mixer
     // library is loaded: nothing sounds before the player sees the game, and
     // opening it (the mixer library, the sound server) would hold a frame back.
     std::shared_ptr<kel::BackgroundJob<bool>> libraries;  // held to the end: it finishes before the run does
     bool soundOpen = false;
-    runner.beforeFrame = [&player, &runner, &libraries, &soundOpen] {
+    runner.beforeFrame = [&input, &runner, &libraries, &soundOpen] {
         if (!libraries && runner.FramesShown() > 0) libraries = OpenLibrariesMeanwhile();
         if (libraries && !soundOpen && libraries->IsDone()) {
             soundOpen = true;
             kel::Service<kel::AudioBackend>::Install(std::make_unique<kel::SdlMixerBackend>());
         }
-        if (!player) return;
-        player->BeforeFrame();
-        if (player->Finished()) runner.RequestQuit();
+        input.BeforeFrame();
+        if (input.Finished()) runner.RequestQuit();
     };
-    long long frames = runner.Run(options.benchFrames ? options.benchFrames : options.frames);
+    long long frames = runner.Run(options.benchFrames ? options.benchFrames : input.Limit(options, std::nullopt));
     kel::log::Info("windowed run ended after " + std::to_string(frames) + " frames");
-    int code = AutoplayExitCode(options, player.get(), frames);
+    int code = input.End(options, frames);
     if (!runner.Ok()) {
         kel::log::Error(runner.Error() + " (--headless runs without a window)");
         code = 1;
@@ -153,4 +207,6 @@ int RunWindowed(const Options& options) {
 
 }  // namespace
 
-int RunGame(const Options& options) { return options.headless ? RunHeadless(options) : RunWindowed(options); }
+int RunGame(const Options& options, RunRecorder* recorder, RunReplayer* replayer) {
+    return options.headless ? RunHeadless(options, recorder, replayer) : RunWindowed(options, recorder, replayer);
+}

@@ -61,6 +61,16 @@ constexpr Pointless kPointless[] = {
     {"--bench-frames", "--headless", true, "--bench-frames times a window; drop --headless"},
     {"--levels", "--autoplay", false, "--levels counts autoplay level-ups; add --autoplay"},
     {"--autoplay-skill", "--autoplay", false, "--autoplay-skill sets the autoplay player; add --autoplay"},
+    {"--autoplay-shop", "--autoplay", false, "--autoplay-shop sends the autoplay player to the shop; add --autoplay"},
+    {"--record", "--replay", true, "--record and --replay: a replay is the recording; drop one"},
+    {"--autoplay", "--replay", true, "--replay plays the recorded input; drop --autoplay"},
+    {"--seed", "--replay", true, "--replay plays the recorded seed; drop --seed"},
+    {"--lang", "--replay", true, "--replay plays in the recorded language; drop --lang"},
+    {"--sdk", "--replay", true, "--replay answers as the recorded SDK did; drop --sdk"},
+    {"--sdk-no-fill", "--replay", true, "--replay answers as the recorded SDK did; drop --sdk-no-fill"},
+    {"--data-dir", "--replay", true, "--replay plays on the recorded save in a folder of its own; drop --data-dir"},
+    {"--push-base", "--replay", true, "--replay plays without the promotion; drop --push-base"},
+    {"--bench-frames", "--replay", true, "--bench-frames times autoplay, not a replay; drop one"},
 };
 
 // An unknown flag as the error line shows it: long ones cut short.
@@ -92,6 +102,8 @@ const std::map<std::string, Flag>& Flags() {
                                   return true;
                               },
                               "a number from 0 to 1"}},
+        {"--autoplay-shop", {nullptr, "with --autoplay: open the shop first, try a ball and come back",
+                             [](Options& o, const std::string&) { return o.autoplayShop = true; }}},
         {"--seed", {"N", "seed the random generator",
                     [](Options& o, const std::string& v) {
                         unsigned long long n;
@@ -161,6 +173,16 @@ const std::map<std::string, Flag>& Flags() {
         {"--bench-frames", {"N", "windowed: draw N frames of 1/60 s as fast as possible, print timing, exit",
                             [](Options& o, const std::string& v) { return ParseAtLeast(v, 1LL, o.benchFrames); },
                             WholeRange(1LL)}},
+        {"--record", {"FILE", "write a replay of this run to FILE (attach it to a bug report)",
+                      [](Options& o, const std::string& v) {
+                          o.record = v;
+                          return !v.empty();
+                      }}},
+        {"--replay", {"FILE", "play the run recorded in FILE again, frame for frame (headless or in a window)",
+                      [](Options& o, const std::string& v) {
+                          o.replay = v;
+                          return !v.empty();
+                      }}},
         {"--help", {nullptr, "(or -h) list the flags and exit",
                     [](Options& o, const std::string&) { return o.help = true; }}},
     };

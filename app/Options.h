@@ -12,6 +12,7 @@ struct Options {
     bool autoplay = false;
     std::optional<int> levels;  // with autoplay: stop after N level-ups
     float autoplaySkill = 1.0f;
+    bool autoplayShop = false;  // with autoplay: visit the shop first
     std::optional<unsigned long long> seed;
     std::string dataDir;  // empty: the platform's data folder
     std::string lang;     // "", "english" or "chinese"
@@ -28,6 +29,8 @@ struct Options {
     bool fps = false;
     bool noEffects = false;  // play without the play feedback, to weigh what it costs
     std::optional<long long> benchFrames;
+    std::string record;  // write a replay of this run to the file
+    std::string replay;  // play the recorded run in the file
     bool help = false;
 };
 

@@ -1,5 +1,10 @@
 #include "app/Services.h"
 
+#include "app/PlayWatch.h"
+#include "app/RunTape.h"
+#include "app/TapeBridges.h"
+#include "engine/core/Screen.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <random>
 #include <string_view>
 
 #include "engine/platform/sdk/desktop/DesktopSdk.h"
@@ -114,24 +120,31 @@ RunServices::RunServices(const Options& o) {
         std::fputc('\n', out);
         std::fflush(out);
     });
-    if (o.seed) kel::Random::Seed(*o.seed);
+    if (!o.replay.empty() && !OpenReplay(o)) return;
+    // A recorded run needs its seed, so one is chosen when none was given.
+    unsigned long long seed = replayer_ ? replayer_->Header().seed
+                              : o.seed  ? *o.seed
+                                        : std::random_device{}() * 0x100000001ULL ^ std::random_device{}();
+    if (replayer_ || o.seed || !o.record.empty()) kel::Random::Seed(seed);
 
     if (std::string why; !o.dataDir.empty() && !kel::DataFolder::Set(o.dataDir, &why)) {
         error_ = "kelvorin: cannot use the data folder '" + o.dataDir + "': " + why;
         return;
     }
-    // The automatic player never plays in the player's own save.
-    if (o.dataDir.empty() && o.autoplay) {
+    // The automatic player and a replay never play in the player's own save.
+    if (o.dataDir.empty() && (o.autoplay || replayer_)) {
         runFolder_ = MakeRunFolder();
         if (runFolder_.empty()) {
-            error_ = "kelvorin: no temporary data folder for --autoplay (give one with --data-dir)";
+            error_ = replayer_ ? "kelvorin: no temporary data folder for --replay"
+                               : "kelvorin: no temporary data folder for --autoplay (give one with --data-dir)";
             return;
         }
         kel::DataFolder::Set(runFolder_);
     }
     std::string folder = kel::DataFolder::Path();
     // Checked before anything is written: "--log prefs.db" would empty the save.
-    for (const auto& [flag, path] : {std::pair{"--log", o.logFile}, std::pair{"--screenshot", o.screenshot}})
+    for (const auto& [flag, path] : {std::pair{"--log", o.logFile}, std::pair{"--screenshot", o.screenshot},
+                                     std::pair{"--record", o.record}})
         if (!folder.empty() && !path.empty() && IsKeptByTheGame(path, folder)) {
             error_ = std::string("kelvorin: ") + flag + " '" + path + "' is a file the game keeps in its data folder " +
                      folder + " (the save, the SDK's files, push/): choose another name";
@@ -154,36 +167,104 @@ RunServices::RunServices(const Options& o) {
         });
     }
 
-    if (!runFolder_.empty())
+    if (!runFolder_.empty() && !replayer_)
         kel::log::Info("autoplay: playing in a fresh data folder, " + runFolder_ +
                        ", removed at exit (--data-dir keeps one)");
-    kel::Service<kel::PrefStore>::Install(folder.empty() ? kel::PrefStore::OpenInMemory() : kel::PrefStore::Open(folder));
-
-    if (!o.lang.empty()) kel::Device::OverrideLanguage(kel::LanguageFromFlag(o.lang));
-    XPush::SetServerBase(o.pushBase);
-
-    if (o.sdk == "desktop") {
-        kel::Service<kel::NativeBridge>::Install(std::make_unique<kel::DesktopSdk>(kel::DesktopSdk::Settings{!o.sdkNoFill}));
-    } else if (o.sdk == "jni") {
-        std::string problem;
-        std::string classPath = JniClassPath(o, problem);
-        if (!problem.empty()) kel::log::Error(problem);
-        std::string engineClasses = kel::JniBridge::EngineClassPath();
-        try {
-            kel::Service<kel::NativeBridge>::Install(std::make_unique<kel::JniBridge>(classPath, engineClasses));
-        } catch (const std::exception& ex) {
-            // The game plays on without the SDK, as on a device without it.
-            kel::log::Error("jni SDK unavailable (the engine's Java classes from " + engineClasses +
-                            ", else KELVORIN_ENGINE_CLASSPATH): " + ex.what());
-            kel::Service<kel::NativeBridge>::Install(std::make_unique<kel::NoneSdk>());
-        }
+    if (replayer_) {
+        // The save as the recorded run found it, in memory only.
+        kel::Service<kel::PrefStore>::Install(kel::PrefStore::OpenInMemory());
+        for (const replay::StoredPref& p : replayer_->Header().prefs)
+            p.isInt ? kel::Prefs::SetInt(p.key, p.number) : kel::Prefs::SetString(p.key, p.text);
+        std::time_t start = static_cast<std::time_t>(replayer_->Header().startTime);
+        kel::Service<kel::Clock>::Install(std::make_unique<kel::Clock>(kel::Clock{[start] { return start; }}));
+        clockInstalled_ = true;
+        kel::Device::OverrideLanguage(static_cast<kel::SystemLanguage>(replayer_->Header().language));
+        kel::Screen::SetSize(replayer_->FirstScreen().x, replayer_->FirstScreen().y);
     } else {
-        kel::Service<kel::NativeBridge>::Install(std::make_unique<kel::NoneSdk>());
+        kel::Service<kel::PrefStore>::Install(folder.empty() ? kel::PrefStore::OpenInMemory()
+                                                             : kel::PrefStore::Open(folder));
+        if (!o.lang.empty()) kel::Device::OverrideLanguage(kel::LanguageFromFlag(o.lang));
+    }
+    // The promotion's answer comes from the network: a recorded run plays without it.
+    bool taped = replayer_ || !o.record.empty();
+    if (!o.record.empty() && o.pushBase != "off")
+        kel::log::Info("record: the promotion stays off in a recorded run (its answer comes from the network)");
+    XPush::SetServerBase(taped ? std::optional<std::string>("off") : o.pushBase);
+    std::unique_ptr<kel::NativeBridge> sdk = MakeSdk(o);
+    if (!o.record.empty()) {
+        if (!OpenRecording(o, seed, *sdk)) return;
+        // Around the SDK in use, so every answer is heard.
+        RunRecorder* recorder = recorder_.get();
+        sdk = std::make_unique<RecordingBridge>(
+            std::move(sdk), [recorder](const std::string& text, bool failed) { recorder->Answered(text, failed); });
+        PlayWatch::heard = [recorder](const std::string& line) { recorder->Heard(line); };
+    }
+    kel::Service<kel::NativeBridge>::Install(std::move(sdk));
+}
+
+bool RunServices::OpenReplay(const Options& o) {
+    replay::ReadResult read = replay::ReadFile(o.replay);
+    if (!read.recording) {
+        error_ = "kelvorin: cannot replay '" + o.replay + "': " + read.error;
+        return false;
+    }
+    replayer_ = std::make_unique<RunReplayer>(std::move(*read.recording));
+    const replay::RunHeader& h = replayer_->Header();
+    kel::log::Info("replay: " + o.replay + ", recorded by " + h.build + ", seed " + std::to_string(h.seed) + ", " +
+                   std::to_string(replayer_->Frames()) + " frames");
+    return true;
+}
+
+// The recorded run's own: what it found, written before its first frame.
+bool RunServices::OpenRecording(const Options& o, unsigned long long seed, kel::NativeBridge& sdk) {
+    replay::RunHeader header;
+    header.build = replay::BuildLabel();
+    header.seed = seed;
+    header.language = static_cast<int>(kel::Device::GetSystemLanguage());
+    header.startTime = kel::Device::Now();
+    header.screen = o.headless ? glm::ivec2(kel::Screen::Width(), kel::Screen::Height()) : o.windowSize;
+    // The kind in use: a jni SDK that could not start is none.
+    bool desktop = dynamic_cast<kel::DesktopSdk*>(&sdk) != nullptr;
+    header.sdk = desktop ? "desktop" : dynamic_cast<kel::NoneSdk*>(&sdk) ? "none" : "jni";
+    header.adsFill = !o.sdkNoFill;
+    header.adViews = !o.headless && desktop;
+    for (kel::PrefEntry& e : kel::Prefs::Get().Entries())
+        header.prefs.push_back({std::move(e.key), e.isInt, e.number, std::move(e.text)});
+    std::string why;
+    recorder_ = RunRecorder::Open(o.record, header, why);
+    if (!recorder_) error_ = why;
+    return recorder_ != nullptr;
+}
+
+std::unique_ptr<kel::NativeBridge> RunServices::MakeSdk(const Options& o) {
+    if (replayer_) {
+        const replay::RunHeader& h = replayer_->Header();
+        RunReplayer* replayer = replayer_.get();
+        PlayWatch::heard = [replayer](const std::string& line) { replayer->Heard(line); };
+        return std::make_unique<ReplayBridge>(ReplayBridge::StandIn(h.sdk, h.adsFill),
+                                              [replayer] { return replayer->NextAnswer(); });
+    }
+    if (o.sdk == "desktop") return std::make_unique<kel::DesktopSdk>(kel::DesktopSdk::Settings{!o.sdkNoFill});
+    if (o.sdk != "jni") return std::make_unique<kel::NoneSdk>();
+    std::string problem;
+    std::string classPath = JniClassPath(o, problem);
+    if (!problem.empty()) kel::log::Error(problem);
+    std::string engineClasses = kel::JniBridge::EngineClassPath();
+    try {
+        return std::make_unique<kel::JniBridge>(classPath, engineClasses);
+    } catch (const std::exception& ex) {
+        // The game plays on without the SDK, as on a device without it.
+        kel::log::Error("jni SDK unavailable (the engine's Java classes from " + engineClasses +
+                        ", else KELVORIN_ENGINE_CLASSPATH): " + ex.what());
+        return std::make_unique<kel::NoneSdk>();
     }
 }
 
 RunServices::~RunServices() {
+    PlayWatch::heard = nullptr;
+    recorder_.reset();  // before the SDK it hears
     kel::Service<kel::NativeBridge>::Install(nullptr);
+    if (clockInstalled_) kel::Service<kel::Clock>::Install(nullptr);
     kel::Service<kel::PrefStore>::Install(nullptr);
     // Folders of this run only: nobody would ever read them again.
     for (const std::string& folder : {runFolder_, kel::DataFolder::MadeForThisRun()})

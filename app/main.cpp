@@ -40,5 +40,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", services.error().c_str());
         return 2;
     }
-    return RunGame(options);
+    return RunGame(options, services.recorder(), services.replayer());
 }

@@ -110,6 +110,7 @@ Scene* Engine::BuildScene(const std::string& name) {
     }
     scenes_.push_back(std::make_unique<Scene>(name));
     Scene* scene = scenes_.back().get();
+    ++scenesBuilt_;
     ++building_;
     (*builder)(*scene);
     --building_;

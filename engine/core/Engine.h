@@ -79,6 +79,9 @@ public:
 
     Scene* ActiveScene() const;  // the most recently loaded scene
     std::vector<Scene*> LoadedScenes() const;
+    // Scenes built so far, reloads of the same one included: a watcher tells a
+    // fresh load from the one it saw before, whatever lands at the same address.
+    long long ScenesBuilt() const { return scenesBuilt_; }
     Scene& KeepAliveScene() { return keepAlive_; }
     // Moves obj's root into the keep-alive set. Called from a scene builder,
     // the root wakes with its scene first and moves when the build is over.
@@ -221,6 +224,7 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
     std::vector<EngineSystem*> systemOrder_;
+    long long scenesBuilt_ = 0;
     int building_ = 0;  // > 0 while a scene builder runs: its objects wake after it
     std::vector<SceneObject*> keepAliveAfterBuild_;  // kept alive by a builder, moved once awake
     std::vector<std::unique_ptr<TrackedBase>> tracked_;  // by the TypeId of T

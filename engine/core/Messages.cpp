@@ -1,5 +1,6 @@
 #include "engine/core/Messages.h"
 
+#include <iterator>
 #include <mutex>
 
 namespace kel {
@@ -25,6 +26,12 @@ std::vector<Message> TakeAll() {
     std::vector<Message> out;
     out.swap(Queue());
     return out;
+}
+void PutBack(std::vector<Message> taken) {
+    std::lock_guard lock(QueueMutex());
+    std::vector<Message>& queue = Queue();
+    taken.insert(taken.end(), std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.end()));
+    queue.swap(taken);
 }
 void Clear() {
     std::lock_guard lock(QueueMutex());

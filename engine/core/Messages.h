@@ -23,6 +23,9 @@ void SendMessage(std::string objectName, std::string method, std::string text);
 
 namespace messages {
 std::vector<Message> TakeAll();  // drains the queue; used by the frame loop
+// Puts taken messages back at the head of the queue, before any sent since:
+// a recorder of a run looks at what the next frame will deliver.
+void PutBack(std::vector<Message> taken);
 void Clear();
 }  // namespace messages
 

@@ -618,6 +618,43 @@ std::string PrefStore::GetString(std::string_view key, std::string def) {
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
 }
 
+std::vector<PrefEntry> PrefStore::Entries() {
+    std::vector<std::string> keys;
+    {
+        std::lock_guard lock(impl_->mutex);
+        for (const auto& [key, value] : impl_->waiting) keys.push_back(key);
+        sqlite3_stmt* raw = nullptr;
+        if (impl_->db && sqlite3_prepare_v2(impl_->db.get(), "SELECT key FROM prefs", -1, &raw, nullptr) == SQLITE_OK) {
+            Stmt all(raw);
+            impl_->WaitAtMost(kReadWaitMs);
+            while (sqlite3_step(all.get()) == SQLITE_ROW)
+                if (auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all.get(), 0)))
+                    keys.emplace_back(text, static_cast<std::size_t>(sqlite3_column_bytes(all.get(), 0)));
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    // Each read as the game would read it; a value is an int when GetInt finds one.
+    std::vector<PrefEntry> entries;
+    constexpr int kAbsent = std::numeric_limits<int>::min();
+    for (std::string& key : keys) {
+        if (!HasKey(key)) continue;
+        PrefEntry entry;
+        entry.key = key;
+        int number = GetInt(key, kAbsent);
+        if (number != kAbsent || GetInt(key, kAbsent + 1) == kAbsent) {
+            entry.isInt = true;
+            entry.number = number;
+        } else {
+            std::string absent(1, '\0');
+            entry.text = GetString(key, absent);
+            if (entry.text == absent && GetString(key, "") != absent) continue;  // neither type reads
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
 void PrefStore::SetInt(std::string_view key, int value) {
     std::lock_guard lock(impl_->mutex);
     impl_->Write(key, Value{true, value, {}});

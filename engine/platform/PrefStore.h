@@ -33,10 +33,19 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Services.h"
 
 namespace kel {
+
+// One stored value, as Entries lists them.
+struct PrefEntry {
+    std::string key;
+    bool isInt = false;
+    int number = 0;
+    std::string text;
+};
 
 class PrefStore {
 public:
@@ -72,6 +81,9 @@ public:
     void SetInt(std::string_view key, int value);
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
+    // Every value the store holds, by key, as GetInt and GetString read them
+    // (writes still waiting included; a row of neither readable type left out).
+    std::vector<PrefEntry> Entries();
 
     // Retries writes that are waiting, at most a few times a second; cheap when
     // none wait. The app calls it once a frame.

@@ -67,6 +67,7 @@ void Latch() {
 void SetPointer(glm::vec2 screenPos, bool down) { g.injected = {screenPos, down}; }
 void SetKey(Key key, bool down) { g.keys[static_cast<int>(key)] = down; }
 void Reset() { g = State{}; }
+Injected GetInjected() { return {g.injected.position, g.injected.down, Held(Key::Left), Held(Key::Right)}; }
 
 glm::vec2 PointerPosition() {
     Latch();

@@ -33,6 +33,15 @@ void SetKey(Key key, bool down);
 // Forgets all state (a fresh engine or test).
 void Reset();
 
+// What was injected for the coming frame, read without latching it: a
+// recorder reads it between frames, as the runner and the harness left it.
+struct Injected {
+    glm::vec2 position{0, 0};
+    bool down = false;
+    bool left = false, right = false;
+};
+Injected GetInjected();
+
 // The pointer as this frame sees it (real or key-driven).
 glm::vec2 PointerPosition();
 bool PointerDown();

@@ -51,6 +51,15 @@ public:
     // a null answer reads as "".
     virtual std::string CallStaticString(const NativeClassHandle& cls, const std::string& method,
                                          const std::vector<std::string>& args) = 0;
+    // A bridge that passes calls on to another (a recorder of a run, a
+    // replay's) names that one; the simulated SDK's helpers find it through it.
+    virtual NativeBridge* Wrapped() { return nullptr; }
 };
+
+// The bridge that does the work: `bridge` itself, or the one it wraps, all the way down.
+inline NativeBridge* Innermost(NativeBridge* bridge) {
+    while (bridge && bridge->Wrapped()) bridge = bridge->Wrapped();
+    return bridge;
+}
 
 }  // namespace kel

@@ -20,6 +20,13 @@ TEST(Flags, RefusedWithOneLineThatSaysWhatIsExpected) {
         {{"--bench-frames", "9", "--headless"}, "kelvorin: --bench-frames times a window; drop --headless"},
         {{"--headless", "--levels", "2"}, "kelvorin: --levels counts autoplay level-ups; add --autoplay"},
         {{"--autoplay-skill", "0.5"}, "kelvorin: --autoplay-skill sets the autoplay player; add --autoplay"},
+        {{"--autoplay-shop"}, "kelvorin: --autoplay-shop sends the autoplay player to the shop; add --autoplay"},
+        {{"--replay", "a", "--record", "b"}, "kelvorin: --record and --replay: a replay is the recording; drop one"},
+        {{"--replay", "a", "--autoplay"}, "kelvorin: --replay plays the recorded input; drop --autoplay"},
+        {{"--replay", "a", "--seed", "4"}, "kelvorin: --replay plays the recorded seed; drop --seed"},
+        {{"--replay", "a", "--data-dir", "d"},
+         "kelvorin: --replay plays on the recorded save in a folder of its own; drop --data-dir"},
+        {{"--replay", ""}, "kelvorin: bad value '' for --replay (expected FILE)"},
         {{"--frames", "-1"},
          "kelvorin: bad value '-1' for --frames (expected a whole number from 0 to 9223372036854775807)"},
         {{"--autoplay", "--levels", "0"},
@@ -50,6 +57,7 @@ TEST(Flags, RefusedWithOneLineThatSaysWhatIsExpected) {
         {{"--headless", "--autoplay", "--levels", "2", "--autoplay-skill", "0"}, ""},
         {{"--screenshot", "out.png", "--bench-frames", "3"}, ""},
         {{"--push-base", "OFF"}, ""},
+        {{"--headless", "--autoplay", "--autoplay-shop", "--record", "run.kelreplay"}, ""},
     };
     for (const Case& c : cases) {
         ParseResult parsed = ParseOptions(c.args);

@@ -6,7 +6,7 @@
 namespace kel {
 
 void DesktopSdkTicker::FrameEnd() {
-    auto* installed = dynamic_cast<DesktopSdk*>(Service<NativeBridge>::Get());
+    auto* installed = dynamic_cast<DesktopSdk*>(Innermost(Service<NativeBridge>::Get()));
     if (installed && (!sdk_ || installed == sdk_)) installed->Tick(Time::UnscaledDeltaTime());
 }
 
