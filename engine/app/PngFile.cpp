@@ -33,7 +33,7 @@ std::string WriteWhole(const std::string& path, const std::vector<std::uint8_t>&
 
 bool SavePng(const Texture& picture, const std::string& path) {
     if (picture.width <= 0 || picture.height <= 0) {
-        log::Error("screenshot: nothing drawn to write to '" + path + "'");
+        log::Error(ErrorItem::ScreenshotNothingDrawn, {path});
         return false;
     }
     Texture opaque = picture;
@@ -41,11 +41,11 @@ bool SavePng(const Texture& picture, const std::string& path) {
     std::string error;
     std::vector<std::uint8_t> png = EncodePng(opaque, error);
     if (png.empty()) {
-        log::Error("screenshot: cannot make a PNG for '" + path + "': " + error);
+        log::Error(ErrorItem::ScreenshotNotEncoded, {path, error});
         return false;
     }
     if (std::string why = WriteWhole(path, png); !why.empty()) {
-        log::Error("screenshot: cannot write '" + path + "': " + why);
+        log::Error(ErrorItem::ScreenshotNotWritten, {path, why});
         return false;
     }
     return true;

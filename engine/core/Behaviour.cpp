@@ -17,8 +17,7 @@ Transform& Behaviour::GetTransform() const { return object_->transform; }
 RoutineId Behaviour::StartRoutine(Routine routine) {
     Engine* e = Engine::Current();
     if (!e || !object_ || !object_->ActiveInHierarchy()) {
-        log::Error("Routine couldn't be started because the object '" + (object_ ? object_->name : std::string("?")) +
-                   "' is inactive");
+        log::Error(ErrorItem::RoutineOfInactiveObject, {object_ ? object_->name : std::string("?")});
         return 0;
     }
     return Access::Schedule(*e, this, std::move(routine));

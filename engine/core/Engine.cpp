@@ -71,7 +71,7 @@ Scene* Engine::LoadSceneNow(const std::string& name) {
 
 std::shared_ptr<const AsyncOperation> Engine::LoadSceneAsync(const std::string& name, LoadMode mode) {
     if (!scenes::IsRegistered(name)) {
-        log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        log::Error(ErrorItem::SceneNotRegistered, {name});
         return nullptr;
     }
     auto op = std::make_shared<SceneLoad>();
@@ -105,7 +105,7 @@ void Engine::KeepAlive(SceneObject* obj) {
 Scene* Engine::BuildScene(const std::string& name) {
     const SceneBuilder* builder = scenes::Find(name);
     if (!builder) {
-        log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        log::Error(ErrorItem::SceneNotRegistered, {name});
         return nullptr;
     }
     scenes_.push_back(std::make_unique<Scene>(name));
@@ -478,7 +478,7 @@ RoutineId Engine::Schedule(Behaviour* owner, Routine routine) {
     if (routine.Done()) {
         Routine::Handle h = routine.Release();
         if (h && h.promise().error)
-            log::Error("Routine of '" + owner->Object().name + "' failed: " + ErrorText(h.promise().error));
+            log::Error(ErrorItem::RoutineFailed, {owner->Object().name, ErrorText(h.promise().error)});
         if (h) h.destroy();
         return id;
     }
@@ -552,7 +552,7 @@ void Engine::RunRoutines(Phase phase) {
         if (finished || r->stopped) {
             if (finished && r->handle.promise().error && !r->stopped) {
                 const Behaviour* owner = r->owner;
-                log::Error("Routine of '" + owner->Object().name + "' failed: " + ErrorText(r->handle.promise().error));
+                log::Error(ErrorItem::RoutineFailed, {owner->Object().name, ErrorText(r->handle.promise().error)});
             }
             r->stopped = true;
             r->handle.destroy();
@@ -568,7 +568,7 @@ void Engine::DeliverMessages() {
     for (Message& m : messages::TakeAll()) {
         SceneObject* obj = Find(m.objectName);
         if (!obj) {
-            log::Error("SendMessage " + OneLineForLog(m.method) + ": no active object named '" + OneLineForLog(m.objectName) + "'");
+            log::Error(ErrorItem::MessageNoObject, {OneLineForLog(m.method), OneLineForLog(m.objectName)});
             continue;
         }
         bool delivered = false;
@@ -582,7 +582,7 @@ void Engine::DeliverMessages() {
                        [&] { return "SendMessage " + m.objectName + "." + m.method + " failed"; }, 2 * kMaxLogEcho);
             break;
         }
-        if (!delivered) log::Error("SendMessage " + OneLineForLog(m.method) + " has no receiver on '" + m.objectName + "'");
+        if (!delivered) log::Error(ErrorItem::MessageNoReceiver, {OneLineForLog(m.method), m.objectName});
     }
 }
 
@@ -669,7 +669,7 @@ SceneObject* CreateObject(std::string name, SceneObject* parent) {
 }
 SceneObject* Instantiate(const TemplateRef& templ, SceneObject* parent) {
     if (!templ) {
-        log::Error("Instantiate: the template is missing");
+        log::Error(ErrorItem::InstantiateNoTemplate);
         return nullptr;
     }
     return Engine::Current()->Instantiate(*templ, parent);

@@ -6,9 +6,12 @@
 namespace kel {
 namespace {
 
+// Every sink hears the item too; a plain one ignores it.
+using ItemSink = std::function<void(LogLevel, std::string_view, ErrorItem)>;
+
 struct Registry {
     std::mutex mutex;
-    std::vector<std::pair<int, log::Sink>> sinks;
+    std::vector<std::pair<int, ItemSink>> sinks;
     int nextId = 1;
 };
 
@@ -17,7 +20,7 @@ Registry& TheRegistry() {
     return *registry;
 }
 
-void Write(LogLevel level, std::string_view line) {
+void Write(LogLevel level, std::string_view line, ErrorItem item = ErrorItem::None) {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     if (r.sinks.empty()) {
@@ -26,7 +29,15 @@ void Write(LogLevel level, std::string_view line) {
         std::fputc('\n', out);
         return;
     }
-    for (auto& [id, sink] : r.sinks) sink(level, line);
+    for (auto& [id, sink] : r.sinks) sink(level, line, item);
+}
+
+int AddItemSink(ItemSink sink) {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    int id = r.nextId++;
+    r.sinks.emplace_back(id, std::move(sink));
+    return id;
 }
 
 }  // namespace
@@ -35,13 +46,12 @@ namespace log {
 
 void Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Error(std::string_view line) { Write(LogLevel::Error, line); }
+void Error(ErrorItem item, std::initializer_list<std::string_view> parts) {
+    Write(LogLevel::Error, ErrorItemText(item, parts), item);
+}
 
 int AddSink(Sink sink) {
-    Registry& r = TheRegistry();
-    std::lock_guard lock(r.mutex);
-    int id = r.nextId++;
-    r.sinks.emplace_back(id, std::move(sink));
-    return id;
+    return AddItemSink([sink = std::move(sink)](LogLevel level, std::string_view line, ErrorItem) { sink(level, line); });
 }
 
 void RemoveSink(int id) {
@@ -58,9 +68,9 @@ struct LogCapture::State {
 };
 
 LogCapture::LogCapture() : state_(new State) {
-    id_ = log::AddSink([s = state_](LogLevel level, std::string_view text) {
+    id_ = AddItemSink([s = state_](LogLevel level, std::string_view text, ErrorItem item) {
         std::lock_guard lock(s->mutex);
-        s->lines.push_back({level, std::string(text)});
+        s->lines.push_back({level, std::string(text), item});
     });
 }
 
@@ -91,6 +101,20 @@ std::vector<std::string> LogCapture::Errors() const {
     for (auto& l : Lines())
         if (l.level == LogLevel::Error) out.push_back(l.text);
     return out;
+}
+
+std::vector<ErrorItem> LogCapture::ErrorItems() const {
+    std::vector<ErrorItem> out;
+    for (auto& l : Lines())
+        if (l.item != ErrorItem::None) out.push_back(l.item);
+    return out;
+}
+
+int LogCapture::Count(ErrorItem item) const {
+    int n = 0;
+    for (auto& l : Lines())
+        if (l.item == item) ++n;
+    return n;
 }
 
 bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }

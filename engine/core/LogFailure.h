@@ -29,9 +29,9 @@ void LogFailure(Call&& call, WhatFailed&& whatFailed, std::size_t whatMaxBytes =
         call();
     } catch (const std::exception& ex) {
         std::string what = whatMaxBytes == kWholeWhat ? std::string(ex.what()) : OneLineForLog(ex.what(), whatMaxBytes);
-        log::Error(std::string(whatFailed()) + ": " + what);
+        log::Error(ErrorItem::CallFailed, {std::string(whatFailed()), what});
     } catch (...) {
-        log::Error(std::string(whatFailed()));
+        log::Error(ErrorItem::CallFailedUnknown, {std::string(whatFailed())});
     }
 }
 

@@ -1,11 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <cassert>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogFailure.h"
 #include "engine/core/SceneObject.h"
@@ -180,14 +180,14 @@ void PhysicsWorld::Join(std::vector<T*>& list, T& member) {
 
 template <class T>
 void PhysicsWorld::Leave(std::vector<T*>& list, T& member) {
-    assert(member.slot_ < list.size() && list[member.slot_] == &member && "a member leaves from its own slot");
+    KEL_ASSERT(member.slot_ < list.size() && list[member.slot_] == &member, "a member leaves from its own slot");
     list[member.slot_] = list.back();
     list[member.slot_]->slot_ = member.slot_;
     list.pop_back();
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
-    assert((!c.world_ || c.world_ == this) && "a collider is in one physics world at a time");
+    KEL_ASSERT(!c.world_ || c.world_ == this, "a collider is in one physics world at a time");
     if (c.world_) return;
     c.world_ = this;
     c.dropped_ = false;
@@ -196,7 +196,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
-    assert((!c.world_ || c.world_ == this) && "a collider leaves the physics world it is in");
+    KEL_ASSERT(!c.world_ || c.world_ == this, "a collider leaves the physics world it is in");
     if (c.world_ != this) return;
     Unplace(c);
     impl_->pairs.Forget(&c);
@@ -225,7 +225,7 @@ void PhysicsWorld::MarkBelowPending(SceneObject& root) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
-    assert((!rb.world_ || rb.world_ == this) && "a body is in one physics world at a time");
+    KEL_ASSERT(!rb.world_ || rb.world_ == this, "a body is in one physics world at a time");
     if (rb.world_) return;
     rb.world_ = this;
     rb.dropped_ = false;
@@ -239,7 +239,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
-    assert((!rb.world_ || rb.world_ == this) && "a body leaves the physics world it is in");
+    KEL_ASSERT(!rb.world_ || rb.world_ == this, "a body leaves the physics world it is in");
     if (rb.world_ != this) return;
     Drop(rb);
     Leave(impl_->bodies, rb);
@@ -247,7 +247,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::AddStatic(StaticBody& s) {
-    assert((!s.world_ || s.world_ == this) && "a static body is in one physics world at a time");
+    KEL_ASSERT(!s.world_ || s.world_ == this, "a static body is in one physics world at a time");
     if (s.world_) return;
     s.world_ = this;
     s.dropped_ = false;
@@ -256,7 +256,7 @@ void PhysicsWorld::AddStatic(StaticBody& s) {
 }
 
 void PhysicsWorld::RemoveStatic(StaticBody& s) {
-    assert((!s.world_ || s.world_ == this) && "a static body leaves the physics world it is in");
+    KEL_ASSERT(!s.world_ || s.world_ == this, "a static body leaves the physics world it is in");
     if (s.world_ != this) return;
     Drop(s);
     Leave(impl_->statics, s);
@@ -359,7 +359,7 @@ void PhysicsWorld::JoinLoose(Collider& c) {
 
 void PhysicsWorld::LeaveLoose(Collider& c) {
     std::vector<Collider*>& loose = impl_->loose;
-    assert(c.looseSlot_ < loose.size() && loose[c.looseSlot_] == &c && "a loose collider leaves from its own slot");
+    KEL_ASSERT(c.looseSlot_ < loose.size() && loose[c.looseSlot_] == &c, "a loose collider leaves from its own slot");
     loose[c.looseSlot_] = loose.back();
     loose[c.looseSlot_]->looseSlot_ = c.looseSlot_;
     loose.pop_back();

@@ -43,7 +43,7 @@ void BoxCollider::ScaleShape(btCollisionShape& shape, glm::vec3 lossyScale) cons
 
 std::unique_ptr<btCollisionShape> ConvexHullCollider::CreateShape() const {
     if (points.empty()) {
-        log::Error("ConvexHullCollider on '" + Object().name + "' has no points");
+        log::Error(ErrorItem::HullWithoutPoints, {Object().name});
         return nullptr;
     }
     auto hull = std::make_unique<btConvexHullShape>();

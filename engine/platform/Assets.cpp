@@ -208,7 +208,7 @@ bool Assets::Use(const std::string& packOrFolder, std::string* why) {
     if (why)
         *why = s->problem;
     else
-        log::Error("assets: " + s->problem);
+        log::Error(ErrorItem::AssetsUnusable, {s->problem});
     return false;
 }
 
@@ -235,7 +235,7 @@ bool Assets::UseInstalled() {
 #endif
     }
     if (s->kind == AssetSource::Kind::None) {
-        log::Error("assets: " + s->problem + "; playing without fonts, sounds and pictures");
+        log::Error(ErrorItem::NoAssets, {s->problem});
         return false;
     }
     log::Info("assets: from " + Describe(*s));

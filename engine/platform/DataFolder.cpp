@@ -40,7 +40,7 @@ std::string RunFolder(const std::string& why) {
         g_runFolder = pattern;
         return pattern;
     }
-    log::Error("files: " + why + " and no private folder can be made: nothing is saved");
+    log::Error(ErrorItem::NoDataFolder, {why});
     return "";
 }
 

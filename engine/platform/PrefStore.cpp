@@ -124,8 +124,7 @@ struct PrefStore::Impl {
         waitBudgetMs = kCloseWaitMs;
         Retry(true);
         if (!waiting.empty())
-            log::Error("prefs: " + std::to_string(waiting.size()) + " changes could not be saved to " +
-                       (path.empty() ? refusedPath : path));
+            log::Error(ErrorItem::PrefsChangesLost, {std::to_string(waiting.size()), path.empty() ? refusedPath : path});
     }
 
     // After each commit of this connection (in place of SQLite's own checkpoints).
@@ -229,8 +228,7 @@ struct PrefStore::Impl {
         if (stalled) return;
         stalled = true;
         std::string why = Describe(code, SystemErrno());
-        log::Error("prefs: cannot save to " + path + " for now (" + why +
-                   "); changes are kept in memory and saved once it takes writes again");
+        log::Error(ErrorItem::PrefsNotSavedForNow, {path, why});
     }
 
     const std::optional<Value>* FindWaiting(std::string_view key) const {
@@ -245,7 +243,7 @@ struct PrefStore::Impl {
         int rc = sqlite3_step(s);
         if (rc == SQLITE_ROW) return true;
         if (rc != SQLITE_DONE)
-            log::Error("prefs: cannot read " + Quoted(key) + ": " + sqlite3_errmsg(db.get()));
+            log::Error(ErrorItem::PrefsUnreadableKey, {Quoted(key), sqlite3_errmsg(db.get())});
         return false;
     }
 
@@ -460,7 +458,7 @@ Attempt TryOpen(const std::string& path, int waitMs) {
 std::unique_ptr<PrefStore::Impl> MemoryImpl() {
     Attempt a = TryOpen("", 0);
     if (a.impl) return std::move(a.impl);
-    log::Error("prefs: cannot make an in-memory store: " + a.problem);
+    log::Error(ErrorItem::PrefsNoMemoryStore, {a.problem});
     return std::make_unique<PrefStore::Impl>();  // no database: reads give defaults
 }
 
@@ -507,8 +505,7 @@ Opened OpenOrRescue(const std::string& path, int waitMs, bool readRows) {
                   ", and the fresh file made in its place cannot be opened (" + fresh.problem + ")";
         return out;
     }
-    log::Error("prefs: " + path + " was damaged (" + first.problem + "); set aside as " + rescued->aside + ", " +
-               Values(rescued->carried) + " kept");
+    log::Error(ErrorItem::PrefsDamagedSetAside, {path, first.problem, rescued->aside, Values(rescued->carried)});
     out.impl = std::move(fresh.impl);
     return out;
 }
@@ -551,8 +548,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dataDir) {
     auto inMemory = [&](const std::vector<SavedRow>& rows, const std::string& why) {
         std::unique_ptr<Impl> impl = MemoryImpl();
         std::size_t carried = CarryRows(impl->db.get(), rows).value_or(0);
-        log::Error("prefs: progress cannot be saved: " + why + "; playing on with " + Values(carried) +
-                   " and changes kept in memory only");
+        log::Error(ErrorItem::PrefsProgressNotSaved, {why, Values(carried)});
         return make(std::move(impl));
     };
 
@@ -563,8 +559,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dataDir) {
                                                  ", and " + path + " is left to it");
 
     if (std::optional<std::string> aside = FinishInterruptedRescue(path))
-        log::Error("prefs: a start before this one stopped while it set a damaged " + path +
-                   " aside; it is set aside as " + *aside + " and the fresh file made then is in its place");
+        log::Error(ErrorItem::PrefsSetAsideInterrupted, {path, *aside});
     Opened opened = OpenOrRescue(path, kOpenWaitMs, true);
     if (opened.impl) {
         opened.impl->folderLock = std::move(folderLock);
@@ -573,8 +568,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& dataDir) {
     if (!opened.retry) return inMemory(opened.rows, opened.why);
     std::unique_ptr<Impl> impl = MemoryImpl();
     std::size_t carried = CarryRows(impl->db.get(), opened.rows).value_or(0);
-    log::Error("prefs: progress cannot be saved for now: " + opened.why + "; playing on with " + Values(carried) +
-               ", changes kept in memory and saved once it takes writes again");
+    log::Error(ErrorItem::PrefsRefusedForNow, {opened.why, Values(carried)});
     impl->refusedPath = path;
     impl->folderLock = std::move(folderLock);
     return make(std::move(impl));

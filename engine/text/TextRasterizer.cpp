@@ -171,12 +171,12 @@ TextRasterizer::TextRasterizer(const std::vector<std::string>& fontPaths) {
         Sint64 size = file ? SDL_RWsize(file) : -1;
         if (file) SDL_RWclose(file);
         if (size <= 0) {
-            log::Error("text: cannot read the font '" + path + "'");
+            log::Error(ErrorItem::FontUnreadable, {path});
             continue;
         }
         faces_.push_back({path, {}});
     }
-    if (faces_.empty()) log::Error("text: no font found; labels stay empty");
+    if (faces_.empty()) log::Error(ErrorItem::NoFont);
 }
 
 TextRasterizer::~TextRasterizer() {
@@ -194,9 +194,9 @@ bool TextRasterizer::Ok() {
     if (!started_) {
         started_ = true;
         if (!LoadTtf())
-            log::Error("text: SDL_ttf cannot be opened (" + TtfLibrary().Error() + "); labels stay empty");
+            log::Error(ErrorItem::NoTtf, {TtfLibrary().Error()});
         else if (!Ttf().WasInit() && Ttf().Init() != 0)
-            log::Error(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
+            log::Error(ErrorItem::TtfNotStarted, {TTF_GetError()});
         else
             usable_ = true;
     }
@@ -207,7 +207,7 @@ TTF_Font* TextRasterizer::Open(const Face& face, int pixelSize) {
     ++opens_;
     SDL_RWops* file = OpenFontFile(face.path);
     TTF_Font* font = file ? Ttf().OpenFontRW(file, 1, pixelSize) : nullptr;
-    if (!font) log::Error("text: cannot open a font at size " + std::to_string(pixelSize) + ": " + TTF_GetError());
+    if (!font) log::Error(ErrorItem::FontSizeUnusable, {std::to_string(pixelSize), TTF_GetError()});
     return font;
 }
 

@@ -20,7 +20,7 @@ const CurlApi* Curl() {
                   l.Bind(a.multi_perform, "curl_multi_perform") && l.Bind(a.multi_info_read, "curl_multi_info_read") &&
                   l.Bind(a.multi_cleanup, "curl_multi_cleanup");
         if (!ok) {
-            log::Error("web: libcurl cannot be opened (" + l.Error() + "); no web request can be made");
+            log::Error(ErrorItem::NoCurl, {l.Error()});
             return static_cast<const CurlApi*>(nullptr);
         }
         a.global_init(CURL_GLOBAL_DEFAULT);

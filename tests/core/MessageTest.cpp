@@ -76,6 +76,8 @@ TEST_F(MessageTest, FaultsAreErrorLinesAndLaterMessagesStillArrive) {
     SendMessage("Hidden", "SDKCallApp", "x");
     SendMessage("SdkHelper", "SDKCallApp", "after");
     EXPECT_NO_THROW(runner->Step());
+    EXPECT_THAT(log.ErrorItems(), ElementsAre(ErrorItem::MessageNoObject, ErrorItem::MessageNoReceiver,
+                                              ErrorItem::CallFailed, ErrorItem::MessageNoObject));
     EXPECT_THAT(log.Errors(), ElementsAre("SendMessage SDKCallApp: no active object named 'Nobody'",
                                           "SendMessage NoSuchMethod has no receiver on 'SdkHelper'",
                                           "SendMessage SdkHelper.Fails failed: bad text",

@@ -195,6 +195,7 @@ TEST_F(RoutineTest, ExceptionIsAnErrorLineAndTheGameGoesOn) {
     host->StartRoutine(Throwing(&journal, false));
     host->StartRoutine(UncaughtOuter(&journal));
     runner->Step(3);
+    EXPECT_EQ(log.Count(ErrorItem::RoutineFailed), 3);
     EXPECT_EQ(log.Count("Routine of 'Host' failed: boom"), 3);
     EXPECT_EQ(journal.Count("never"), 0);
     EXPECT_EQ(journal.Count("Host:Update"), 3);
@@ -251,6 +252,7 @@ TEST_F(RoutineTest, StartOnAnInactiveObjectIsRefused) {
     host->Object().SetActive(false);
     RoutineId id = host->StartRoutine(Steps(&journal, "r", 3));
     EXPECT_FALSE(host->IsRoutineRunning(id));
+    EXPECT_EQ(log.Count(ErrorItem::RoutineOfInactiveObject), 1);
     EXPECT_TRUE(log.Contains("Routine couldn't be started because the object 'Host' is inactive"));
     host->Object().SetActive(true);
     runner->Step(5);

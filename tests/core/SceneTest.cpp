@@ -67,13 +67,14 @@ TEST_F(SceneTest, UnknownSceneIsNullAndAnErrorLineAndTheWorldStays) {
     const std::string error = "Scene 'nowhere' couldn't be loaded because it is not registered";
 
     EXPECT_EQ(LoadSceneAsync("nowhere", LoadMode::Additive), nullptr);
-    EXPECT_EQ(log.Count(error), 1);
+    EXPECT_EQ(log.Count(ErrorItem::SceneNotRegistered), 1);
     LoadScene("nowhere");
     runner->Step();
-    EXPECT_EQ(log.Count(error), 2);
+    EXPECT_EQ(log.Count(ErrorItem::SceneNotRegistered), 2);
 
     EXPECT_EQ(engine->LoadSceneNow("nowhere"), nullptr);
-    EXPECT_EQ(log.Count(error), 3);
+    EXPECT_EQ(log.Count(ErrorItem::SceneNotRegistered), 3);
+    EXPECT_EQ(log.Count(error), 3) << "each names the scene";
     EXPECT_THAT(SceneNames(*engine), ElementsAre(boot)) << "a failed load leaves the loaded scenes alone";
     EXPECT_NE(FindObject("Keep"), nullptr);
 }
@@ -200,7 +201,7 @@ TEST_F(SceneTest, InstantiateUnderAnInactiveParentOnlyCreates) {
     runner->Step();
     EXPECT_THAT(journal.lines, ElementsAre("Effect:OnCreate"));
     EXPECT_EQ(Instantiate(nullptr), nullptr);
-    EXPECT_TRUE(log.Contains("Instantiate: the template is missing"));
+    EXPECT_THAT(log.ErrorItems(), ElementsAre(ErrorItem::InstantiateNoTemplate));
 }
 
 // A template that recycles: a copy set aside comes back under the new parent

@@ -145,7 +145,8 @@ TEST_F(AssetsTest, DamagedPacksAreRefusedWithAReason) {
         EXPECT_NE(Assets::Source().find("nothing"), std::string::npos) << Assets::Source();
     }
     EXPECT_FALSE(Assets::Use(dir / "no-such.pak"));
-    EXPECT_TRUE(log.ContainsPrefix("assets: cannot open the pack " + (dir / "no-such.pak")));
+    ASSERT_EQ(log.Count(ErrorItem::AssetsUnusable), 1);
+    EXPECT_TRUE(log.ContainsPrefix("assets: cannot open the pack " + (dir / "no-such.pak"))) << "names the pack";
 }
 
 // Without a chosen source, $KELVORIN_ASSETS names one.

@@ -283,8 +283,9 @@ TEST_F(DrawingTest, AScreenshotThatCannotBeWrittenFails) {
         SCOPED_TRACE(path);
         log.Clear();
         EXPECT_FALSE(window->SaveScreenshot(path));
+        EXPECT_THAT(log.ErrorItems(), ::testing::ElementsAre(ErrorItem::ScreenshotNotWritten));
         ASSERT_EQ(log.Errors().size(), 1u);
-        EXPECT_TRUE(log.Errors()[0].starts_with("screenshot: cannot write '" + path + "'")) << log.Errors()[0];
+        EXPECT_TRUE(log.Errors()[0].starts_with("screenshot: cannot write '" + path + "'")) << "names the file";
     }
 }
 

@@ -146,7 +146,7 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     }
     ++conversions_;
     if (!chunk) {
-        log::Error("audio: cannot play clip '" + clip->name + "': " + Mix_GetError());
+        log::Error(ErrorItem::ClipUnplayable, {clip->name, Mix_GetError()});
         chunks_[clip.get()] = {clip, nullptr};  // one error line per clip, not one per play
         return nullptr;
     }

@@ -119,7 +119,7 @@ void AnalyticsLog::Append(const std::string& id, const std::string& text) {
         failing_ = false;
         return;
     }
-    if (!failing_) log::Error("desktop SDK: cannot append to " + path + ": " + why + "; events are dropped meanwhile");
+    if (!failing_) log::Error(ErrorItem::AnalyticsNotWritten, {path, why});
     failing_ = true;
 }
 

@@ -63,7 +63,7 @@ bool LeaderboardStore::Open() {
     }
     if (why.empty()) return true;
     // Said once: the store is not tried again this run.
-    log::Error("desktop SDK: cannot open the leaderboard " + why + "; scores are not kept this run");
+    log::Error(ErrorItem::LeaderboardUnusable, {why});
     sqlite3_close(db_);
     db_ = nullptr;
     refused_ = true;
@@ -73,7 +73,7 @@ bool LeaderboardStore::Open() {
 void LeaderboardStore::Record(const std::string& board, const std::string& score) {
     std::optional<long long> value = ParseScore(score);
     if (!value) {
-        log::Error("desktop SDK: LeaderboardsScore with a score that is no number: '" + score + "'");
+        log::Error(ErrorItem::LeaderboardScoreNotANumber, {score});
         return;
     }
     if (!Open()) return;
@@ -83,7 +83,7 @@ void LeaderboardStore::Record(const std::string& board, const std::string& score
         sqlite3_bind_int64(s, 2, *value) != SQLITE_OK ||
         sqlite3_bind_int64(s, 3, static_cast<sqlite3_int64>(std::time(nullptr))) != SQLITE_OK ||
         sqlite3_step(s) != SQLITE_DONE) {
-        if (!recordFailing_) log::Error(std::string("desktop SDK: cannot record scores for now: ") + sqlite3_errmsg(db_));
+        if (!recordFailing_) log::Error(ErrorItem::LeaderboardNotRecorded, {sqlite3_errmsg(db_)});
         recordFailing_ = true;  // said again only after one got through
         return;
     }
@@ -96,7 +96,7 @@ std::optional<long long> LeaderboardStore::Best(const std::string& board) {
     sqlite3_stmt* s = select.get();
     if (!s || sqlite3_bind_text(s, 1, board.data(), static_cast<int>(board.size()), SQLITE_TRANSIENT) != SQLITE_OK ||
         sqlite3_step(s) != SQLITE_ROW) {
-        log::Error(std::string("desktop SDK: cannot read the best score: ") + sqlite3_errmsg(db_));
+        log::Error(ErrorItem::LeaderboardUnreadable, {sqlite3_errmsg(db_)});
         return std::nullopt;
     }
     if (sqlite3_column_type(s, 0) == SQLITE_NULL) return std::nullopt;
