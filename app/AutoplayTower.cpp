@@ -7,8 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "content/scenes/TowerScene.h"
-#include "content/scenes/TowerTemplates.h"
+#include "content/common/TowerMeasures.h"
 #include "engine/core/Instance.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody.h"

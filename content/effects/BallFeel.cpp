@@ -5,8 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "content/scenes/TowerScene.h"
-#include "content/scenes/TowerTemplates.h"
+#include "content/common/TowerMeasures.h"
 #include "engine/core/Color.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instance.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/scenes/TowerScene.h"
+#include "content/common/TowerMeasures.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "src/game/TBall.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "content/files/PictureFile.h"
-#include "content/scenes/TowerScene.h"
+#include "content/common/TowerMeasures.h"
 #include "content/files/WavFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"

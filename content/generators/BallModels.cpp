@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/generators/ModelMeshes.h"
-#include "content/scenes/TowerScene.h"
+#include "content/common/TowerMeasures.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"

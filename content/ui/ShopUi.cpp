@@ -4,7 +4,7 @@
 
 #include "content/ui/ButtonFeel.h"
 
-#include "content/scenes/TowerScene.h"
+#include "content/common/TowerMeasures.h"
 #include "content/ui/UiModelAnchor.h"
 #include "content/ui/UiParts.h"
 #include "engine/core/Resources.h"

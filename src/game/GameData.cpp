@@ -11,11 +11,13 @@ GameData* GameData::Instance = nullptr;
 
 void GameData::OnCreate() {
     Instance = this;
+    SdkHelper::DeveloperSwitch = &Debug;
     if (!kel::Prefs::HasKey("sound")) kel::Prefs::SetInt("sound", 1);
 }
 
 void GameData::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (SdkHelper::DeveloperSwitch == &Debug) SdkHelper::DeveloperSwitch = nullptr;
 }
 
 void GameData::Start() {

@@ -8,25 +8,15 @@
 #include "engine/core/Time.h"
 #include "src/data/Saturating.h"
 #include "src/data/TGameData.h"
+#include "src/game/GameEvents.h"
 #include "src/game/TBall.h"
 #include "src/game/TMap.h"
 #include "src/game/TiaoRoad.h"
 #include "src/game/TiaoTiaoMoveController.h"
 #include "src/sdk/SdkHelper.h"
-#include "src/ui/TUIGameIn.h"
-#include "src/ui/TUIGameOver.h"
-#include "src/ui/UIManager.h"
 
 TiaoTiaoGameManager* TiaoTiaoGameManager::Instance = nullptr;
 bool TiaoTiaoGameManager::IsGameOver = false;
-
-namespace {
-
-void Hide(kel::SceneObject* obj) {
-    if (obj) obj->SetActive(false);
-}
-
-}  // namespace
 
 void TiaoTiaoGameManager::OnCreate() { Instance = this; }
 
@@ -57,14 +47,14 @@ void TiaoTiaoGameManager::TiaoStartGame() {
     }
     if (SdkHelper* sdk = kel::InstanceOf<SdkHelper>()) sdk->EventStatic("stargame", "开始游戏:" + std::to_string(started), "");
     _isStarted = true;
-    if (UIManager* ui = kel::InstanceOf<UIManager>()) ui->StarGame();
+    GameEvents::Started.Invoke();
     IsGameOver = false;
 }
 
 void TiaoTiaoGameManager::GameOver(TiaoRoad* go) {
     fill = go;
     IsGameOver = true;
-    if (UIManager* ui = kel::InstanceOf<UIManager>()) ui->GameOver();
+    GameEvents::Over.Invoke();
     kel::Time::SetTimeScale(0);
 }
 
@@ -73,17 +63,11 @@ void TiaoTiaoGameManager::ReLife() {
     kel::Time::SetTimeScale(1);
     IsGameOver = false;
     if (tball) tball->Revived(fill);
-    if (UIManager* ui = kel::InstanceOf<UIManager>()) {
-        if (ui->GameOverPanel) {
-            ui->GameOverPanel->Close();  // the revive offer is over
-            Hide(&ui->GameOverPanel->Object());
-        }
-        Hide(ui->ButtonsPanel);
-    }
+    GameEvents::Revived.Invoke();
 }
 
 void TiaoTiaoGameManager::Home() {
-    if (UIManager* ui = kel::InstanceOf<UIManager>(); ui && ui->InGamePanel) ui->InGamePanel->SetBestScore();
+    GameEvents::WentHome.Invoke();
     ReStartGame();
 }
 
@@ -94,7 +78,7 @@ void TiaoTiaoGameManager::LevelUp() {
         data->TLevel(SaturatingAdd(data->TLevel(), 1));
         data->TScore(0);
     }
-    if (UIManager* ui = kel::InstanceOf<UIManager>(); ui && ui->LevelUpPanel) ui->LevelUpPanel->SetActive(true);
+    GameEvents::LeveledUp.Invoke();
 }
 
 void TiaoTiaoGameManager::LoadGame() {

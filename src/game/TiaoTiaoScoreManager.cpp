@@ -1,9 +1,8 @@
 #include "src/game/TiaoTiaoScoreManager.h"
 
 #include "engine/core/Instance.h"
+#include "src/game/GameEvents.h"
 #include "src/game/TLevelManager.h"
-#include "src/ui/TUIGameIn.h"
-#include "src/ui/UIManager.h"
 
 TiaoTiaoScoreManager* TiaoTiaoScoreManager::Instance = nullptr;
 
@@ -17,7 +16,7 @@ void TiaoTiaoScoreManager::Start() { _scoreValue = 0; }
 
 void TiaoTiaoScoreManager::TiaoAddScore() {
     if (TLevelManager* levels = kel::InstanceOf<TLevelManager>()) ++levels->TCurrentStage;
-    if (UIManager* ui = kel::InstanceOf<UIManager>(); ui && ui->InGamePanel) ui->InGamePanel->UpdateScore();
+    GameEvents::ScoreChanged.Invoke();
 }
 
 void TiaoTiaoScoreManager::TiaoSetBestScore() {

@@ -16,11 +16,11 @@
 #include "engine/core/LogText.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/sdk/none/NoneSdk.h"
-#include "src/game/GameData.h"
 #include "src/sdk/TADManager.h"
 
 SdkHelper* SdkHelper::Instance = nullptr;
 kel::NativeClassHandle SdkHelper::AppPlugin;
+const bool* SdkHelper::DeveloperSwitch = nullptr;
 
 namespace {
 
@@ -148,10 +148,7 @@ void Call(Func f) { SendVoid(kel::sdkwire::NameOf(f), std::initializer_list<std:
 
 bool IsYes(const std::string& answer) { return answer == "1"; }
 
-bool DebugOn() {
-    GameData* data = kel::InstanceOf<GameData>();
-    return data && data->Debug;
-}
+bool DebugOn() { return SdkHelper::DeveloperSwitch && *SdkHelper::DeveloperSwitch; }
 
 }  // namespace
 

@@ -31,6 +31,9 @@ public:
     // finding it, then kept for the life of the process.
     static kel::NativeClassHandle AppPlugin;
     static constexpr const char* SDK_JAVA_CLASS = kel::sdkwire::kPluginClass;
+    // The developer switch (GameData's Debug, lent while GameData lives): when
+    // on, a rewarded video is always ready and always watched to the end.
+    static const bool* DeveloperSwitch;
 
     static void AppCallSDK(const std::string& funcName, const std::vector<std::string>& obj);
     static std::string AppCallSDKReturnString(const std::string& funcName, const std::vector<std::string>& obj);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "src/game/GameData.h"
+#include "src/game/GameEvents.h"
 #include "src/game/TiaoTiaoGameManager.h"
 #include "src/sdk/SdkHelper.h"
 #include "src/ui/TUIGameIn.h"
@@ -12,10 +13,41 @@
 
 UIManager* UIManager::Instance = nullptr;
 
-void UIManager::OnCreate() { Instance = this; }
+namespace {
+
+void Hide(kel::SceneObject* obj) {
+    if (obj) obj->SetActive(false);
+}
+
+}  // namespace
+
+// The panels follow the game manager's decisions (GameEvents); leaving them
+// is automatic when this behaviour goes.
+void UIManager::OnCreate() {
+    Instance = this;
+    GameEvents::Started.Add(this, [this] { StarGame(); });
+    GameEvents::Over.Add(this, [this] { GameOver(); });
+    GameEvents::Revived.Add(this, [this] {
+        if (GameOverPanel) {
+            GameOverPanel->Close();  // the revive offer is over
+            Hide(&GameOverPanel->Object());
+        }
+        Hide(ButtonsPanel);
+    });
+    GameEvents::ScoreChanged.Add(this, [this] {
+        if (InGamePanel) InGamePanel->UpdateScore();
+    });
+    GameEvents::WentHome.Add(this, [this] {
+        if (InGamePanel) InGamePanel->SetBestScore();
+    });
+    GameEvents::LeveledUp.Add(this, [this] {
+        if (LevelUpPanel) LevelUpPanel->SetActive(true);
+    });
+}
 
 void UIManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    LeaveAllActions();  // no decision reaches panels on their way out
 }
 
 void UIManager::Start() { ShowSoundIcons(); }

@@ -1,6 +1,7 @@
 #pragma once
-// UIManager: the one behaviour that knows the tower scene's panels. The game
-// manager reports a game start and a game over here; the buttons of the
+// UIManager: the one behaviour that knows the tower scene's panels. It
+// follows the game manager's decisions (src/game/GameEvents.h: a game start,
+// a game over, a revive, the score, home, a level-up); the buttons of the
 // panels call the OnClick handlers (bound by content, never called by code).
 //
 // Order: OnCreate registers Instance; Start shows the sound icon that
