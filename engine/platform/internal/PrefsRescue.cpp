@@ -107,7 +107,9 @@ constexpr auto kLeftCopyAge = std::chrono::minutes(1);
 // what it needs to read them: for a folder that cannot be written.
 std::optional<std::vector<SavedRow>> ReadRowsOfCopy(const std::string& path) {
     std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / (std::string(kCopyFolderPrefix) + "XXXXXX")).string();
+    std::string name = kCopyFolderPrefix;
+    name += "XXXXXX";  // appended, not `std::string(...) + "..."`, which GCC 12 misreads (-Warray-bounds)
+    std::string pattern = (fs::temp_directory_path(ec) / name).string();
     if (ec || !::mkdtemp(pattern.data())) return std::nullopt;
     int lock = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (lock >= 0) ::flock(lock, LOCK_EX);
