@@ -270,7 +270,7 @@ struct Attempt {
     std::unique_ptr<PrefStore::Impl> impl;
     Failure failure = Failure::None;
     std::string problem;
-    bool lasting = false;  // a refusal of ours that no retry would change (a link)
+    bool lasting = false;  // a refusal that no retry would change (a link, a table we cannot fill)
 };
 
 enum class Shape { Absent, Ours, Unfillable, Foreign };
@@ -424,8 +424,10 @@ Attempt TryOpen(const std::string& path, int waitMs) {
     // Checked before anything is written, so a foreign file is set aside untouched.
     Shape shape = PrefsShape(db);
     if (shape == Shape::Foreign) return fail(SQLITE_CORRUPT, "its prefs table has another shape");
-    if (shape == Shape::Unfillable)
+    if (shape == Shape::Unfillable) {
+        a.lasting = true;
         return fail(SQLITE_READONLY, "its prefs table has a column this build cannot fill");
+    }
     if (!path.empty()) {
         if (!Exec(db, kSmallPages)) return sqliteFailure();
         std::optional<std::string> mode = QueryText(db, "PRAGMA journal_mode=WAL");

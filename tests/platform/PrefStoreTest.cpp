@@ -364,8 +364,8 @@ TEST_F(PrefStoreTest, ATableWithMoreColumnsThanOursIsKept) {
         store->SetInt("tLevel", 8);
         store->SetInt("sound", 0);
         EXPECT_EQ(store->InMemory(), !c.writesThrough);
-        EXPECT_EQ(log.Errors().size(), c.writesThrough ? 0u : 1u);
         store.reset();
+        EXPECT_EQ(log.Errors().size(), c.writesThrough ? 0u : 1u);  // a table we cannot fill is not tried again
         if (!c.writesThrough) {
             EXPECT_EQ(ReadFile(DbPath()), before);
             continue;
