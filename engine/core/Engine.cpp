@@ -632,6 +632,7 @@ void Engine::Frame(float unscaledDelta) {
     clock_->scaled += clock_->delta;
     ++clock_->frame;
 
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FrameStart();
     DeliverMessages();
 
     // Systems go by index here and below: a hook they run may add a system

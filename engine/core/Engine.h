@@ -2,6 +2,7 @@
 // The engine: loaded scenes, the keep-alive set, time, and the frame.
 //
 // One frame, in order (Frame):
+//   0. systems' FrameStart (what is on screen as the frame begins)
 //   1. deliver queued messages (Messages.h)
 //   2. fixed physics steps on scaled time (systems' FixedStep)
 //   3. first runs (Start) of behaviours that have not run yet
@@ -43,6 +44,7 @@ struct EngineClock;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    virtual void FrameStart() {}  // before the frame's messages
     virtual void FixedStep(float dt) {}
     virtual void UiEvents() {}
     virtual void Draw() {}

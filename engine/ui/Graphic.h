@@ -18,6 +18,10 @@ public:
 
     RectTransform* Placement() const;  // the rect it fills, or nullptr
     Rect ScreenRect() const;           // pixels, top-left origin; empty without one
+
+private:
+    friend class UiSystem;
+    long long onScreenAt_ = -1;  // the last frame whose start found it on screen
 };
 
 }  // namespace kel

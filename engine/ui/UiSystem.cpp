@@ -18,22 +18,33 @@ namespace kel {
 namespace {
 glm::vec2 ScreenSize() { return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
 
-// The top-most raycast target under the point among laid-out canvases (back to front).
-SceneObject* TopTarget(const std::vector<Canvas*>& canvases, glm::vec2 screenPos) {
+}  // namespace
+
+// The top-most raycast target under the point among laid-out canvases (back
+// to front); for a press, only among those on screen as the frame began.
+SceneObject* UiSystem::TopTarget(const std::vector<Canvas*>& canvases, glm::vec2 screenPos, bool press) {
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         const std::vector<PlacedGraphic>& graphics = ui::GraphicsOf(**c);
         for (auto p = graphics.rbegin(); p != graphics.rend(); ++p) {
             const Graphic& g = *p->graphic;
+            if (press && g.onScreenAt_ != Time::FrameCount()) continue;
             if (g.IsEnabled() && g.raycastTarget && g.ScreenRect().Contains(screenPos)) return &g.Object();
         }
     }
     return nullptr;
 }
-}  // namespace
 
 UiSystem::UiSystem() : lifeline_(std::make_unique<Action<>>()) { Input::Reset(); }
 
-SceneObject* UiSystem::Raycast(glm::vec2 screenPos) const { return TopTarget(ui::LayoutAll(ScreenSize()), screenPos); }
+SceneObject* UiSystem::Raycast(glm::vec2 screenPos) const {
+    return TopTarget(ui::LayoutAll(ScreenSize()), screenPos, false);
+}
+
+void UiSystem::FrameStart() {
+    for (Canvas* c : ui::LayoutAll(ScreenSize()))
+        for (const PlacedGraphic& p : ui::GraphicsOf(*c))
+            if (p.graphic->IsEnabled()) p.graphic->onScreenAt_ = Time::FrameCount();
+}
 
 UiSystem::Handler UiSystem::Watch(SceneObject* obj, Behaviour* witness) {
     if (!lifeline_->Contains(witness)) lifeline_->Add(witness, [] {});
@@ -77,9 +88,10 @@ void UiSystem::UiEvents() {
         SceneObject* hit = nullptr;
         if (pressing_) {
             Release(position);
-            hit = Raycast(position);  // the release's handlers may have moved or hidden things
+            // The release's handlers may have moved or hidden things.
+            hit = TopTarget(ui::LayoutAll(ScreenSize()), position, true);
         } else {
-            hit = TopTarget(canvases, position);  // nothing has run since the layout
+            hit = TopTarget(canvases, position, true);  // nothing has run since the layout
         }
         Press(position, hit);
     } else if (pressing_ && Input::PointerDown()) {

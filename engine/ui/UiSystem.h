@@ -6,8 +6,12 @@
 //            canvases from the highest sortingOrder down, inside a canvas
 //            later hierarchy entries (later siblings, children over parents)
 //            first; only enabled Image/Text graphics with raycastTarget whose
-//            screen rect holds the point. OnPointerDown goes to the target's
-//            nearest ancestor (itself included) with a down handler.
+//            screen rect holds the point, and that were on screen as the
+//            frame began: a panel shown during the frame (by a message, an
+//            update, a routine) takes no press before the next frame, as the
+//            finger went down on what was there before it. OnPointerDown goes
+//            to the target's nearest ancestor (itself included) with a down
+//            handler.
 //   drag     once the pointer has moved more than dragThreshold pixels from
 //            the press point, OnBeginDrag goes to the press target's nearest
 //            ancestor with any drag handler; then, in that frame and every
@@ -20,6 +24,7 @@
 // dies during a press simply gets nothing more. A failing handler writes an
 // error line and the routing carries on.
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -30,12 +35,15 @@
 
 namespace kel {
 
+class Canvas;
+
 class UiSystem final : public EngineSystem {
 public:
     UiSystem();  // resets Input: one UI system per engine
 
     float dragThreshold = 10;  // pixels
 
+    void FrameStart() override;
     void UiEvents() override;
 
     // The top-most raycast target's object under a screen point, or nullptr.
@@ -57,6 +65,7 @@ private:
     template <class I, class Fn>
     void Send(const Handler& h, Fn&& deliver);
     PointerEventData EventAt(glm::vec2 position, glm::vec2 delta) const;
+    static SceneObject* TopTarget(const std::vector<Canvas*>& canvases, glm::vec2 screenPos, bool press);
 
     void Press(glm::vec2 position, SceneObject* hit);  // hit: Raycast's answer at position
     void Hold(glm::vec2 position, glm::vec2 delta);

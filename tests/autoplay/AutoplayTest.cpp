@@ -14,7 +14,11 @@
 
 #include "app/Autoplay.h"
 #include "content/ui/SdkOverlay.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/PrefStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "src/game/TiaoTiaoGameManager.h"
 #include "src/push/XPush.h"
 #include "tests/support/GameCommand.h"
@@ -136,6 +140,42 @@ TEST(Autoplay, ClosesThePromotionWheneverItComesUp) {
         EXPECT_GE(seen.gamesStarted, seen.homes + seen.levelUps) << "each press counted started a game";
         ExpectStoreAgrees(seen);
     }
+}
+
+// Shows the promotion from its Update in the first frame a finger goes down,
+// as a download finished in the middle of a frame does.
+class ShowPromotionOnPress final : public kel::Behaviour {
+public:
+    bool* shown = nullptr;  // outlives the scene this lives in
+    void Update() override {
+        if (*shown || !kel::Input::PointerPressedThisFrame() || !XPush::Instance) return;
+        XPush::Instance->pushgo->SetActive(true);
+        *shown = true;
+    }
+};
+
+// The promotion comes up in the very frame the player's finger goes down to
+// turn the tower, its picture under the finger: that press is the player's
+// drag, not a press on the promotion, and the store is never opened.
+TEST(Autoplay, NeverPressesThePromotionItDidNotSeeYet) {
+    std::vector<std::string> opened;
+    kel::Service<kel::UrlOpener>::ForTests opener(std::make_unique<kel::UrlOpener>(kel::UrlOpener{[&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    }}));
+    UiGameWorld world(Sdk::DesktopNoFill);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_NE(XPush::Instance, nullptr);
+    // A picture as big as the screen: wherever the finger goes down, it is on it.
+    kel::RectOf(XPush::Instance->MainImg->Object())->Stretch();
+    bool shown = false;
+    kel::CreateObject("shower")->AddComponent<ShowPromotionOnPress>()->shown = &shown;
+    AutoplayStats seen = Play(world, {0.4f, 6, 3}, kFramesPerMinute).seen;
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(opened.empty()) << opened.front();
+    EXPECT_FALSE(world.log.ContainsPrefix("device: refusing to open")) << "the store link was pressed";
+    EXPECT_FALSE(UiGameWorld::Shown("pushgo")) << "the promotion stays on screen";
+    EXPECT_GE(seen.gamesStarted, 1);
 }
 
 // Runs the real executable; the promotion stays off so nothing leaves this machine.

@@ -86,6 +86,55 @@ TEST_F(UiTest, ClickNeedsPressAndReleaseOnTheSameButtonWithoutDrag) {
     EXPECT_THAT(clicks, IsEmpty());
 }
 
+// Shows its object's hidden child in the next Update, as a download finished
+// in the middle of a frame shows a panel.
+class ShowInUpdate : public Behaviour {
+public:
+    SceneObject* panel = nullptr;
+    void Update() override {
+        if (panel) panel->SetActive(true);
+        panel = nullptr;
+    }
+};
+
+// A panel that comes up during a frame was not on screen when the finger went
+// down: that press goes to what the player saw there (here a drag of the
+// surface under it), and the next press reaches the panel. Shown between two
+// frames, it is on screen for the next.
+TEST_F(UiTest, APanelTakesNoPressInTheFrameItComesUp) {
+    Canvas* canvas = MakeCanvas("canvas");
+    SceneObject* surface = MakeBox("surface", &canvas->Object(), {0, 0}, {720, 1280});
+    surface->AddComponent<PointerJournal>(events);
+    SceneObject* panel = MakeBox("panel", &canvas->Object(), {100, 100}, {400, 400});
+    panel->AddComponent<PointerJournal>(events);
+    panel->SetActive(false);
+    auto* shower = CreateObject("shower")->AddComponent<ShowInUpdate>();
+    Frame({0, 0}, false);
+
+    for (bool duringTheFrame : {true, false}) {
+        SCOPED_TRACE(duringTheFrame ? "shown during the frame" : "shown between frames");
+        events.clear();
+        if (duringTheFrame)
+            shower->panel = panel;
+        else
+            panel->SetActive(true);
+        Frame({300, 300}, true);
+        Frame({340, 300}, true);
+        Frame({340, 300}, false);
+        EXPECT_TRUE(panel->ActiveSelf());
+        const std::string target = duringTheFrame ? "surface" : "panel";
+        EXPECT_THAT(events, ElementsAre(target + ":Begin 340,300 d40", target + ":Drag 340,300 d40",
+                                        target + ":End 340,300 d0"));
+
+        events.clear();
+        Frame({300, 300}, true);
+        Frame({300, 300}, false);
+        EXPECT_THAT(events, ElementsAre("panel:Click 300,300 d0")) << "on screen from the next frame";
+        panel->SetActive(false);
+        Frame({0, 0}, false);
+    }
+}
+
 TEST_F(UiTest, DragOverASurfaceIsNotAClick) {
     Canvas* canvas = MakeCanvas("canvas");
     SceneObject* surface = MakeBox("surface", &canvas->Object(), {0, 0}, {720, 1280});
