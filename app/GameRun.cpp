@@ -36,6 +36,7 @@ kel::DesktopSdk* DesktopSdkInUse() { return dynamic_cast<kel::DesktopSdk*>(kel::
 // views (when that SDK is in use), waiting preference writes and the interface.
 void InstallSystems(kel::Engine& engine) {
     engine.AddSystem(std::make_unique<kel::PrefsRetry>());
+    engine.AddSystem(std::make_unique<kel::AudioPause>());
     if (kel::DesktopSdk* desktop = DesktopSdkInUse())
         engine.AddSystem(std::make_unique<kel::DesktopSdkTicker>(*desktop));
     kel::InstallUi(engine);

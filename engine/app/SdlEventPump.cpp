@@ -22,13 +22,35 @@ bool SdlEventPump::SetPointer(glm::vec2 position, bool down) {
     return true;
 }
 
+void SdlEventPump::Leave(Away reason) {
+    mouseDown_ = fingerDown_ = false;
+    Input::SetKey(Key::Left, false);
+    Input::SetKey(Key::Right, false);
+    if (onAway) onAway(reason, true);
+}
+
 bool SdlEventPump::Apply(const SDL_Event& e, Result& result, glm::vec2 pixelsPerPoint, glm::vec2 drawableSize) {
     switch (e.type) {
         case SDL_QUIT:
+        case SDL_APP_TERMINATING:
             result.quit = true;
+            return true;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            Leave(Away::Background);
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (onAway) onAway(Away::Background, false);
             return true;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) result.quit = true;
+            if (windowId && e.window.windowID != windowId) return true;
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                Leave(Away::Minimised);
+            if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_MAXIMIZED) &&
+                onAway)
+                onAway(Away::Minimised, false);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
                 e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                 result.resized = true;

@@ -5,7 +5,11 @@
 //   mouse (left button) and touch (the first finger down) -> the one pointer,
 //     in drawable pixels; mouse events SDL made up from touches are skipped
 //   Left / Right arrow keys -> Input's key state (the UI then drags sideways)
-//   window close, Escape (Android: Back) -> quit
+//   window close, Escape (Android: Back), SDL_APP_TERMINATING -> quit
+//   the app going to the background and back (SDL_APP_WILLENTERBACKGROUND,
+//     SDL_APP_DIDENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND), the window
+//     minimised or hidden and shown again -> onAway, at once, in order; the
+//     pointer and keys are let go on leaving (their release may never come)
 //
 // The input is latched once per frame, so a press and its release inside one
 // frame would never be seen down: the pump hands events over in order and
@@ -14,13 +18,22 @@
 #include <SDL.h>
 
 #include <deque>
+#include <functional>
 
 #include <glm/glm.hpp>
 
 namespace kel {
 
+// Why the app is off the screen; it is back once no reason holds.
+enum class Away { Background, Minimised };
+
 class SdlEventPump {
 public:
+    std::function<void(Away reason, bool away)> onAway;
+    // The window whose minimising and showing count (0: any): another
+    // window's, one closed a moment ago, pauses nothing.
+    Uint32 windowId = 0;
+
     struct Result {
         bool quit = false;
         bool resized = false;  // the window's size or pixel density changed
@@ -36,6 +49,7 @@ private:
     // Applies one event; false when it must wait for the next frame.
     bool Apply(const SDL_Event& e, Result& result, glm::vec2 pixelsPerPoint, glm::vec2 drawableSize);
     bool SetPointer(glm::vec2 position, bool down);
+    void Leave(Away reason);
 
     std::deque<SDL_Event> pending_;
     bool toggledThisFrame_ = false;

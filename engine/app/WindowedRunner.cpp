@@ -66,6 +66,8 @@ void KeepGlDriverLoadedForTheLeakCheck() {
 #endif
 }
 
+constexpr int kPausedWaitMs = 100;
+
 void SetContextAttributes(GlApi api) {
     bool es = api == GlApi::Es;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -126,6 +128,23 @@ WindowedRunner::WindowedRunner(Engine& engine, WindowSettings settings)
     drawSystem_->runner = this;
     resolutionRequests_ = Screen::ResolutionRequests();
     lastFrameTicks_ = SDL_GetPerformanceCounter();
+    events_.onAway = [this](Away reason, bool away) { SetAway(reason, away); };
+    events_.windowId = SDL_GetWindowID(window_);
+}
+
+void WindowedRunner::SetAway(Away reason, bool away) {
+    const bool was = Paused();
+    const unsigned bit = 1u << static_cast<unsigned>(reason);
+    away_ = away ? away_ | bit : away_ & ~bit;
+    if (Paused() == was) return;
+    if (Paused()) {
+        log::Info(std::string("app: paused, ") +
+                  (reason == Away::Background ? "in the background" : "the window is minimised or hidden"));
+    } else {
+        log::Info("app: resumed");
+        back_ = true;
+    }
+    engine_.SetPaused(Paused());
 }
 
 bool WindowedRunner::StartVideo() {
@@ -280,6 +299,11 @@ bool WindowedRunner::Step() {
     glm::vec2 pixelsPerPoint = window.x > 0 && window.y > 0 ? glm::vec2(drawable_) / glm::vec2(window) : glm::vec2(1);
     SdlEventPump::Result events = events_.Pump(pixelsPerPoint, glm::vec2(drawable_));
     if (events.quit) quit_ = true;
+    if (Paused()) {
+        // Nothing to draw or step: sleep until SDL has something to say.
+        if (!quit_) SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
+        return !quit_;
+    }
     FollowResolutionRequests();
     if (events.resized) UpdateDrawableSize();
     if (beforeFrame) beforeFrame();
@@ -289,7 +313,8 @@ bool WindowedRunner::Step() {
     std::uint64_t now = SDL_GetPerformanceCounter();
     double delta = static_cast<double>(now - lastFrameTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastFrameTicks_ = now;
-    float step = framesShown_ == 0 ? 1.0f / 60.0f : static_cast<float>(delta);
+    float step = framesShown_ == 0 || back_ ? 1.0f / 60.0f : static_cast<float>(delta);
+    back_ = false;
     engine_.Frame(settings_.fixedDelta > 0 ? settings_.fixedDelta : step);
     if (!renderer_->Ok()) {  // a shader the driver refused, found when first drawn with
         error_ = "window: " + renderer_->Error();
@@ -317,12 +342,10 @@ bool WindowedRunner::Step() {
 }
 
 long long WindowedRunner::Run(std::optional<long long> frames) {
-    long long ran = 0;
-    while (!quit_ && (!frames || ran < *frames)) {
-        Step();
-        ++ran;
-    }
-    return ran;
+    const long long from = framesShown_;
+    while (!quit_ && (!frames || framesShown_ - from < *frames))
+        if (!Step() && !Ok()) break;
+    return framesShown_ - from;
 }
 
 Texture WindowedRunner::LastFrame() {

@@ -1,7 +1,8 @@
 #pragma once
 // Runs an engine in a real window: SDL2 with an OpenGL 3.3 core or OpenGL ES
 // 3.0 context (always ES on phones) and the GL renderer. One Step is one frame:
-//   1. SDL events -> Input (SdlEventPump): pointer, arrow keys, quit, resize
+//   1. SDL events -> Input (SdlEventPump): pointer, arrow keys, quit, resize,
+//      the app leaving the screen and coming back (SetAway)
 //   2. beforeFrame (the autoplay harness)
 //   3. Engine::Frame with the real time since the previous frame (or the
 //      settings' fixedDelta); its Draw
@@ -13,6 +14,13 @@
 // to fit the display's usable area, or covers the display (fullscreen). It is
 // high-DPI aware: Screen and Device get the drawable size in pixels. A later
 // Screen::SetResolution of another size refits the window (unless keepSize).
+//
+// Off the screen (SetAway: the app in the background, the window minimised;
+// a browser's page hidden) the engine is paused (Engine::SetPaused: no
+// physics step, no Update, sound paused, waiting saves tried) and a Step only
+// reads events, waiting for the next one, and draws nothing: a phone's app
+// must not touch GL in the background. The first frame back counts one
+// frame's time, as the first frame of all does, not the time away.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,10 +83,15 @@ public:
 
     // One frame; false once quitting was asked for (window closed, Escape).
     bool Step();
-    // Steps until quit or `frames` frames (all of them without a limit);
-    // returns how many frames ran.
+    // Steps until quit or `frames` frames were shown (all of them without a
+    // limit); returns how many were. Steps while paused show none.
     long long Run(std::optional<long long> frames = std::nullopt);
     void RequestQuit() { quit_ = true; }
+    // The app left the screen for `reason` (away) or that reason ended. SDL's
+    // events call it from Step; a platform with a signal of its own (a
+    // browser's visibilitychange) calls it too. Paused while any reason holds.
+    void SetAway(Away reason, bool away);
+    bool Paused() const { return away_ != 0; }
     long long FramesShown() const { return framesShown_; }
     bool QuitRequested() const { return quit_; }
 
@@ -127,6 +140,8 @@ private:
     FramePacer pacer_;
     FrameReport report_;
     long long framesShown_ = 0;
+    unsigned away_ = 0;    // a bit for each Away reason that holds
+    bool back_ = false;    // the next frame is the first one after a pause
     std::uint64_t lastFrameTicks_ = 0;
     // The offscreen buffer of keepLastFrame, and the multisampled one resolved into it.
     unsigned offscreen_ = 0, offscreenColor_ = 0, offscreenDepth_ = 0;

@@ -4,6 +4,10 @@
 
 namespace kel {
 
+void AudioPause::AppPaused(bool paused) {
+    if (AudioBackend* backend = Service<AudioBackend>::Get()) backend->SetPaused(paused);
+}
+
 void RecordingAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float volume) {
     played_.push_back({clip->name, volume});
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Services.h"
 
 namespace kel {
@@ -17,6 +18,16 @@ public:
     virtual ~AudioBackend() = default;
     // Starts the clip once; several clips may overlap. volume 0..1.
     virtual void Play(const std::shared_ptr<const AudioClip>& clip, float volume) = 0;
+    // The app left the screen: what sounds stops where it is and goes on
+    // from there once unpaused (AudioPause joins this to the engine's pause).
+    virtual void SetPaused(bool paused) {}
+};
+
+// Joins the engine's pause (Engine::SetPaused) to the installed backend's:
+// the app adds one to the engine.
+class AudioPause final : public EngineSystem {
+public:
+    void AppPaused(bool paused) override;
 };
 
 // Remembers what was played; tests read it back.
@@ -27,13 +38,16 @@ public:
         float volume;
     };
     void Play(const std::shared_ptr<const AudioClip>& clip, float volume) override;
+    void SetPaused(bool paused) override { paused_ = paused; }
 
+    bool Paused() const { return paused_; }
     const std::vector<Played>& Log() const { return played_; }
     std::vector<std::string> ClipNames() const;  // in play order
     void Clear() { played_.clear(); }
 
 private:
     std::vector<Played> played_;
+    bool paused_ = false;
 };
 
 namespace audio {

@@ -625,7 +625,15 @@ void Engine::RunStarts() {
     }
 }
 
+void Engine::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    for (EngineSystem* system : systemOrder_)
+        LogFailure([&] { system->AppPaused(paused); }, [] { return std::string("a system's pause hook failed"); });
+}
+
 void Engine::Frame(float unscaledDelta) {
+    if (paused_) return;
     clock_->unscaledDelta = std::clamp(unscaledDelta, 0.0f, clock_->maximumDelta);
     clock_->delta = clock_->unscaledDelta * clock_->timeScale;
     clock_->unscaled += clock_->unscaledDelta;

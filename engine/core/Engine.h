@@ -15,6 +15,7 @@
 //  10. deferred destroys
 //  11. scene switch (pending single or additive loads)
 // The input of a frame is injected by the runner before Frame is called.
+// While the app is off the screen (SetPaused) a frame does none of it.
 //
 // Exactly one Engine is current at a time (the last one constructed); the
 // free functions below act on it.
@@ -49,6 +50,8 @@ public:
     virtual void UiEvents() {}
     virtual void Draw() {}
     virtual void FrameEnd() {}  // after deferred destroys
+    // The app left the screen (true) or came back (false): Engine::SetPaused.
+    virtual void AppPaused(bool paused) {}
 };
 
 enum class LoadMode { Single, Additive };
@@ -97,6 +100,17 @@ public:
     void FindEach(std::span<const std::string_view> names, std::span<SceneObject*> found) const;
 
     void Frame(float unscaledDelta);
+
+    // The app left the screen (a phone's app in the background, a minimised
+    // window, a hidden browser tab) or came back. While paused, Frame does
+    // nothing at all: no message is delivered, no physics step, Update,
+    // routine or draw runs, and no time passes, so a countdown or a video
+    // stands where it was. Each change is told to every system once
+    // (AppPaused), in the order they were added; setting the state it has
+    // already does nothing. The caller gives the first frame after it the
+    // time of one frame, not the time away.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return paused_; }
 
     template <class T>
     T* GetSystem() const {
@@ -227,6 +241,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
     std::vector<EngineSystem*> systemOrder_;
     long long scenesBuilt_ = 0;
+    bool paused_ = false;
     int building_ = 0;  // > 0 while a scene builder runs: its objects wake after it
     std::vector<SceneObject*> keepAliveAfterBuild_;  // kept alive by a builder, moved once awake
     std::vector<std::unique_ptr<TrackedBase>> tracked_;  // by the TypeId of T

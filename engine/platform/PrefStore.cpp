@@ -666,11 +666,11 @@ void PrefStore::DeleteKey(std::string_view key) {
     impl_->Write(key, std::nullopt);
 }
 
-void PrefStore::SaveWaiting() {
+void PrefStore::SaveWaiting(bool now) {
     std::lock_guard lock(impl_->mutex);
     if (!impl_->db) return;
     impl_->WaitAtMost(kWriteWaitMs);
-    impl_->Retry(false);
+    impl_->Retry(now);
 }
 
 bool PrefStore::HasWaitingWrites() {
@@ -689,8 +689,8 @@ PrefStore& Prefs::Get() {
     });
 }
 
-void Prefs::SaveWaiting() {
-    if (PrefStore* store = Service<PrefStore>::Get()) store->SaveWaiting();
+void Prefs::SaveWaiting(bool now) {
+    if (PrefStore* store = Service<PrefStore>::Get()) store->SaveWaiting(now);
 }
 
 }  // namespace kel

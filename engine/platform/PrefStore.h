@@ -85,9 +85,10 @@ public:
     // (writes still waiting included; a row of neither readable type left out).
     std::vector<PrefEntry> Entries();
 
-    // Retries writes that are waiting, at most a few times a second; cheap when
-    // none wait. The app calls it once a frame.
-    void SaveWaiting();
+    // Retries writes that are waiting, at most a few times a second (`now`:
+    // at once, as the app leaves the screen); cheap when none wait. The app
+    // calls it once a frame.
+    void SaveWaiting(bool now = false);
     bool HasWaitingWrites();
 
     bool InMemory() const;            // true when nothing is saved to a file
@@ -122,7 +123,7 @@ public:
     static void SetString(std::string_view key, std::string_view value) { Get().SetString(key, value); }
     static void DeleteKey(std::string_view key) { Get().DeleteKey(key); }
     // SaveWaiting of the installed store; nothing when none is installed.
-    static void SaveWaiting();
+    static void SaveWaiting(bool now = false);
 };
 
 }  // namespace kel

@@ -6,4 +6,8 @@ namespace kel {
 
 void PrefsRetry::FrameEnd() { Prefs::SaveWaiting(); }
 
+void PrefsRetry::AppPaused(bool paused) {
+    if (paused) Prefs::SaveWaiting(true);
+}
+
 }  // namespace kel

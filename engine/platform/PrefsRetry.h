@@ -9,6 +9,8 @@ namespace kel {
 class PrefsRetry final : public EngineSystem {
 public:
     void FrameEnd() override;
+    // Leaving the screen, the app may be ended without a word: what waits is tried now.
+    void AppPaused(bool paused) override;
 };
 
 }  // namespace kel

@@ -178,6 +178,11 @@ void SdlMixerBackend::Play(const std::shared_ptr<const AudioClip>& clip, float v
     voices_.push_back({chunk, 0, std::clamp(volume, 0.0f, 1.0f)});
 }
 
+void SdlMixerBackend::SetPaused(bool paused) {
+    std::lock_guard lock(voicesMutex_);
+    paused_ = paused;
+}
+
 int SdlMixerBackend::PlayingChannels() const {
     std::lock_guard lock(voicesMutex_);
     return static_cast<int>(voices_.size());
@@ -192,6 +197,10 @@ void SdlMixerBackend::MixVoices(void* self, unsigned char* stream, int length) {
     const int channels = b.deviceChannels_;
     const std::size_t frames = static_cast<std::size_t>(length) / sizeof(std::int16_t) / static_cast<std::size_t>(channels);
     std::lock_guard lock(b.voicesMutex_);
+    if (b.paused_) {
+        std::memset(stream, 0, static_cast<std::size_t>(length));
+        return;
+    }
     for (std::size_t f = 0; f < frames; ++f) {
         float mixed[8] = {};
         for (Voice& v : b.voices_) {

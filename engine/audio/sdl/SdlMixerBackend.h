@@ -39,6 +39,8 @@ public:
     static bool OpenLibrary();
 
     void Play(const std::shared_ptr<const AudioClip>& clip, float volume) override;
+    // Paused, the device is fed silence and every voice keeps its place.
+    void SetPaused(bool paused) override;
     static constexpr float kCeiling = 0.97f;  // the mix's highest sample, of full scale
 
     bool HasDevice() const { return open_; }
@@ -58,6 +60,7 @@ private:
     };
     mutable std::mutex voicesMutex_;  // the audio thread mixes what Play starts
     std::vector<Voice> voices_;       // oldest first
+    bool paused_ = false;             // under voicesMutex_
     int deviceChannels_ = 2;
     float release_ = 0.0f;   // the limiter's fall per frame
     float envelope_ = 0.0f;  // audio thread only
