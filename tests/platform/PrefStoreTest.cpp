@@ -209,6 +209,10 @@ TEST_F(PrefStoreTest, WalStaysBoundedUnderConstantWrites) {
     // Well under the 5000 frames of a WAL never carried back (a page and a 24-byte header each).
     const std::uintmax_t bound = 2000 * (std::stoul(pageSize) + 24) + 32;
     EXPECT_LE(fs::file_size(DbPath() + "-wal"), bound);
+    // A write the checkpoint held back past its wait is kept in memory until
+    // the store takes writes again, at the latest when it closes.
+    EXPECT_EQ(store->GetInt("n", 0), 5000);
+    store.reset();
     EXPECT_EQ(PrefStore::Open(dir.Path())->GetInt("n", 0), 5000);
 }
 
