@@ -8,6 +8,7 @@
 #include "app/RunTape.h"
 #include "app/StopSignals.h"
 #include "engine/platform/sdk/desktop/DesktopSdk.h"
+#include "content/common/Comfort.h"
 #include "content/Content.h"
 #include "content/ui/Presentation.h"
 #include "content/ui/SdkOverlay.h"
@@ -45,6 +46,8 @@ void InstallSystems(kel::Engine& engine) {
 void LoadBootScene(kel::Engine& engine, const Options& options) {
     kel::Assets::UseInstalled();  // before the content reads its sounds and pictures
     content::SetPlayFeedback(!options.noEffects);
+    content::comfort::SetFlags(options.reducedMotion, options.highContrast);
+    content::comfort::Load();
     content::RegisterContent();
     engine.LoadSceneNow("boot");
 }

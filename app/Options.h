@@ -27,7 +27,9 @@ struct Options {
     bool windowSizeGiven = false;  // --window-size: the size of a phone's screen, kept
     bool gles = false;  // windowed: an OpenGL ES 3.0 context (also KELVORIN_GL=es)
     bool fps = false;
-    bool noEffects = false;  // play without the play feedback, to weigh what it costs
+    bool noEffects = false;
+    bool reducedMotion = false;  // this run: no shake, flashes or camera easing, little confetti
+    bool highContrast = false;   // this run: black deadly pieces, light safe ones, outlined text  // play without the play feedback, to weigh what it costs
     std::optional<long long> benchFrames;
     std::string record;  // write a replay of this run to the file
     std::string replay;  // play the recorded run in the file

@@ -12,5 +12,7 @@ struct FeelSwitches {
 
 // Read at each effect's start, so a change takes effect with the next one.
 FeelSwitches& Feel();
+// Sets the switches from the player's comfort settings (content/common/Comfort.h).
+void FeelFromComfort();
 
 }  // namespace content

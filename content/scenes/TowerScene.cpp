@@ -8,7 +8,9 @@
 #include "content/effects/BallFeel.h"
 #include "content/generators/BallModels.h"
 #include "content/Content.h"
+#include "content/common/Comfort.h"
 #include "content/effects/Effects.h"
+#include "content/effects/FeelSwitches.h"
 #include "content/files/GeneratedAssets.h"
 #include "content/effects/SplashDecal.h"
 #include "content/effects/SplashLife.h"
@@ -190,6 +192,8 @@ TowerMaterials& TowerSharedMaterials() { return g_materials; }
 const std::vector<ColorSet>& TowerColorSets() { return kColorSets; }
 
 void RegisterTowerScene() {
+    comfort::OnChange(&FeelFromComfort);
+    FeelFromComfort();
     MakeShared();
     RegisterTowerTemplates(TowerSharedMaterials());
     RegisterBallModels(TowerSharedMaterials());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/common/Comfort.h"
 #include "content/ui/UiParts.h"
 #include "engine/core/Color.h"
 #include "engine/core/SceneObject.h"
@@ -35,10 +36,13 @@ void LevelUpCelebration::OnEnable() {
     age_ = 0;
     if (fullBar) fullBar->SetActive(true);
     std::uniform_real_distribution<float> unit(-1, 1);
-    for (Bit& b : bits_) {
-        b.start = {unit(random_) * 300, 20 + 40 * unit(random_)};
-        b.velocity = {unit(random_) * 160, -120 + 80 * unit(random_)};
-        b.image->Object().SetActive(true);
+    bool full = !comfort::ReducedMotion();
+    float spread = full ? 1 : 0.3f;
+    for (std::size_t i = 0; i < bits_.size(); ++i) {
+        Bit& b = bits_[i];
+        b.start = {unit(random_) * 300 * spread, 20 + 40 * unit(random_)};
+        b.velocity = {unit(random_) * 160 * spread, (-120 + 80 * unit(random_)) * spread};
+        b.image->Object().SetActive(full || i < kSmallConfetti);
     }
     for (kel::SceneObject* obj : easeIn) obj->transform.SetLocalScale({0.6f, 0.6f, 1});
 }
@@ -48,6 +52,7 @@ void LevelUpCelebration::Update() {
     age_ += kel::Time::UnscaledDeltaTime();
     bool done = age_ >= kFallSeconds;
     for (Bit& b : bits_) {
+        if (!b.image->Object().ActiveSelf()) continue;
         kel::Transform& t = b.image->GetTransform();
         if (done) {
             b.image->Object().SetActive(false);

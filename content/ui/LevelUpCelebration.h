@@ -20,6 +20,7 @@ namespace content {
 class LevelUpCelebration final : public kel::Behaviour {
 public:
     static constexpr int kConfetti = 28;
+    static constexpr int kSmallConfetti = 6;  // with less motion: a few bits, a short way
     static constexpr float kFallSeconds = 2.2f;
     static constexpr float kEaseSeconds = 0.35f;
 

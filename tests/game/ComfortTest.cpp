@@ -1,0 +1,116 @@
+// Less motion on the real game: a smash still shatters and a death still
+// splats, but nothing shakes or flashes and the level-up's confetti is a few
+// bits; and where the setting comes from (the system, a flag, the store).
+#include <gtest/gtest.h>
+
+#include "content/common/Comfort.h"
+#include "content/effects/CameraShake.h"
+#include "content/effects/FeelSwitches.h"
+#include "content/effects/Shatter.h"
+#include "content/ui/LevelUpCelebration.h"
+#include "engine/platform/PrefStore.h"
+#include "engine/ui/Image.h"
+#include "src/game/TiaoTiaoGameManager.h"
+#include "src/ui/UIManager.h"
+#include "tests/game/GameFixture.h"
+
+namespace gametest {
+namespace {
+
+namespace comfort = content::comfort;
+
+class ComfortTest : public GameFixture {
+protected:
+    ComfortTest() { Reset(); }
+    ~ComfortTest() override { Reset(); }
+    static void Reset() {
+        kel::Prefs::DeleteKey(comfort::kReducedMotionKey);
+        kel::Prefs::DeleteKey(comfort::kHighContrastKey);
+        comfort::SetFlags(false, false);
+        comfort::SetSystemReducedMotion(false);
+        comfort::Load();
+    }
+    int ConfettiShown(kel::SceneObject& panel) {
+        int n = 0;
+        for (auto& child : panel.Children()) n += child->name == "Confetti" && child->ActiveSelf();
+        return n;
+    }
+};
+
+TEST_F(ComfortTest, WithLessMotionASmashShattersWithoutAFlashOrAShake) {
+    comfort::SetFlags(true, false);
+    Boot();
+    kel::SceneObject* effects = engine->ActiveScene()->FindRoot("Effects");
+    ASSERT_NE(effects, nullptr);
+    auto& shatter = *effects->GetComponent<content::Shatter>();
+    plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Gap}, {4, Under::Safe}, {5, Under::Safe}};
+    ASSERT_TRUE(RunUntil([this] { return Ball().ThrowCount == 3; }));
+    ASSERT_TRUE(RunUntil([this] { return RingNumber(4) == nullptr; })) << "ring 4 was never smashed";
+    EXPECT_GT(shatter.Flying(), 5) << "its pieces still fly";
+    EXPECT_FALSE(content::CameraShake::Instance->Shaking());
+    EXPECT_FALSE(shatter.flash->Object().ActiveSelf() && shatter.flash->color.a > 0);
+}
+
+TEST_F(ComfortTest, WithLessMotionADeathNeitherShakesNorFlashes) {
+    comfort::SetSystemReducedMotion(true);
+    Boot();
+    kel::SceneObject* effects = kel::FindObject("EffectsCanvas");
+    ASSERT_TRUE(effects && effects->FindDescendant("DeathEdges"));
+    auto* edges = effects->FindDescendant("DeathEdges")->GetComponent<kel::Image>();
+    TiaoTiaoGameManager::Instance->TiaoStartGame();
+    plan = {{1, Under::Deadly}};
+    ASSERT_TRUE(RunUntil([] { return TiaoTiaoGameManager::IsGameOver; }));
+    for (int frame = 0; frame < 20; ++frame) {
+        EXPECT_FALSE(content::CameraShake::Instance->Shaking()) << frame;
+        EXPECT_FALSE(edges->Object().ActiveSelf() && edges->color.a > 0) << frame;
+        runner->Step();
+    }
+}
+
+TEST_F(ComfortTest, WithLessMotionTheLevelUpKeepsAFewConfetti) {
+    for (bool still : {false, true}) {
+        comfort::SetFlags(still, false);
+        Boot();
+        TiaoTiaoGameManager::Instance->LevelUp();
+        runner->Step();
+        kel::SceneObject* panel = UIManager::Instance->LevelUpPanel;
+        ASSERT_TRUE(panel->ActiveInHierarchy());
+        EXPECT_EQ(ConfettiShown(*panel),
+                  still ? content::LevelUpCelebration::kSmallConfetti : content::LevelUpCelebration::kConfetti);
+        runner->RunFor(2.5);
+        EXPECT_EQ(ConfettiShown(*panel), 0) << "all gone by the end, either way";
+    }
+}
+
+// Any one source turns less motion on; the stored setting lives under its own
+// key, outlives the run, and leaves every other value alone.
+TEST_F(ComfortTest, AnySourceAsksForLessMotionAndTheStoredOneIsKept) {
+    struct Case {
+        bool system, flag, stored;
+    };
+    const Case cases[] = {{false, false, false}, {true, false, false}, {false, true, false}, {false, false, true}};
+    Boot();  // the effects follow from here on
+    kel::Prefs::SetInt("tLevel", 4);
+    for (const Case& c : cases) {
+        comfort::SetSystemReducedMotion(c.system);
+        comfort::SetFlags(c.flag, false);
+        comfort::StoreReducedMotion(c.stored);
+        bool on = c.system || c.flag || c.stored;
+        EXPECT_EQ(comfort::ReducedMotion(), on);
+        EXPECT_EQ(content::Feel().shake, !on);
+        EXPECT_EQ(content::Feel().flashes, !on);
+        EXPECT_EQ(content::Feel().cameraEase, !on);
+        EXPECT_EQ(kel::Prefs::GetInt("comfortReducedMotion", -1), c.stored ? 1 : 0);
+    }
+    comfort::StoreHighContrast(true);
+    comfort::SetFlags(false, false);
+    comfort::SetSystemReducedMotion(false);
+    comfort::Load();  // a later run
+    EXPECT_TRUE(comfort::ReducedMotion());
+    EXPECT_TRUE(comfort::HighContrast());
+    EXPECT_EQ(kel::Prefs::GetInt("comfortHighContrast", -1), 1);
+    EXPECT_EQ(kel::Prefs::GetInt("tLevel", 0), 4);
+}
+
+}  // namespace
+}  // namespace gametest
