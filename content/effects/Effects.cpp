@@ -6,6 +6,7 @@
 #include "content/effects/DeathSplat.h"
 #include "content/effects/ScoreFeedback.h"
 #include "content/effects/Shatter.h"
+#include "content/ui/Palette.h"
 #include "content/ui/UiParts.h"
 #include <algorithm>
 #include <memory>
@@ -17,28 +18,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "src/ui/TiaoUIScaleCanvas.h"
 
 namespace content {
 namespace {
 
-constexpr kel::Color kPlusInk = kel::Hex(0xf76f00);  // reads on light and dark sets alike
+using palette::kPlusInk;
 constexpr int kUnderTheInterface = -1;
-
-// Its own canvas, under the interface so a panel that comes up covers it;
-// nothing on it catches the pointer.
-kel::SceneObject* BuildCanvas(kel::Scene& scene) {
-    kel::SceneObject* root = scene.CreateObject("EffectsCanvas");
-    root->AddComponent<kel::Canvas>()->sortingOrder = kUnderTheInterface;
-    auto* scaler = root->AddComponent<kel::CanvasScaler>();
-    scaler->mode = kel::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {720, 1280};
-    root->AddComponent<TiaoUIScaleCanvas>();
-    return root;
-}
 
 // Clear in the middle, red toward every edge: the frame of a death, stretched over the screen.
 std::shared_ptr<kel::Sprite> RedEdges() {
@@ -62,7 +49,9 @@ std::shared_ptr<kel::Sprite> RedEdges() {
 void BuildEffects(kel::Scene& scene, kel::Camera& camera, kel::SceneObject& interfaceCanvas) {
     scene.CreateObject("CameraShake")->AddComponent<CameraShake>()->camera = &camera.GetTransform();
 
-    kel::SceneObject* canvas = BuildCanvas(scene);
+    // Its own canvas, under the interface so a panel that comes up covers it;
+    // nothing on it catches the pointer.
+    kel::SceneObject* canvas = ui::Canvas(scene, "EffectsCanvas", kUnderTheInterface);
     auto* flash = ui::Paint(ui::Fill(canvas, "Flash"), {1, 1, 1, 0}, false);
     flash->Object().SetActive(false);
 

@@ -3,15 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "content/ui/Palette.h"
 #include "content/ui/UiParts.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "src/ui/TiaoUIScaleCanvas.h"
 #include "src/ui/TiaoUIscale.h"
 
 namespace content {
@@ -21,10 +20,10 @@ namespace {
 using glm::vec2;
 
 // Opaque: an ad covers the game; the game over panel must not read through it.
-constexpr kel::Color kCover = kel::Hex(0x0b0d17);
-constexpr kel::Color kBannerFace = kel::Hex(0x3a86ff);
-constexpr kel::Color kClose = kel::Hex(0xef8354);
-constexpr kel::Color kInk = kel::Hex(0xffffff);
+using palette::kAdCover;
+using palette::kBannerFace;
+using palette::kButton;
+using palette::kInk;
 constexpr int kOverlayOrder = 200;  // above every canvas of the game, the promotion panel too
 
 AdViews& Views() {
@@ -36,10 +35,10 @@ AdViews& Views() {
 kel::SceneObject* BuildFullView(kel::SceneObject* canvas, const char* name, const char* titleKey,
                                 const std::function<void()>& close, kel::Behaviour* owner) {
     kel::SceneObject* view = ui::Fill(canvas, name);
-    ui::Paint(view, kCover, true);
+    ui::Paint(view, kAdCover, true);
     view->AddComponent<TiaoUIscale>();
     ui::Caption(ui::Place(view, "Title", {0.5f, 0.5f}, {0, 160}, {520, 90}), titleKey, 54, kInk);
-    ui::PushButton(ui::Place(view, "CloseButton", {1, 1}, {-90, -90}, {150, 90}), kClose, "close", 32, kInk)
+    ui::PushButton(ui::Place(view, "CloseButton", {1, 1}, {-90, -90}, {150, 90}), kButton, "close", 32, kInk)
         ->onClick.Add(owner, close);
     view->SetActive(false);
     return view;
@@ -52,7 +51,7 @@ kel::SceneObject* BuildBanner(kel::SceneObject* canvas, kel::Behaviour* owner) {
     kel::RectOf(*banner)->anchorMax = {1, 0};
     ui::Paint(banner, kBannerFace, true);
     ui::Caption(ui::Place(banner, "Title", {0.5f, 0.5f}, {-60, 0}, {340, 70}), "adbanner", 34, kInk);
-    ui::PushButton(ui::Place(banner, "CloseButton", {1, 0.5f}, {-70, 0}, {110, 70}), kClose, "close", 28, kInk)
+    ui::PushButton(ui::Place(banner, "CloseButton", {1, 0.5f}, {-70, 0}, {110, 70}), kButton, "close", 28, kInk)
         ->onClick.Add(owner, [] {
             if (Views().closeBanner) Views().closeBanner();
         });
@@ -76,12 +75,7 @@ void AdOverlay::Update() {
 }
 
 void BuildSdkOverlay(kel::Scene& scene) {
-    kel::SceneObject* root = scene.CreateObject("SdkOverlay");
-    auto* canvas = root->AddComponent<kel::Canvas>();
-    canvas->sortingOrder = kOverlayOrder;
-    auto* scaler = root->AddComponent<kel::CanvasScaler>();
-    scaler->referenceResolution = {720, 1280};
-    root->AddComponent<TiaoUIScaleCanvas>();
+    kel::SceneObject* root = ui::Canvas(scene, "SdkOverlay", kOverlayOrder);
     auto* overlay = root->AddComponent<AdOverlay>();
 
     // First, so the full-screen ads draw over it.

@@ -6,6 +6,7 @@
 
 #include "content/common/TowerMeasures.h"
 #include "content/ui/UiModelAnchor.h"
+#include "content/ui/Palette.h"
 #include "content/ui/UiParts.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -26,10 +27,10 @@ namespace {
 
 using glm::vec2;
 
-constexpr kel::Color kBackdrop = kel::Hex(0x1f2437);
-constexpr kel::Color kCell = kel::Hex(0x6c7a9c);
-constexpr kel::Color kInk = kel::Hex(0xffffff);
-constexpr kel::Color kBack = kel::Hex(0xef8354);
+using palette::kButton;
+using palette::kCell;
+using palette::kInk;
+using palette::kShopBackdrop;
 
 constexpr vec2 kTop{0.5f, 1};
 constexpr vec2 kBottom{0.5f, 0};
@@ -89,7 +90,7 @@ kel::SceneObject* BuildGrid(kel::SceneObject* panel) {
 TUIShop* BuildShopPanel(kel::Scene& scene, kel::SceneObject* canvas) {
     kel::Camera* camera = BuildInterfaceCamera(scene, canvas);
     kel::SceneObject* panel = ui::Fill(canvas, "ShopPanel");
-    ui::Paint(panel, kBackdrop, true);  // the tower behind takes no drags while the shop is open
+    ui::Paint(panel, kShopBackdrop, true);  // the tower behind takes no drags while the shop is open
     panel->AddComponent<TiaoUIscale>();
     auto* shop = panel->AddComponent<TUIShop>();
 
@@ -97,7 +98,7 @@ TUIShop* BuildShopPanel(kel::Scene& scene, kel::SceneObject* canvas) {
     shop->grid = BuildGrid(panel);
     shop->shoupitem = ItemTemplate(camera);
     // Clear of the banner along the bottom edge.
-    ui::PushButton(ui::Place(panel, "back", kBottom, {0, 165}, {300, 100}), kBack, "back", 44, kInk);
+    ui::PushButton(ui::Place(panel, "back", kBottom, {0, 165}, {300, 100}), kButton, "back", 44, kInk);
     panel->SetActive(false);
     return shop;
 }

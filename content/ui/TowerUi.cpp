@@ -17,6 +17,7 @@
 #include "content/ui/ShopUi.h"
 #include "content/ui/StartPictures.h"
 #include "content/ui/TextShadow.h"
+#include "content/ui/Palette.h"
 #include "content/ui/UiParts.h"
 #include "engine/core/Color.h"
 #include "engine/core/Scene.h"
@@ -41,17 +42,15 @@ namespace {
 
 using glm::vec2;
 
-// Palette: light labels over the tower, warm buttons.
-constexpr kel::Color kInk = kel::Hex(0xffffff);
-constexpr kel::Color kShadowInk = kel::Hex(0x2b2d42);
-constexpr kel::Color kButton = kel::Hex(0xef8354);
-constexpr kel::Color kMenuButton = kel::Hex(0x4f5d75);
-constexpr kel::Color kDim = kel::Hex(0x000000, 0.45f);
-// Behind white labels over the tower: readable on light and dark colour sets alike.
-constexpr kel::Color kPlate = kel::Hex(0x1b1b2f, 0.38f);
-constexpr kel::Color kBarBack = kel::Hex(0xffffff, 0.35f);
-constexpr kel::Color kBarFill = kel::Hex(0xffd166);
-constexpr kel::Color kRevive = kel::Hex(0x06d6a0);
+using palette::kBarBack;
+using palette::kBarFill;
+using palette::kButton;
+using palette::kDim;
+using palette::kInk;
+using palette::kMenuButton;
+using palette::kPlate;
+using palette::kRevive;
+using palette::kShadowInk;
 
 constexpr vec2 kTop{0.5f, 1};
 constexpr vec2 kMiddle{0.5f, 0.5f};
@@ -63,17 +62,6 @@ namespace parts = content::ui;
 kel::Button* MakeButton(kel::SceneObject* parent, const char* name, vec2 anchor, vec2 position, vec2 size,
                         kel::Color face, const char* key, int fontSize) {
     return parts::PushButton(parts::Place(parent, name, anchor, position, size), face, key, fontSize, kInk);
-}
-
-kel::SceneObject* BuildCanvas(kel::Scene& scene) {
-    kel::SceneObject* root = scene.CreateObject("Canvas");
-    root->AddComponent<kel::Canvas>();
-    auto* scaler = root->AddComponent<kel::CanvasScaler>();
-    scaler->mode = kel::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {720, 1280};
-    scaler->matchWidthOrHeight = 0;  // portrait: the width decides, rows keep their spacing
-    root->AddComponent<TiaoUIScaleCanvas>();
-    return root;
 }
 
 // Transparent but a raycast target: every press that no button takes starts a drag here.
@@ -261,7 +249,7 @@ kel::SceneObject* BuildButtonsPanel(kel::SceneObject* canvas, UIManager* ui) {
 }  // namespace
 
 void BuildTowerUi(kel::Scene& scene) {
-    kel::SceneObject* canvas = BuildCanvas(scene);
+    kel::SceneObject* canvas = parts::Canvas(scene, "Canvas");
     auto* ui = canvas->AddComponent<UIManager>();
     BuildDragSurface(canvas);
     ui->InGamePanel = BuildInGamePanel(canvas);

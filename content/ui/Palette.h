@@ -1,0 +1,33 @@
+#pragma once
+// The interface's colours, one name each, for every screen content builds
+// (the tower's panels, the shop, the promotion, the SDK's views, the +N of the
+// effects): light labels over the tower, warm buttons, slate for the rest.
+#include "engine/core/Color.h"
+
+namespace content::palette {
+
+// Text
+inline constexpr kel::Color kInk = kel::Hex(0xffffff);        // labels and captions
+inline constexpr kel::Color kShadowInk = kel::Hex(0x2b2d42);  // a label's cast shadow, a caption on a light face
+inline constexpr kel::Color kPlusInk = kel::Hex(0xf76f00);    // the +N of a ring: reads on light and dark sets alike
+inline constexpr kel::Color kMarkInk{0.2f, 0.2f, 0.2f, 1};    // the promotion's close mark
+
+// Faces
+inline constexpr kel::Color kButton = kel::Hex(0xef8354);      // the main buttons, every close and back control
+inline constexpr kel::Color kMenuButton = kel::Hex(0x4f5d75);  // the home screen's round buttons
+inline constexpr kel::Color kRevive = kel::Hex(0x06d6a0);      // the revive offer
+inline constexpr kel::Color kBannerFace = kel::Hex(0x3a86ff);  // the stand-in SDK's banner
+inline constexpr kel::Color kPlaceholder = kMenuButton;        // the promotion's picture until one arrives
+inline constexpr kel::Color kCell = kel::Hex(0x6c7a9c);        // a cell of the shop
+
+// Behind things
+// Behind white labels over the tower: readable on light and dark colour sets alike.
+inline constexpr kel::Color kPlate = kel::Hex(0x1b1b2f, 0.38f);
+inline constexpr kel::Color kDim = kel::Hex(0x000000, 0.45f);           // under a panel over the play
+inline constexpr kel::Color kPromotionDim = kel::Hex(0x000000, 0.6f);   // under the promotion's picture
+inline constexpr kel::Color kShopBackdrop = kel::Hex(0x1f2437);
+inline constexpr kel::Color kAdCover = kel::Hex(0x0b0d17);              // the stand-in SDK's full-screen views
+inline constexpr kel::Color kBarBack = kel::Hex(0xffffff, 0.35f);       // the level's progress bar
+inline constexpr kel::Color kBarFill = kel::Hex(0xffd166);
+
+}  // namespace content::palette
