@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/Autoplay.h"
 #include "app/PlayWatch.h"
@@ -142,27 +143,49 @@ std::shared_ptr<kel::BackgroundJob<bool>> OpenLibrariesMeanwhile() {
     });
 }
 
+}  // namespace
+
 // A window, real time, sound. --bench-frames draws unthrottled and prints the figures.
-int RunWindowed(const Options& options, RunRecorder* recorder, RunReplayer* replayer) {
-    IgnoreClosedPipes();
+struct WindowedGame::Parts {
+    Parts(const Options& options, RunRecorder* recorder, RunReplayer* replayer)
+        : options(options), input(options, recorder, replayer) {}
+
+    static kel::WindowSettings Settings(const Options& options, RunRecorder* recorder, RunReplayer* replayer) {
+        kel::WindowSettings window;
+        window.fullscreen = options.fullscreen;
+        window.logicalSize = replayer ? replayer->FirstScreen() : options.windowSize;
+        window.keepSize = options.windowSizeGiven || replayer;
+        window.gl = options.gles ? kel::GlApi::Es : kel::GlApi::Desktop;
+        window.unthrottled = options.benchFrames.has_value();
+        // Timed, recorded and replayed frames follow the game's fixed step, so a
+        // seed shows the same frames in every run; a slow frame slows the game
+        // down instead of skipping ahead.
+        if (options.benchFrames || recorder) window.fixedDelta = 1.0f / 60.0f;
+        if (replayer) window.fixedDelta = 1.0f / static_cast<float>(replayer->Header().framesPerSecond);
+        window.keepLastFrame = !options.screenshot.empty();
+        return window;
+    }
+
+    Options options;
     kel::Engine engine;
-    InstallSystems(engine);
-    kel::WindowSettings window;
-    window.fullscreen = options.fullscreen;
-    window.logicalSize = replayer ? replayer->FirstScreen() : options.windowSize;
-    window.keepSize = options.windowSizeGiven || replayer;
-    window.gl = options.gles ? kel::GlApi::Es : kel::GlApi::Desktop;
-    window.unthrottled = options.benchFrames.has_value();
-    // Timed, recorded and replayed frames follow the game's fixed step, so a
-    // seed shows the same frames in every run; a slow frame slows the game
-    // down instead of skipping ahead.
-    if (options.benchFrames || recorder) window.fixedDelta = 1.0f / 60.0f;
-    if (replayer) window.fixedDelta = 1.0f / static_cast<float>(replayer->Header().framesPerSecond);
-    window.keepLastFrame = !options.screenshot.empty();
-    kel::WindowedRunner runner(engine, window);
+    std::unique_ptr<kel::WindowedRunner> window;  // made once the systems are in, as they run in that order
+    FrameInput input;
+    std::shared_ptr<kel::BackgroundJob<bool>> libraries;  // held to the end: it finishes before the run does
+    bool soundOpen = false;
+    std::optional<long long> frameLimit;
+    long long frames = 0;
+};
+
+WindowedGame::WindowedGame(const Options& options, RunRecorder* recorder, RunReplayer* replayer) {
+    IgnoreClosedPipes();
+    parts_ = std::make_unique<Parts>(options, recorder, replayer);
+    Parts& p = *parts_;
+    InstallSystems(p.engine);
+    p.window = std::make_unique<kel::WindowedRunner>(p.engine, Parts::Settings(options, recorder, replayer));
+    kel::WindowedRunner& runner = *p.window;
     if (!runner.Ok()) {
         kel::log::Error(runner.NoDisplay() ? runner.Error() : runner.Error() + " (--headless runs without a window)");
-        return 1;
+        return;
     }
     content::ShowFrameTime(options.fps);
     ShowAdViews(replayer, true);
@@ -173,25 +196,43 @@ int RunWindowed(const Options& options, RunRecorder* recorder, RunReplayer* repl
                        ": presses land scaled, and the run may go otherwise (--headless replays it exactly)");
         replayer->PlayOn(drawn);
     }
-    LoadBootScene(engine, options);
-    FrameInput input(options, recorder, replayer);
+    LoadBootScene(p.engine, options);
+    p.frameLimit = options.benchFrames ? options.benchFrames : p.input.Limit(options, std::nullopt);
     // The sound device opens once the first frame is on screen and the mixer
     // library is loaded: nothing sounds before the player sees the game, and
     // opening it (the mixer library, the sound server) would hold a frame back.
-    std::shared_ptr<kel::BackgroundJob<bool>> libraries;  // held to the end: it finishes before the run does
-    bool soundOpen = false;
-    runner.beforeFrame = [&input, &runner, &libraries, &soundOpen] {
-        if (!libraries && runner.FramesShown() > 0) libraries = OpenLibrariesMeanwhile();
-        if (libraries && !soundOpen && libraries->IsDone()) {
-            soundOpen = true;
+    runner.beforeFrame = [&p, &runner] {
+        if (!p.libraries && runner.FramesShown() > 0) p.libraries = OpenLibrariesMeanwhile();
+        if (p.libraries && !p.soundOpen && p.libraries->IsDone()) {
+            p.soundOpen = true;
             kel::Service<kel::AudioBackend>::Install(std::make_unique<kel::SdlMixerBackend>());
         }
-        input.BeforeFrame();
-        if (input.Finished()) runner.RequestQuit();
+        p.input.BeforeFrame();
+        if (p.input.Finished()) runner.RequestQuit();
     };
-    long long frames = runner.Run(options.benchFrames ? options.benchFrames : input.Limit(options, std::nullopt));
-    kel::log::Info("windowed run ended after " + std::to_string(frames) + " frames");
-    int code = input.End(options, frames);
+    started_ = true;
+}
+
+WindowedGame::~WindowedGame() {
+    if (started_) End();
+}
+
+bool WindowedGame::Step() {
+    Parts& p = *parts_;
+    if (!started_ || p.window->QuitRequested() || (p.frameLimit && p.frames >= *p.frameLimit)) return false;
+    p.window->Step();
+    ++p.frames;
+    return !p.window->QuitRequested() && !(p.frameLimit && p.frames >= *p.frameLimit);
+}
+
+int WindowedGame::End() {
+    if (!started_) return 1;
+    started_ = false;
+    Parts& p = *parts_;
+    kel::WindowedRunner& runner = *p.window;
+    const Options& options = p.options;
+    kel::log::Info("windowed run ended after " + std::to_string(p.frames) + " frames");
+    int code = p.input.End(options, p.frames);
     if (!runner.Ok()) {
         kel::log::Error(runner.Error() + " (--headless runs without a window)");
         code = 1;
@@ -207,6 +248,16 @@ int RunWindowed(const Options& options, RunRecorder* recorder, RunReplayer* repl
     }
     kel::Service<kel::AudioBackend>::Install(nullptr);
     return code;
+}
+
+namespace {
+
+int RunWindowed(const Options& options, RunRecorder* recorder, RunReplayer* replayer) {
+    WindowedGame game(options, recorder, replayer);
+    if (!game.Started()) return 1;
+    while (game.Step()) {
+    }
+    return game.End();
 }
 
 }  // namespace

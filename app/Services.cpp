@@ -24,7 +24,9 @@
 #include "engine/platform/sdk/NativeBridge.h"
 #include "engine/platform/sdk/none/NoneSdk.h"
 #include "engine/platform/PrefStore.h"
+#if KEL_WITH_JNI
 #include "engine/platform/sdk/jni/JniBridge.h"
+#endif
 #include "src/push/XPush.h"
 #include "src/sdk/SdkHelper.h"
 
@@ -82,6 +84,7 @@ bool IsKeptByTheGame(const std::string& path, const std::string& folder) {
     return false;
 }
 
+#if KEL_WITH_JNI
 // The SDK's class path from the flag, else the variable, and what is wrong with
 // it ("" when every entry is there).
 std::string JniClassPath(const Options& o, std::string& problem) {
@@ -110,6 +113,7 @@ std::string JniClassPath(const Options& o, std::string& problem) {
     }
     return classPath;
 }
+#endif
 
 }  // namespace
 
@@ -245,6 +249,7 @@ std::unique_ptr<kel::NativeBridge> RunServices::MakeSdk(const Options& o) {
                                               [replayer] { return replayer->NextAnswer(); });
     }
     if (o.sdk == "desktop") return std::make_unique<kel::DesktopSdk>(kel::DesktopSdk::Settings{!o.sdkNoFill});
+#if KEL_WITH_JNI
     if (o.sdk != "jni") return std::make_unique<kel::NoneSdk>();
     std::string problem;
     std::string classPath = JniClassPath(o, problem);
@@ -258,6 +263,9 @@ std::unique_ptr<kel::NativeBridge> RunServices::MakeSdk(const Options& o) {
                         ", else KELVORIN_ENGINE_CLASSPATH): " + ex.what());
         return std::make_unique<kel::NoneSdk>();
     }
+#else
+    return std::make_unique<kel::NoneSdk>();  // no Java VM here (the browser)
+#endif
 }
 
 RunServices::~RunServices() {

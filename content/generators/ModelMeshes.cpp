@@ -30,7 +30,9 @@ std::vector<glm::vec3> SortedAround(std::vector<glm::vec3> points, glm::vec3 axi
     glm::vec3 centre(0);
     for (glm::vec3 p : points) centre += p;
     centre /= static_cast<float>(points.size());
-    auto [a, b] = Across(axis);
+    // Not a structured binding: clang 14 (the browser build's) lets no lambda capture one.
+    std::pair<glm::vec3, glm::vec3> across = Across(axis);
+    glm::vec3 a = across.first, b = across.second;
     std::sort(points.begin(), points.end(), [&](glm::vec3 p, glm::vec3 q) {
         return std::atan2(glm::dot(p - centre, b), glm::dot(p - centre, a)) <
                std::atan2(glm::dot(q - centre, b), glm::dot(q - centre, a));

@@ -337,7 +337,9 @@ bool WindowedRunner::Step() {
     }
     SDL_GL_SwapWindow(window_);
     ++framesShown_ == 1 ? report_.FirstFrameShown() : report_.FrameShown();
+#if !defined(__EMSCRIPTEN__)  // in the browser the animation frame paces them
     if (!settings_.unthrottled) pacer_.Wait(Time::TargetFrameRate());
+#endif
     return !quit_;
 }
 

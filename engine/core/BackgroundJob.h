@@ -9,7 +9,8 @@
 //
 // The work must not touch scene objects, and its result is read on the frame
 // thread once IsDone() says so. A job nobody holds any more still runs to its
-// end: dropping the last holder waits for it.
+// end: dropping the last holder waits for it. In the browser (no threads) the
+// work runs inside Start.
 #include <chrono>
 #include <functional>
 #include <future>
@@ -24,7 +25,12 @@ class BackgroundJob final : public AsyncOperation {
 public:
     static std::shared_ptr<BackgroundJob> Start(std::function<T()> work) {
         std::shared_ptr<BackgroundJob> job(new BackgroundJob);
+#if defined(__EMSCRIPTEN__)
+        // The browser build has no threads: the work runs now, done at once.
+        job->result_ = work();
+#else
         job->future_ = std::async(std::launch::async, std::move(work));
+#endif
         return job;
     }
 

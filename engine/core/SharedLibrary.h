@@ -10,8 +10,17 @@
 //
 // Open and Bind are not locked: bind the table once, inside a function-local
 // static's initializer (which C++ runs once, whatever the threads).
+//
+// Where nothing can be opened (the browser), the libraries are linked in and
+// the program hands their functions over once, before the first Open:
+//
+//   SharedLibrary::ProvideLinked({{"Mix_OpenAudio", reinterpret_cast<void*>(&Mix_OpenAudio)}});
+//
+// A library opens there when one of its functions was handed over; a function
+// not handed over is missing, as a symbol missing from a library would be.
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kel {
@@ -32,6 +41,9 @@ public:
         return function != nullptr;
     }
     const std::string& Error() const { return error_; }
+
+    using LinkedFunction = std::pair<const char*, void*>;
+    static void ProvideLinked(std::initializer_list<LinkedFunction> functions);
 
 private:
     void* Find(const char* symbol);

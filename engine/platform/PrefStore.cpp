@@ -301,7 +301,7 @@ Shape ColumnsShape(sqlite3* db) {
             return std::string_view(t ? t : "");
         };
         int notNull = sqlite3_column_int(s.get(), 2), pk = sqlite3_column_int(s.get(), 3);
-        auto own = std::ranges::find(ours, text(0), &Column::name);
+        auto own = std::find_if(std::begin(ours), std::end(ours), [&](const Column& c) { return c.name == text(0); });
         if (own == std::end(ours)) {
             if (pk != 0) return Shape::Foreign;  // then our key is not the whole key
             if (notNull && !sqlite3_column_int(s.get(), 4)) fillable = false;
@@ -449,7 +449,9 @@ Attempt TryOpen(const std::string& path, int waitMs) {
         Prepare(db, "DELETE FROM prefs WHERE key = ?1", impl->erase);
     if (!prepared) return sqliteFailure();
     if (!path.empty()) {
+#if !defined(__EMSCRIPTEN__)  // the browser has no threads: there the hard length checkpoints inline
         impl->checkpointer = std::make_unique<PrefsCheckpointer>(path);
+#endif
         sqlite3_wal_hook(db, &PrefStore::Impl::Committed, impl.get());  // replaces the auto-checkpoint
     }
     impl->WaitAtMost(kWriteWaitMs);

@@ -137,7 +137,7 @@ void TiaoRoad::TiaoCreatMovePice() {
         // A safe moving piece starts on a gap.
         std::vector<int> occupied = GetItem();
         if (static_cast<int>(occupied.size()) == itemCount) return;  // no gap to start on
-        while (std::ranges::find(occupied, moveArg) != occupied.end()) moveArg = kel::Random::Range(0, itemCount);
+        while (std::find(occupied.begin(), occupied.end(), moveArg) != occupied.end()) moveArg = kel::Random::Range(0, itemCount);
         movePice = PieceAt(road, moveArg);
     }
     if (movePice) movePice->AddComponent<RoateMove>();

@@ -1,0 +1,82 @@
+// kelvorin in the browser: the page (index.html, page.js) hands the flags over
+// as the program's arguments, pre.js has mounted the kept save folder at
+// /save, and the frames come from the browser's animation frame
+// (emscripten_set_main_loop), one WindowedGame::Step each. main returns at
+// once; the game lives on the heap for the page's whole life.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameRun.h"
+#include "app/Options.h"
+#include "app/Services.h"
+
+void ProvideLinkedLibraries();
+
+namespace {
+
+struct WebRun {
+    std::unique_ptr<RunServices> services;
+    std::unique_ptr<WindowedGame> game;
+};
+
+// An exception nobody caught would reach the page as a bare number: its text
+// goes to the log first, and the frames stop.
+void Stopped(const char* where, const std::exception* error) {
+    std::fprintf(stderr, "kelvorin: stopped by an exception %s: %s\n", where, error ? error->what() : "(not a std::exception)");
+    emscripten_cancel_main_loop();
+}
+
+void Frame(void* arg) {
+    auto* run = static_cast<WebRun*>(arg);
+    try {
+        if (run->game->Step()) return;
+        int code = run->game->End();
+        emscripten_cancel_main_loop();
+        EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, code);
+    } catch (const std::exception& error) {
+        Stopped("in a frame", &error);
+    } catch (...) {
+        Stopped("in a frame", nullptr);
+    }
+}
+
+int Start(int argc, char** argv) {
+    ProvideLinkedLibraries();
+    ::setenv("KELVORIN_ASSETS", "/assets", 1);  // the packed assets folder (kelvorin.data)
+    ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%s\n", parsed.error.c_str());
+        return 2;
+    }
+    Options& options = parsed.options;
+    options.gles = true;  // WebGL 2 is OpenGL ES 3.0
+    auto* run = new WebRun;  // for the page's life
+    run->services = std::make_unique<RunServices>(options);
+    if (!run->services->ok()) {
+        std::fprintf(stderr, "%s\n", run->services->error().c_str());
+        return 2;
+    }
+    run->game = std::make_unique<WindowedGame>(options);
+    if (!run->game->Started()) return 1;
+    emscripten_set_main_loop_arg(Frame, run, 0, 0);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Start(argc, argv);
+    } catch (const std::exception& error) {
+        Stopped("at start", &error);
+    } catch (...) {
+        Stopped("at start", nullptr);
+    }
+    return 1;
+}

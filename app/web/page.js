@@ -1,0 +1,60 @@
+// Starts kelvorin.js in this page: the flags come from the address's query
+// (?lang=chinese&seed=7&autoplay → --lang chinese --seed 7 --autoplay), the
+// save folder is /save (kept in IndexedDB, see pre.js), and every log line is
+// kept in window.kelvorinLog for whoever drives the page.
+'use strict';
+
+// Pixels drawn per CSS pixel at most: a phone's 3x would fill 2.25 times the
+// pixels of 2x for a picture few can tell apart.
+var KELVORIN_MAX_PIXEL_RATIO = 2;
+(function capPixelRatio() {
+  var real = window.devicePixelRatio || 1;
+  // devicePixelRatio is replaceable: SDL reads this one.
+  window.devicePixelRatio = Math.min(real, KELVORIN_MAX_PIXEL_RATIO);
+})();
+
+window.kelvorinLog = [];
+window.kelvorinTimes = { start: performance.now() };
+
+function kelvorinArguments(query) {
+  // The window is the page: the game fills the viewport, whatever its shape.
+  var args = ['--data-dir', '/save', '--window-size', window.innerWidth + 'x' + window.innerHeight];
+  query.forEach(function (value, key) {
+    args.push('--' + key);
+    if (value !== '') args.push(value);
+  });
+  return args;
+}
+
+var Module = {
+  canvas: document.getElementById('canvas'),
+  arguments: kelvorinArguments(new URLSearchParams(location.search)),
+  print: function (line) {
+    window.kelvorinLog.push(line);
+    console.log(line);
+  },
+  printErr: function (line) {
+    window.kelvorinLog.push('ERROR ' + line);
+    console.error(line);
+  },
+  onRuntimeInitialized: function () {
+    window.kelvorinTimes.running = performance.now();
+    var status = document.getElementById('status');
+    if (status) status.remove();
+  },
+  onGameEnded: function (code) {
+    window.kelvorinLog.push('game ended with code ' + code);
+  },
+};
+
+// The save is written back a second after the game last wrote it, at the
+// latest, and at once when the page is hidden or left.
+setInterval(function () {
+  if (Module.keepSave && Module.calledRun) Module.keepSave();
+}, 1000);
+document.addEventListener('visibilitychange', function () {
+  if (document.visibilityState === 'hidden' && Module.keepSave) Module.keepSave();
+});
+window.addEventListener('pagehide', function () {
+  if (Module.keepSave) Module.keepSave();
+});
