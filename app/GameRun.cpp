@@ -36,7 +36,10 @@ kel::DesktopSdk* DesktopSdkInUse() { return dynamic_cast<kel::DesktopSdk*>(kel::
 
 // The systems both run paths join to the frame: the desktop SDK's simulated
 // views (when that SDK is in use), waiting preference writes and the interface.
+// The installed assets are chosen first: the window's labels read their fonts
+// when it opens, before the boot scene.
 void InstallSystems(kel::Engine& engine) {
+    kel::Assets::UseInstalled();
     engine.AddSystem(std::make_unique<kel::PrefsRetry>());
     engine.AddSystem(std::make_unique<kel::AudioPause>());
     if (kel::DesktopSdk* desktop = DesktopSdkInUse())
@@ -45,7 +48,6 @@ void InstallSystems(kel::Engine& engine) {
 }
 
 void LoadBootScene(kel::Engine& engine, const Options& options) {
-    kel::Assets::UseInstalled();  // before the content reads its sounds and pictures
     content::SetPlayFeedback(!options.noEffects);
     content::comfort::SetFlags(options.reducedMotion, options.highContrast);
     content::comfort::Load();

@@ -1,12 +1,11 @@
 // kelvorin in the browser: the page (index.html, page.js) hands the flags over
 // as the program's arguments, pre.js has mounted the kept save folder at
-// /save, and the frames come from the browser's animation frame
+// /save, the asset pack is at /kelvorin.pak (kelvorin.data), and the frames come from the browser's animation frame
 // (emscripten_set_main_loop), one WindowedGame::Step each. main returns at
 // once; the game lives on the heap for the page's whole life.
 #include <emscripten.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -48,7 +47,6 @@ void Frame(void* arg) {
 
 int Start(int argc, char** argv) {
     ProvideLinkedLibraries();
-    ::setenv("KELVORIN_ASSETS", "/assets", 1);  // the packed assets folder (kelvorin.data)
     ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "%s\n", parsed.error.c_str());

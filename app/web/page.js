@@ -23,6 +23,8 @@ function kelvorinArguments(query) {
     args.push('--' + key);
     if (value !== '') args.push(value);
   });
+  // The push check runs only when the address names a server (?push-base=URL).
+  if (!query.has('push-base')) args.push('--push-base', 'off');
   return args;
 }
 
