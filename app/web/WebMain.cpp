@@ -34,7 +34,10 @@ void Stopped(const char* where, const std::exception* error) {
 void Frame(void* arg) {
     auto* run = static_cast<WebRun*>(arg);
     try {
-        if (run->game->Step()) return;
+        bool more = run->game->Step();
+        // The frames shown, for whoever drives the page (a hidden page shows none).
+        EM_ASM({ Module.framesShown = (Module.framesShown || 0) + 1; });
+        if (more) return;
         int code = run->game->End();
         emscripten_cancel_main_loop();
         EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, code);
