@@ -202,10 +202,12 @@ bool ReadChunk(std::string_view body, int index, ChunkState& s, Recording& rec, 
             if (changes & kX) ok = ok && r.SignedWithin(-kReach, kReach, dx, "a move");
             if (changes & kY) ok = ok && r.SignedWithin(-kReach, kReach, dy, "a move");
             if (ok && (((changes & kX) && dx == 0) || ((changes & kY) && dy == 0))) ok = r.Fail("a move of nothing");
-            glm::i64vec2 next = glm::i64vec2(s.units) + glm::i64vec2(dx, dy);
-            if (ok && (std::llabs(next.x) > kReach || std::llabs(next.y) > kReach))
-                ok = r.Fail("the pointer leaves every screen");
             if (!ok) break;
+            glm::i64vec2 next = glm::i64vec2(s.units) + glm::i64vec2(dx, dy);
+            if (std::llabs(next.x) > kReach || std::llabs(next.y) > kReach) {
+                ok = r.Fail("the pointer leaves every screen");
+                break;
+            }
             s.units = glm::ivec2(next);
             if (changes & kPress) s.down = !s.down;
             if (changes & kLeft) s.left = !s.left;
@@ -358,7 +360,8 @@ void Encoder::Add(const FrameItem& item) {
 }
 
 std::string Encoder::TakeChunk(long long framesCovered) {
-    if (pending_.empty()) return {};
+    if (pending_.empty() && framesCovered <= covered_) return {};
+    covered_ = framesCovered;
     std::string body;
     PutVarint(body, static_cast<std::uint64_t>(framesCovered));
     body += pending_;

@@ -129,13 +129,15 @@ public:
     std::string Header(const RunHeader& header);
     void Add(const FrameItem& item);
     // The items added since the last chunk as an 'I' record covering frames up
-    // to `framesCovered`; empty when nothing was added.
+    // to `framesCovered` (a quiet stretch of play too, so a run cut short says
+    // how far it got); empty when nothing was added and no frame more covered.
     std::string TakeChunk(long long framesCovered);
     std::string End(const RunEnd& end);
 
 private:
     std::string pending_;
     long long lastFrame_ = 0;
+    long long covered_ = 0;
     glm::ivec2 last_{0, 0};  // in eighths of a pixel
     bool down_ = false, left_ = false, right_ = false;
 };

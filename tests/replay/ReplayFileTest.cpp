@@ -71,10 +71,13 @@ void ExpectSame(const replay::Recording& a, const replay::Recording& b) {
 }
 
 TEST(ReplayFile, ReadsBackWhatWasWritten) {
-    replay::Recording rec = Sample();
-    replay::ReadResult read = replay::Parse(replay::Encode(rec));
-    ASSERT_TRUE(read.recording) << read.error;
-    ExpectSame(*read.recording, rec);
+    replay::Recording quiet;  // frames played without a single input: they still count
+    quiet.framesCovered = 9;
+    for (const replay::Recording& rec : {Sample(), quiet}) {
+        replay::ReadResult read = replay::Parse(replay::Encode(rec));
+        ASSERT_TRUE(read.recording) << read.error;
+        ExpectSame(*read.recording, rec);
+    }
 }
 
 // The way a run writes it: a header, chunks as it goes, the end last; cut
@@ -88,7 +91,7 @@ TEST(ReplayFile, ARunCutShortKeepsItsChunks) {
         encoder.Add(rec.items[i]);
         if (i % 3 == 2) {
             file += encoder.TakeChunk(rec.items[i].frame + 1);
-            EXPECT_EQ(encoder.TakeChunk(rec.items[i].frame + 2), "") << "nothing added, no chunk";
+            EXPECT_EQ(encoder.TakeChunk(rec.items[i].frame + 1), "") << "nothing more to say, no chunk";
             chunkEnds.push_back(i + 1);
         }
     }
@@ -183,6 +186,7 @@ TEST(ReplayFile, RefusesWhatItCannotPlayAndSaysWhy) {
          "it is damaged: a text runs past the end (chunk 0"},
         {"an unknown item", head + Chunk(std::string("\x00\x09", 2)), "it is damaged: an item of unknown kind 9"},
         {"a move of nothing", head + Chunk(std::string("\x10\x00", 2)), "it is damaged: a move of nothing"},
+        {"a move longer than any screen", head + Chunk("\x10" + Varint(~0ULL - 31)), "it is damaged: a move "},
         {"a pointer off every screen", head + Chunk("\x10" + Varint(2u << 20) + "\x10" + Varint(2u << 20)),
          "it is damaged: the pointer leaves every screen"},
         {"frames beyond count", head + Chunk("\x07" + Varint(replay::kMaxFrame) + "\x0f" + Varint(9)),
