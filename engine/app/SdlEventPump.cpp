@@ -35,6 +35,9 @@ bool SdlEventPump::Apply(const SDL_Event& e, Result& result, glm::vec2 pixelsPer
         case SDL_APP_TERMINATING:
             result.quit = true;
             return true;
+        case SDL_RENDER_DEVICE_RESET:
+            result.deviceReset = true;
+            return true;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             Leave(Away::Background);

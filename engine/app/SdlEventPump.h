@@ -5,6 +5,7 @@
 //   mouse (left button) and touch (the first finger down) -> the one pointer,
 //     in drawable pixels; mouse events SDL made up from touches are skipped
 //   Left / Right arrow keys -> Input's key state (the UI then drags sideways)
+//   SDL_RENDER_DEVICE_RESET -> deviceReset
 //   window close, Escape (Android: Back), SDL_APP_TERMINATING -> quit
 //   the app going to the background and back (SDL_APP_WILLENTERBACKGROUND,
 //     SDL_APP_DIDENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND), the window
@@ -37,6 +38,7 @@ public:
     struct Result {
         bool quit = false;
         bool resized = false;  // the window's size or pixel density changed
+        bool deviceReset = false;  // SDL_RENDER_DEVICE_RESET: the GL context and all it held are gone
     };
 
     // pixelsPerPoint: drawable pixels per window coordinate (high-DPI scale).

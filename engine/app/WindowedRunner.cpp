@@ -137,6 +137,12 @@ void WindowedRunner::SetAway(Away reason, bool away) {
     const unsigned bit = 1u << static_cast<unsigned>(reason);
     away_ = away ? away_ | bit : away_ & ~bit;
     if (Paused() == was) return;
+    // A phone may take the GL context while the app is away: one that does
+    // not come back is made anew.
+    if (!Paused() && context_ && SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0) {
+        log::Info(std::string("window: the GL context did not come back (") + SDL_GetError() + ")");
+        RecreateContext();
+    }
     if (Paused()) {
         log::Info(std::string("app: paused, ") +
                   (reason == Away::Background ? "in the background" : "the window is minimised or hidden"));
@@ -189,8 +195,7 @@ bool WindowedRunner::OpenWindow() {
     }
     KeepGlDriverLoadedForTheLeakCheck();
     // Vsync where the display has it; the pacer sleeps out the rest.
-    vsync_ = !settings_.unthrottled && SDL_GL_SetSwapInterval(1) == 0;
-    if (settings_.unthrottled) SDL_GL_SetSwapInterval(0);
+    SetSwapInterval();
     FollowResolutionRequests();
     UpdateDrawableSize();
     log::Info("window: " + std::to_string(WindowSize().x) + "x" + std::to_string(WindowSize().y) + " (" +
@@ -204,14 +209,61 @@ WindowedRunner::~WindowedRunner() {
     if (context_) {
         SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
         renderer_.reset();
-        for (unsigned* buffer : {&offscreen_, &multisampled_})
-            if (*buffer) glDeleteFramebuffers(1, buffer);
-        for (unsigned* image : {&offscreenColor_, &offscreenDepth_, &multisampledColor_, &multisampledDepth_})
-            if (*image) glDeleteRenderbuffers(1, image);
+        DropFramebuffers(true);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     }
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void WindowedRunner::SetSwapInterval() {
+    vsync_ = !settings_.unthrottled && SDL_GL_SetSwapInterval(1) == 0;
+    if (settings_.unthrottled) SDL_GL_SetSwapInterval(0);
+}
+
+void WindowedRunner::DropFramebuffers(bool deleteThem) {
+    if (deleteThem) {
+        for (unsigned* buffer : {&offscreen_, &multisampled_})
+            if (*buffer) glDeleteFramebuffers(1, buffer);
+        for (unsigned* image : {&offscreenColor_, &offscreenDepth_, &multisampledColor_, &multisampledDepth_})
+            if (*image) glDeleteRenderbuffers(1, image);
+    }
+    for (unsigned* name : {&offscreen_, &multisampled_, &offscreenColor_, &offscreenDepth_, &multisampledColor_,
+                           &multisampledDepth_})
+        *name = 0;
+    offscreenSize_ = {0, 0};
+}
+
+bool WindowedRunner::RecreateContext() {
+    if (!window_ || !context_ || !renderer_) return false;
+    // What the old context holds is deleted while it still answers; a lost
+    // one took it along, and nothing is current while its names are let go.
+    const bool answers = SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
+    if (!answers) SDL_GL_MakeCurrent(window_, nullptr);
+    gl::RendererSettings kept = renderer_->settings;
+    renderer_.reset();
+    DropFramebuffers(answers);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error_ = std::string("window: no new ") + RequestedContextName(settings_.gl) + " context: " + SDL_GetError();
+        quit_ = true;
+        return false;
+    }
+    SetSwapInterval();
+    // Programs, textures, meshes, buffers, atlas pages and strings are built
+    // again from the scene's own data as they are next drawn.
+    renderer_ = std::make_unique<gl::GlRenderer>(std::move(kept));
+    if (!renderer_->Ok()) {
+        error_ = "window: " + renderer_->Error();
+        quit_ = true;
+        return false;
+    }
+    samples_ = 0;
+    ChooseSamples();
+    ++contextsMade_;
+    log::Info("window: a new GL context (" + ContextName() + "), everything drawn is built again");
+    return true;
 }
 
 glm::ivec2 WindowedRunner::WindowSize() const {
@@ -299,6 +351,7 @@ bool WindowedRunner::Step() {
     glm::vec2 pixelsPerPoint = window.x > 0 && window.y > 0 ? glm::vec2(drawable_) / glm::vec2(window) : glm::vec2(1);
     SdlEventPump::Result events = events_.Pump(pixelsPerPoint, glm::vec2(drawable_));
     if (events.quit) quit_ = true;
+    if (events.deviceReset && !Paused()) RecreateContext();
     if (Paused()) {
         // Nothing to draw or step: sleep until SDL has something to say.
         if (!quit_) SDL_WaitEventTimeout(nullptr, kPausedWaitMs);

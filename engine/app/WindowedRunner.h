@@ -92,6 +92,17 @@ public:
     // browser's visibilitychange) calls it too. Paused while any reason holds.
     void SetAway(Away reason, bool away);
     bool Paused() const { return away_ != 0; }
+
+    // A new GL context for the window, and everything drawn from the old one
+    // built again: the renderer's programs, textures, meshes, buffers, atlas
+    // pages and strings (made anew from the scene's own data as they are next
+    // drawn) and the runner's frame buffers. Step calls it on
+    // SDL_RENDER_DEVICE_RESET and when the context does not come back with
+    // the app; a platform that loses its context another way (a browser's
+    // webglcontextlost) calls it too. The renderer's settings carry over.
+    // False, with Error(), when no new context can be made.
+    bool RecreateContext();
+    int ContextsMade() const { return contextsMade_; }  // by RecreateContext
     long long FramesShown() const { return framesShown_; }
     bool QuitRequested() const { return quit_; }
 
@@ -112,6 +123,9 @@ private:
     friend class DrawSystem;
 
     bool StartVideo();
+    void SetSwapInterval();
+    // Forgets the offscreen buffers' names, deleting them first when their context answers.
+    void DropFramebuffers(bool deleteThem);
     bool OpenWindow();
     void UpdateDrawableSize();
     void FollowResolutionRequests();
@@ -140,6 +154,7 @@ private:
     FramePacer pacer_;
     FrameReport report_;
     long long framesShown_ = 0;
+    int contextsMade_ = 0;
     unsigned away_ = 0;    // a bit for each Away reason that holds
     bool back_ = false;    // the next frame is the first one after a pause
     std::uint64_t lastFrameTicks_ = 0;
