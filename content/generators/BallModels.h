@@ -10,6 +10,8 @@
 // are made 5× and 2× larger than the others: every item then looks the same
 // size. In the ball itself a model is put at scale 1, so BallModelSize
 // brings those back to the size of the others once it sits in the ball.
+// There a sphere some 40 pixels across needs half the segments of the shop's
+// large one: the sphere (0) and the planet (5) draw a lighter mesh of their own.
 #include "engine/core/Behaviour.h"
 #include "engine/render/Mesh.h"
 
@@ -21,13 +23,18 @@ inline constexpr int kBallModelCount = 12;
 
 // The mesh of ball `id` (0..11), at the size the shop's scale implies.
 kel::MeshRef MakeBallModel(int id);
+// The lighter mesh ball `id` draws in play (at the same size as the shop's
+// mesh); none when it draws the shop's one.
+kel::MeshRef MakeInBallModel(int id);
 void RegisterBallModels(const TowerMaterials& materials);
 
 // On a model's root: when it first runs inside the player's ball, scales the
-// model to `inBall`; in the shop (or anywhere else) it leaves it alone.
+// model to `inBall` and draws `inBallMesh` when it has one; in the shop (or
+// anywhere else) it leaves it alone.
 class BallModelSize final : public kel::Behaviour {
 public:
     float inBall = 1;
+    kel::MeshRef inBallMesh;
 
 private:
     void Start() override;

@@ -12,6 +12,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
+#include "src/game/TBall.h"
 #include "src/ui/TUIShop.h"
 #include "tests/presentation/PresentationWorld.h"
 
@@ -59,7 +60,42 @@ TEST(BallModels, AtTheShopsScaleEveryModelIsTheBallsSizeAndNoTwoAreAlike) {
     }
 }
 
+// In play a sphere draws a lighter mesh: the shop's size (the ball's scale
+// brings it down as it does the shop's), its faces outward, and fewer of them.
+TEST(BallModels, TheLighterMeshInTheBallIsTheShopsShapeWithFewerTriangles) {
+    int lighter = 0;
+    for (int id = 0; id < content::kBallModelCount; ++id) {
+        SCOPED_TRACE(id);
+        kel::MeshRef inBall = content::MakeInBallModel(id);
+        if (!inBall) continue;
+        ++lighter;
+        kel::MeshRef shop = content::MakeBallModel(id);
+        EXPECT_NEAR(Reach(*inBall), Reach(*shop), Reach(*shop) * 0.02f);
+        EXPECT_LE(inBall->TriangleCount() * 2, shop->TriangleCount()) << "not even half as many";
+        ASSERT_EQ(inBall->normals.size(), inBall->positions.size());
+    }
+    EXPECT_EQ(lighter, 2) << "the sphere and the planet";
+}
+
 using BallTemplates = PresentationWorld;
+
+// A model put in the player's ball draws the lighter mesh; anywhere else (the
+// shop) it keeps the shop's.
+TEST_F(BallTemplates, OnlyTheModelInTheBallDrawsTheLighterMesh) {
+    kel::resources::Clear();
+    content::TowerMaterials materials;
+    materials.ball = kel::MakeMaterial("BallMaterila", {1, 0.8f, 0.2f, 1});
+    content::RegisterBallModels(materials);
+    kel::SceneObject* ball = kel::CreateObject("Ball");
+    ball->AddComponent<TBall>();
+    kel::SceneObject* played = kel::Instantiate(kel::resources::Load("Item/00"), ball);
+    kel::SceneObject* shown = kel::Instantiate(kel::resources::Load("Item/00"));
+    Step();
+    const std::size_t shopTriangles = content::MakeBallModel(0)->TriangleCount();
+    EXPECT_LT(played->GetComponent<kel::MeshRenderer>()->mesh->TriangleCount(), shopTriangles);
+    EXPECT_EQ(shown->GetComponent<kel::MeshRenderer>()->mesh->TriangleCount(), shopTriangles);
+    kel::resources::Clear();
+}
 
 TEST_F(BallTemplates, RegisteredByIdWithTheBallMaterialOnTheRoot) {
     kel::resources::Clear();
@@ -77,7 +113,8 @@ TEST_F(BallTemplates, RegisteredByIdWithTheBallMaterialOnTheRoot) {
         auto* renderer = copy->GetComponent<kel::MeshRenderer>();
         ASSERT_NE(renderer, nullptr);
         EXPECT_EQ(renderer->material, materials.ball);
-        EXPECT_EQ(copy->GetComponent<content::BallModelSize>() != nullptr, TUIShop::ModelScale(id) != 1.0f);
+        EXPECT_EQ(copy->GetComponent<content::BallModelSize>() != nullptr,
+                  TUIShop::ModelScale(id) != 1.0f || content::MakeInBallModel(id) != nullptr);
     }
     // Away from the ball (as in the shop) a model keeps the scale it is given.
     kel::SceneObject* lone = kel::Instantiate(kel::resources::Load("Item/03"));
