@@ -133,7 +133,7 @@ BallView Read(const TBall& ball) {
     BallView view;
     glm::vec3 p = ball.GetTransform().Position();
     view.y = p.y;
-    view.vy = ball.BallRB ? ball.BallRB->velocity().y : 0;
+    view.vy = ball.BallRB ? ball.BallRB->Velocity().y : 0;
     view.angle = AngleOf(p);
     view.radius = content::kBallRadius;
     return view;

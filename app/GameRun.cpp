@@ -14,7 +14,7 @@
 #include "content/ui/Presentation.h"
 #include "content/ui/SdkOverlay.h"
 #include "content/scenes/TowerScene.h"
-#include "engine/app/HeadlessRunner.h"
+#include "engine/core/HeadlessRunner.h"
 #include "engine/app/WindowedRunner.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/sdl/SdlMixerBackend.h"

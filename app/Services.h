@@ -24,10 +24,10 @@ public:
     RunServices(const RunServices&) = delete;
     RunServices& operator=(const RunServices&) = delete;
 
-    bool ok() const { return error_.empty(); }
-    const std::string& error() const { return error_; }
-    RunRecorder* recorder() const { return recorder_.get(); }
-    RunReplayer* replayer() const { return replayer_.get(); }
+    bool Ok() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+    RunRecorder* Recorder() const { return recorder_.get(); }
+    RunReplayer* Replayer() const { return replayer_.get(); }
 
 private:
     std::string error_;

@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     RunServices services(options);
-    if (!services.ok()) {
-        std::fprintf(stderr, "%s\n", services.error().c_str());
+    if (!services.Ok()) {
+        std::fprintf(stderr, "%s\n", services.Error().c_str());
         return 2;
     }
-    return RunGame(options, services.recorder(), services.replayer());
+    return RunGame(options, services.Recorder(), services.Replayer());
 }

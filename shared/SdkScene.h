@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/HeadlessRunner.h"
+#include "engine/core/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Messages.h"
 #include "engine/core/SceneObject.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/HeadlessRunner.h"
+#include "engine/core/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"

@@ -27,14 +27,14 @@ Rigidbody::~Rigidbody() {
     if (world_) world_->RemoveBody(*this);
 }
 
-glm::vec3 Rigidbody::velocity() const { return ToGlm(body_->getLinearVelocity()); }
+glm::vec3 Rigidbody::Velocity() const { return ToGlm(body_->getLinearVelocity()); }
 
 void Rigidbody::SetVelocity(glm::vec3 v) {
     body_->setLinearVelocity(ToBt(v) * FactorOf(lockPosition));
     body_->activate(true);
 }
 
-glm::vec3 Rigidbody::angularVelocity() const { return ToGlm(body_->getAngularVelocity()); }
+glm::vec3 Rigidbody::AngularVelocity() const { return ToGlm(body_->getAngularVelocity()); }
 
 void Rigidbody::SetAngularVelocity(glm::vec3 w) {
     body_->setAngularVelocity(ToBt(w) * FactorOf(lockRotation));

@@ -53,9 +53,9 @@ public:
     static constexpr float kSweptRadius = 0.9f;
 
     // World-space linear velocity. Components along locked axes are dropped.
-    glm::vec3 velocity() const;
+    glm::vec3 Velocity() const;
     void SetVelocity(glm::vec3 v);
-    glm::vec3 angularVelocity() const;  // radians per second
+    glm::vec3 AngularVelocity() const;  // radians per second
     void SetAngularVelocity(glm::vec3 w);
 
     bool IsSleeping() const;

@@ -1,7 +1,7 @@
 #include "engine/platform/Device.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/LogText.h"
+#include "engine/core/LogText.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 #include "engine/platform/PrefStore.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/LogText.h"
+#include "engine/core/LogText.h"
 #include "engine/platform/FolderLock.h"
 
 #include "engine/platform/internal/PrefsCheckpointer.h"

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <span>
 
-#include "engine/platform/LogText.h"
+#include "engine/core/LogText.h"
 #include "engine/web/DataFile.h"
 #include "engine/picture/PictureCodec.h"
 #include "engine/web/WebAddress.h"

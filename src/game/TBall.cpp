@@ -72,7 +72,7 @@ void TBall::Update() {
         stillFrames_ = 0;
         return;
     }
-    stillFrames_ = std::abs(BallRB->velocity().y) < kStillSpeed ? stillFrames_ + 1 : 0;
+    stillFrames_ = std::abs(BallRB->Velocity().y) < kStillSpeed ? stillFrames_ + 1 : 0;
     if (stillFrames_ < 2) return;
     stillFrames_ = 0;
     if (kel::SceneObject* piece = PieceHolding()) Touch(*piece, true);

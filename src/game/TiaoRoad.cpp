@@ -39,6 +39,13 @@ std::span<const int> GapPattern(int value) {
 // Pieces are modelled so that this world rotation lays them as sector k.
 glm::vec3 SectorEuler(int position) { return {90.0f, 0.0f, 30.0f * static_cast<float>(position)}; }
 
+// The sector a piece was laid at, read back from its turn within the ring.
+int SectorOf(const kel::SceneObject& piece) {
+    glm::vec3 dir = piece.transform.LocalRotation() * glm::vec3(1, 0, 0);
+    int k = static_cast<int>(std::lround(glm::degrees(std::atan2(dir.z, dir.x)) / 30.0f));
+    return ((k % TiaoRoad::itemCount) + TiaoRoad::itemCount) % TiaoRoad::itemCount;
+}
+
 }  // namespace
 
 void TiaoRoad::OnCreate() {
@@ -91,13 +98,6 @@ void TiaoRoad::TiaoCreatePieces() {
 void TiaoRoad::TiaoRemovePiece(int value) {
     for (int position : GapPattern(value)) DestroyPiece(_pieceList[position]);
     TiaoCreateDeadPice();
-}
-
-// The sector a piece was laid at, read back from its turn within the ring.
-int SectorOf(const kel::SceneObject& piece) {
-    glm::vec3 dir = piece.transform.LocalRotation() * glm::vec3(1, 0, 0);
-    int k = static_cast<int>(std::lround(glm::degrees(std::atan2(dir.z, dir.x)) / 30.0f));
-    return ((k % TiaoRoad::itemCount) + TiaoRoad::itemCount) % TiaoRoad::itemCount;
 }
 
 std::vector<int> TiaoRoad::SafePositions() const {

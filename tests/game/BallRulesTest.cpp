@@ -261,7 +261,7 @@ TEST_F(BallRulesTest, ReviveClearsTheKillingRingAndThrowsTheBallAgain) {
     EXPECT_EQ(kel::Time::TimeScale(), 1.0f);
     EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
     EXPECT_EQ(audio->ClipNames(), (std::vector<std::string>{"bounce"}));
-    EXPECT_GT(BallBody().velocity().y, 0.0f) << "thrown up from where it stopped";
+    EXPECT_GT(BallBody().Velocity().y, 0.0f) << "thrown up from where it stopped";
     EXPECT_FALSE(UIManager::Instance->GameOverPanel->Object().ActiveSelf());
     EXPECT_FALSE(UIManager::Instance->ButtonsPanel->ActiveSelf());
     EXPECT_FALSE(UIManager::Instance->GameOverPanel->cutdown) << "the revive offer is over";

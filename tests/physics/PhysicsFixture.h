@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/app/HeadlessRunner.h"
+#include "engine/core/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"

@@ -24,8 +24,8 @@ TEST_P(PositionLock, KeepsTheBallOnItsVerticalLine) {
     if (GetParam().staysOnItsLine) {
         EXPECT_EQ(p.x, 0.5f);
         EXPECT_EQ(p.z, -0.3f);
-        EXPECT_EQ(Body(ball).velocity().x, 0.0f);
-        EXPECT_EQ(Body(ball).velocity().z, 0.0f);
+        EXPECT_EQ(Body(ball).Velocity().x, 0.0f);
+        EXPECT_EQ(Body(ball).Velocity().z, 0.0f);
         EXPECT_EQ(Events(ball).contacts.size(), 1u);
     } else {
         EXPECT_GT(glm::length(glm::vec2(p.x - 0.5f, p.z + 0.3f)), 1.0f);
@@ -47,7 +47,7 @@ TEST_F(PhysicsTest, RotationLockKeepsTheBallUpright) {
 
     glm::quat r = ball->transform.Rotation();
     EXPECT_NEAR(std::abs(r.w), 1.0f, 1e-5f);
-    EXPECT_EQ(Body(ball).angularVelocity(), glm::vec3(0));
+    EXPECT_EQ(Body(ball).AngularVelocity(), glm::vec3(0));
 }
 
 struct GravityCase {
@@ -67,7 +67,7 @@ TEST_P(Gravity, AcceleratesBodiesThatUseIt) {
 
     runner->RunFor(1);
 
-    EXPECT_LT(glm::length(Body(ball).velocity() - GetParam().velocityAfterOneSecond), 0.01f);
+    EXPECT_LT(glm::length(Body(ball).Velocity() - GetParam().velocityAfterOneSecond), 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Gravity,

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "content/ui/PushPanel.h"
-#include "engine/app/HeadlessRunner.h"
+#include "engine/core/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

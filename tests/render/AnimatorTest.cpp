@@ -1,7 +1,7 @@
 // Trigger bookkeeping and clips played over time.
 #include <gtest/gtest.h>
 
-#include "engine/app/HeadlessRunner.h"
+#include "engine/core/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/Animator.h"

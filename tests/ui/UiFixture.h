@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/HeadlessRunner.h"
+#include "engine/core/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"

@@ -11,7 +11,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/platform/sdk/desktop/DesktopSdk.h"
-#include "engine/app/HeadlessRunner.h"
+#include "engine/core/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Log.h"
