@@ -22,6 +22,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -192,6 +193,7 @@ StartRun StartOnDamagedSave(const std::string& dir, std::chrono::microseconds ki
     if (child < 0) return {};
     if (child == 0) {
         ::close(go[1]);
+        ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);  // strace is a sibling, not a parent
         char c;
         if (::read(go[0], &c, 1) != 1) ::_exit(2);
         LogCapture quiet;
