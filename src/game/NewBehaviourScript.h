@@ -1,5 +1,5 @@
 #pragma once
-// An empty behaviour left in the project; it does nothing.
+// NewBehaviourScript: an empty behaviour; it does nothing. Unused: no scene of the game carries it (content adds none).
 #include "engine/core/Behaviour.h"
 
 class NewBehaviourScript final : public kel::Behaviour {

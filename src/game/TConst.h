@@ -1,5 +1,5 @@
 #pragma once
-// Kept for scenes that still carry it; it does nothing.
+// TConst: an empty behaviour; it does nothing. Unused: no scene of the game carries it (content adds none).
 #include "engine/core/Behaviour.h"
 
 class TConst final : public kel::Behaviour {

@@ -3,6 +3,7 @@
 // from just above and in front of itself along its negated forward vector;
 // while the ray hits nothing, the ring on the same object is emptied and the
 // tower builder asked for a new floor ("Change pos" in the log).
+// Unused by the game: no ring carries it (only a test adds one).
 #include "engine/core/Behaviour.h"
 
 class TiaoTiaoUpLimit final : public kel::Behaviour {

@@ -1,6 +1,7 @@
 #pragma once
-// TUIMain: a marker on its panel's scene object; the panel's work is done by
-// UIManager, so this behaviour has nothing to do on its first run or per frame.
+// TUIMain: a marker for the main panel's scene object; the panel's work is done
+// by UIManager, so this behaviour has nothing to do on its first run or per
+// frame. Unused: no scene of the game carries it (content adds none).
 #include "engine/core/Behaviour.h"
 
 class TUIMain final : public kel::Behaviour {};

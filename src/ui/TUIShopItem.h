@@ -1,7 +1,7 @@
 #pragma once
-// TUIShopItem: a marker on a shop cell that names the ball model it shows;
+// TUIShopItem: a marker for a shop cell that names the ball model it shows;
 // the shop does the work, so this behaviour has nothing to do on its first
-// run or per frame.
+// run or per frame. Unused: the shop's cells carry none (content adds none).
 #include "engine/core/Behaviour.h"
 
 namespace kel {
