@@ -20,6 +20,7 @@ struct TowerClips {
 
 struct TowerMaterials {
     std::shared_ptr<kel::Material> ball, piece, failPiece, cylinder, unlock;
+    std::shared_ptr<kel::Material> deadlyEdge;  // high contrast: the bright rim of a deadly piece
 };
 
 struct ColorSet {

@@ -9,6 +9,7 @@
 #include "content/generators/BallModels.h"
 #include "content/Content.h"
 #include "content/common/Comfort.h"
+#include "content/common/Contrast.h"
 #include "content/effects/Effects.h"
 #include "content/effects/FeelSwitches.h"
 #include "content/files/GeneratedAssets.h"
@@ -75,6 +76,7 @@ void MakeShared() {
     g_materials.failPiece = kel::MakeMaterial("FailPieceMaterila", first.failPiece);
     g_materials.cylinder = kel::MakeMaterial("CylinderMaterila", first.cylinder);
     g_materials.unlock = kel::MakeMaterial("UnlockMaterila", kel::Hex(0xB4BAC8));
+    g_materials.deadlyEdge = kel::MakeMaterial("DeadlyEdge", contrast::kDeadlyEdge);
 }
 
 kel::Camera* BuildCamera(kel::Scene& scene) {
@@ -143,7 +145,10 @@ void BuildManagers(kel::Scene& scene, TBall* ball, kel::Camera* camera) {
     game->tball = ball;
 
     auto* colors = scene.CreateObject("ColorManager")->AddComponent<TiaoTiaoColorManager>();
-    for (const ColorSet& set : kColorSets) {
+    // High contrast is read at each load: a change shows from the next game on.
+    bool highContrast = comfort::HighContrast();
+    for (const ColorSet& given : kColorSets) {
+        ColorSet set = highContrast ? contrast::HighContrastSet(given) : given;
         colors->BackgroundColors.push_back(set.background);
         colors->BallsColors.push_back(set.ball);
         colors->PieceColors.push_back(set.piece);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/effects/SplashLife.h"
+#include "content/common/Comfort.h"
 #include "content/generators/Meshes.h"
 #include "content/scenes/TowerScene.h"
 #include "engine/core/SceneObject.h"
@@ -19,6 +20,7 @@
 #include "engine/render/Texture.h"
 #include "src/game/TiaoRoad.h"
 #include "src/game/TiaoTiaoBolt.h"
+
 
 namespace content {
 namespace {
@@ -42,6 +44,17 @@ SectorShape DeadlyShape(float top) {
     s.sweepDegrees = 29.2f;
     s.bottom = kPieceBottom + 0.1f;
     s.top = top;
+    return s;
+}
+
+// The bright rim of a deadly piece in high contrast: a thin band just
+// outside its outer face, from a little under its bottom to over its top.
+SectorShape DeadlyEdgeShape() {
+    SectorShape s = DeadlyShape(kPieceTop + 0.06f);
+    s.innerRadius = s.outerRadius - 0.02f;
+    s.outerRadius += 0.07f;
+    s.bottom -= 0.04f;
+    s.bevel = 0;
     return s;
 }
 
@@ -72,14 +85,22 @@ void RegisterPieces(const TowerMaterials& m) {
         float height;
         int rows, columns;
     };
+    kel::MeshRef edgeMesh = SectorMesh(DeadlyEdgeShape());
     for (Spikes k : {Spikes{"plantDeath/00", 0.12f, 1, 4}, Spikes{"plantDeath/01", 0.16f, 2, 3}}) {
         SectorShape spiked = DeadlyShape(kPieceTop + 0.04f);
         kel::MeshRef spikedMesh = SpikedSectorMesh(spiked, k.height, k.rows, k.columns);
         std::vector<glm::vec3> spikedHull = SectorHullPoints(spiked, k.height, k.rows, k.columns);
-        kel::resources::Register(k.path, kel::MakeTemplate("plantDeath", [=, mat = m.failPiece](kel::SceneObject& root) {
-                                     root.tag = "Fail";
-                                     BuildPiece(root, spikedMesh, spikedHull, mat);
-                                 }));
+        kel::resources::Register(
+            k.path, kel::MakeTemplate("plantDeath", [=, mat = m.failPiece, edge = m.deadlyEdge](kel::SceneObject& root) {
+                root.tag = "Fail";
+                BuildPiece(root, spikedMesh, spikedHull, mat);
+                // High contrast: a bright rim along the outer edge, so a black piece reads on a
+                // dark background too. Drawn only; the ball meets the piece's own hull.
+                if (!comfort::HighContrast()) return;
+                auto* rim = root.CreateChild("DeadlyEdge")->AddComponent<kel::MeshRenderer>();
+                rim->mesh = edgeMesh;
+                rim->material = edge;
+            }));
     }
 }
 

@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "content/common/Comfort.h"
+#include "content/common/Contrast.h"
+#include "content/scenes/TowerScene.h"
 #include "content/effects/CameraShake.h"
 #include "content/effects/FeelSwitches.h"
 #include "content/effects/Shatter.h"
 #include "content/ui/LevelUpCelebration.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Image.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "src/game/TiaoRoad.h"
+#include "src/game/TiaoTiaoColorManager.h"
 #include "src/game/TiaoTiaoGameManager.h"
 #include "src/ui/UIManager.h"
 #include "tests/game/GameFixture.h"
@@ -110,6 +116,41 @@ TEST_F(ComfortTest, AnySourceAsksForLessMotionAndTheStoredOneIsKept) {
     EXPECT_TRUE(comfort::HighContrast());
     EXPECT_EQ(kel::Prefs::GetInt("comfortHighContrast", -1), 1);
     EXPECT_EQ(kel::Prefs::GetInt("tLevel", 0), 4);
+}
+
+// High contrast: in every colour set the deadly pieces are black and the safe
+// ones light, at least 7:1 apart (the sets' own colours are as little as
+// 3.3:1), and each deadly piece wears a bright rim; without it the sets are
+// painted as they are.
+TEST_F(ComfortTest, HighContrastDrawsDeadlyBlackAndSafeLightInEveryColourSet) {
+    for (const content::ColorSet& set : content::TowerColorSets()) {
+        content::ColorSet shown = content::contrast::HighContrastSet(set);
+        EXPECT_GE(content::contrast::Ratio(shown.piece, shown.failPiece), content::contrast::kGoal);
+        EXPECT_EQ(shown.failPiece, content::contrast::kDeadly);
+        EXPECT_EQ(shown.background, set.background) << "only the pieces change";
+        EXPECT_EQ(shown.ball, set.ball);
+    }
+    for (bool high : {false, true}) {
+        comfort::SetFlags(false, high);
+        Boot();
+        auto* colors = TiaoTiaoColorManager::Instance;
+        ASSERT_NE(colors, nullptr);
+        const content::ColorSet& set = content::TowerColorSets().at(static_cast<std::size_t>(colors->ColorId()));
+        content::ColorSet want = high ? content::contrast::HighContrastSet(set) : set;
+        EXPECT_EQ(colors->PieceMaterila->color, want.piece) << high;
+        EXPECT_EQ(colors->FailPieceMaterila->color, want.failPiece) << high;
+        int deadly = 0, rims = 0;
+        for (TiaoRoad* ring : Rings())
+            for (auto& piece : ring->Object().Children())
+                if (piece->tag == "Fail") {
+                    ++deadly;
+                    kel::SceneObject* rim = piece->FindChild("DeadlyEdge");
+                    rims += rim && rim->GetComponent<kel::MeshRenderer>() &&
+                            rim->GetComponent<kel::MeshRenderer>()->material->color == content::contrast::kDeadlyEdge;
+                }
+        EXPECT_GT(deadly, 0);
+        EXPECT_EQ(rims, high ? deadly : 0) << high;
+    }
 }
 
 }  // namespace
