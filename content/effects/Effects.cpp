@@ -6,6 +6,7 @@
 #include "content/effects/DeathSplat.h"
 #include "content/effects/ScoreFeedback.h"
 #include "content/effects/Shatter.h"
+#include "content/ui/Outline.h"
 #include "content/ui/Palette.h"
 #include "content/ui/UiParts.h"
 #include <algorithm>
@@ -73,7 +74,8 @@ void BuildEffects(kel::Scene& scene, kel::Camera& camera, kel::SceneObject& inte
     auto* feedback = scene.CreateObject("ScoreFeedback")->AddComponent<ScoreFeedback>();
     for (kel::Text*& label : feedback->labels) {
         // Beside the ball, which stands about 195 units above the middle while it falls.
-        label = ui::Label(ui::Place(canvas, "PlusPoints", {0.5f, 0.5f}, {95, 215}, {220, 80}), "+1", 56, kPlusInk);
+        label = ui::Label(ui::Place(canvas, "PlusPoints", {0.5f, 0.5f}, {95, 215}, {220, 80}), "+1", 56, PointsInk(kPlusInk));
+        content::Outline(*label);
         label->raycastTarget = false;
         label->Object().SetActive(false);
     }

@@ -6,12 +6,15 @@
 
 #include <glm/glm.hpp>
 
+#include "content/ui/Outline.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Material.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "src/data/Saturating.h"
 #include "engine/core/Instance.h"
 #include "src/game/PlayEvents.h"
+#include "src/game/TiaoTiaoColorManager.h"
 #include "src/ui/TUIGameOver.h"
 #include "src/ui/UIManager.h"
 
@@ -20,6 +23,7 @@ namespace {
 
 constexpr float kRise = 110;  // canvas units over the label's life
 constexpr float kPop = 0.3f;  // extra size at the start of a pop
+constexpr float kPointsContrast = 4.6f;  // a little over 4.5:1, for rounding on its way to the screen
 
 // Level complete or game over: a panel over the tower, where a "+N" would
 // stand in its title's way (or hang still, as a game over stops the clock).
@@ -30,6 +34,8 @@ bool PanelUp() {
 }
 
 }  // namespace
+
+kel::Color PointsInk(kel::Color ball) { return LightenToContrast({ball.r, ball.g, ball.b, 1}, kOutlineInk, kPointsContrast); }
 
 // Subscribed for life (it leaves when destroyed); asleep, inactive, between rings.
 void ScoreFeedback::OnCreate() {
@@ -50,6 +56,8 @@ void ScoreFeedback::Passed(int points) {
     }
     if (kel::Text* label = labels[current_]) {
         label->text = "+" + std::to_string(sum_);
+        if (TiaoTiaoColorManager* colors = kel::InstanceOf<TiaoTiaoColorManager>(); colors && colors->BallMaterila)
+            label->color = PointsInk(colors->BallMaterila->color);
         label->color.a = 1;
         label->GetTransform().SetLocalPosition({0, 0, 0});
         label->Object().SetActive(true);
@@ -81,9 +89,10 @@ void ScoreFeedback::Update() {
     for (kel::Text* label : labels) busy = busy || (label && label->Object().ActiveSelf());
     if (score && popLeft_ > 0) {
         popLeft_ = std::max(0.0f, popLeft_ - dt);
-        // Three sizes only, so the text is drawn at a handful of scales.
-        float step = std::ceil(3 * popLeft_ / kPopSeconds) / 3;
-        score->GetTransform().SetLocalScale(glm::vec3(1 + kPop * step, 1 + kPop * step, 1));
+        // Every frame a new size, eased out (the label stretches one picture).
+        float left = popLeft_ / kPopSeconds;
+        float grow = 1 + kPop * left * left;
+        score->GetTransform().SetLocalScale(glm::vec3(grow, grow, 1));
         busy = true;
     }
     if (!busy) Object().SetActive(false);

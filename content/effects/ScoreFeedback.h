@@ -1,17 +1,24 @@
 #pragma once
 // A ring passed shows: "+N" rises from the ball and fades (rings passed in
-// quick succession add up on one label), and the score label pops. Its
+// quick succession add up on one label), in the colour set's ball colour
+// lightened to read against its outline, and the score label pops smoothly. Its
 // object sleeps (inactive) between rings. Labels come from a pool made up front. Listens to
 // PlayEvents::RingPassed.
 #include <array>
 
 #include "engine/core/Behaviour.h"
 
+#include "engine/core/Color.h"
+
 namespace kel {
 class Text;
 }
 
 namespace content {
+
+// The "+N" ink for a colour set whose ball is `ball`: 4.5:1 or more against
+// the dark outline.
+kel::Color PointsInk(kel::Color ball);
 
 class ScoreFeedback final : public kel::Behaviour {
 public:

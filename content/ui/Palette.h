@@ -8,8 +8,8 @@ namespace content::palette {
 
 // Text
 inline constexpr kel::Color kInk = kel::Hex(0xffffff);        // labels and captions
-inline constexpr kel::Color kShadowInk = kel::Hex(0x2b2d42);  // a label's cast shadow, a caption on a light face
-inline constexpr kel::Color kPlusInk = kel::Hex(0xf76f00);    // the +N of a ring: reads on light and dark sets alike
+inline constexpr kel::Color kShadowInk = kel::Hex(0x2b2d42);  // a caption on a light face
+inline constexpr kel::Color kPlusInk = kel::Hex(0xf76f00);    // the +N before a colour set is painted (then its ball's)
 inline constexpr kel::Color kMarkInk{0.2f, 0.2f, 0.2f, 1};    // the promotion's close mark
 
 // Faces
@@ -27,7 +27,9 @@ inline constexpr kel::Color kDim = kel::Hex(0x000000, 0.45f);           // under
 inline constexpr kel::Color kPromotionDim = kel::Hex(0x000000, 0.6f);   // under the promotion's picture
 inline constexpr kel::Color kShopBackdrop = kel::Hex(0x1f2437);
 inline constexpr kel::Color kAdCover = kel::Hex(0x0b0d17);              // the stand-in SDK's full-screen views
-inline constexpr kel::Color kBarBack = kel::Hex(0xffffff, 0.35f);       // the level's progress bar
+inline constexpr kel::Color kOutline = kel::Hex(0x1a1a2e);              // round light labels over the tower
+inline constexpr kel::Color kBarBack = kel::Hex(0x1a1a2e, 0.45f);       // the level's progress bar: its track
+inline constexpr kel::Color kBarRim = kel::Hex(0xffffff, 0.55f);        // round the track, for the dark sets
 inline constexpr kel::Color kBarFill = kel::Hex(0xffd166);
 
 }  // namespace content::palette

@@ -16,8 +16,9 @@
 #include "content/ui/NextLevelLabel.h"
 #include "content/ui/ShopUi.h"
 #include "content/ui/StartPictures.h"
-#include "content/ui/TextShadow.h"
+#include "content/ui/Outline.h"
 #include "content/ui/Palette.h"
+#include "content/ui/ProgressFill.h"
 #include "content/ui/UiParts.h"
 #include "engine/core/Color.h"
 #include "engine/core/Scene.h"
@@ -44,6 +45,7 @@ using glm::vec2;
 
 using palette::kBarBack;
 using palette::kBarFill;
+using palette::kBarRim;
 using palette::kButton;
 using palette::kDim;
 using palette::kInk;
@@ -91,19 +93,33 @@ TUIGameIn* BuildInGamePanel(kel::SceneObject* canvas) {
     gameIn->txtLevel = Badge(panel, "txtLevel", -215);
     content::FollowWithNextLevel(gameIn->txtLevel, Badge(panel, "txtNextLevel", 215));
 
-    kel::SceneObject* bar = parts::Place(panel, "ProgressBar", kTop, {0, -70}, {320, 24});
-    parts::Paint(parts::Fill(bar, "Background"), kBarBack, false);
+    // A pill: a light rim (seen on dark sets) round a dark track (seen on light
+    // ones), and a fill with round ends that eases as rings go by.
+    constexpr vec2 kBar{320, 24};
+    constexpr float kEnd = kBar.y / 2;
+    kel::SceneObject* bar = parts::Place(panel, "ProgressBar", kTop, {0, -70}, kBar);
+    parts::Paint(parts::Place(bar, "Rim", kMiddle, {0, 0}, kBar + vec2(6)), kBarRim, false)->sprite =
+        RoundedFace(kBar + vec2(6), kEnd + 3);
+    parts::Paint(parts::Fill(bar, "Background"), kBarBack, false)->sprite = RoundedFace(kBar, kEnd);
     kel::SceneObject* fill = parts::Fill(bar, "Fill");
-    parts::Paint(fill, kBarFill, false);
+    kel::SceneObject* body = parts::Fill(fill, "Body");
+    kel::RectOf(*body)->SetOffsetMin({kEnd, 0});
+    kel::RectOf(*body)->SetOffsetMax({-kEnd, 0});
+    parts::Paint(body, kBarFill, false);
+    parts::Paint(parts::Place(fill, "LeftEnd", {0, 0.5f}, {kEnd, 0}, vec2(kBar.y)), kBarFill, false)->sprite = Disc();
+    parts::Paint(parts::Place(fill, "RightEnd", {1, 0.5f}, {-kEnd, 0}, vec2(kBar.y)), kBarFill, false)->sprite = Disc();
     auto* slider = bar->AddComponent<kel::Slider>();
     slider->minValue = 0;
     slider->maxValue = 1;
     slider->fillRect = kel::RectOf(*fill);
     gameIn->slider = slider;
+    auto* eased = bar->AddComponent<content::ProgressFill>();
+    eased->slider = slider;
+    eased->minShare = kBar.y / kBar.x;
 
-    // Level complete shows the bar full, whatever smashes left out of the count.
+    // Level complete shows the bar full at once.
     kel::SceneObject* full = parts::Fill(bar, "Full");
-    parts::Paint(full, kBarFill, false);
+    parts::Paint(full, kBarFill, false)->sprite = RoundedFace(kBar, kEnd);
     full->SetActive(false);
 
     // The full-bar marker sits on the bar's right end, over the next level's badge edge.
@@ -112,19 +128,18 @@ TUIGameIn* BuildInGamePanel(kel::SceneObject* canvas) {
     end->SetActive(false);
     gameIn->end = end;
 
-    kel::Text* shade = content::ShadowBefore(panel, "txtStageCaption", kTop, {-60, -108}, {180, 36});
+    // Light labels over the tower, outlined dark: they read on every colour set.
     kel::Text* stageCaption =
         parts::Caption(parts::Place(panel, "txtStageCaption", kTop, {-60, -108}, {180, 36}), "stage", 28, kInk);
     stageCaption->alignment = kel::Alignment::MiddleRight;
-    content::FollowAsShadow(stageCaption, shade);
-    shade = content::ShadowBefore(panel, "txtStage", kTop, {75, -108}, {80, 36});
+    content::Outline(*stageCaption);
     gameIn->txtStage = parts::Label(parts::Place(panel, "txtStage", kTop, {75, -108}, {80, 36}), "1", 30, kInk);
     gameIn->txtStage->alignment = kel::Alignment::MiddleLeft;
-    content::FollowAsShadow(gameIn->txtStage, shade);
+    content::Outline(*gameIn->txtStage);
 
-    shade = content::ShadowBefore(panel, "txtScore", kTop, {0, -210}, {kContentWidth, 120});
     gameIn->txtScore = parts::Label(parts::Place(panel, "txtScore", kTop, {0, -210}, {kContentWidth, 120}), "0", 96, kInk);
-    content::FollowAsShadow(gameIn->txtScore, shade);
+    content::Outline(*gameIn->txtScore);
+    gameIn->txtScore->stretchWhenScaled = true;  // its pop
     return gameIn;
 }
 
@@ -142,9 +157,7 @@ kel::SceneObject* BuildStartPanel(kel::SceneObject* canvas) {
     // Under the score the home screen shows: the best so far.
     kel::SceneObject* best = parts::Place(panel, "Best", kTop, {0, -290}, {300, 40});
     best->AddComponent<content::BestCaption>();
-    kel::Text* shade = content::ShadowBefore(best, "BestCaption", kMiddle, {0, 0}, {300, 40});
-    content::FollowAsShadow(parts::Caption(parts::Place(best, "BestCaption", kMiddle, {0, 0}, {300, 40}), "best", 30, kInk),
-                            shade);
+    content::Outline(*parts::Caption(parts::Place(best, "BestCaption", kMiddle, {0, 0}, {300, 40}), "best", 30, kInk));
     PlatedLabel(panel, "Title", "title", kMiddle, {0, -90}, {kContentWidth, 150}, 96);
     PlatedLabel(panel, "StartHint", "starthint", kBottom, {0, 330}, {kContentWidth, 72}, 38);
     content::AddStartPictures(panel);

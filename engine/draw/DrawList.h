@@ -64,6 +64,9 @@ struct UiText {
     Color color{1, 1, 1, 1};
     Alignment alignment = Alignment::UpperLeft;
     bool wrap = true;           // break lines at the rect's width
+    float outlineWidth = 0;     // screen pixels of rim around the glyphs
+    Color outlineColor{0, 0, 0, 1};
+    float stretch = 1;          // the picture at pixelSize drawn this much larger
 };
 
 using UiItem = std::variant<UiShape, UiText>;

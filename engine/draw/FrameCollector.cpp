@@ -143,10 +143,15 @@ void FrameCollector::GatherCanvas(CanvasDraw& draw, const Canvas& canvas) {
             UiText& item = NextAs<UiText>(draw.items, used);
             item.text = text->text;  // an assignment keeps the string's capacity
             item.rect = rect;
-            item.pixelSize = text->fontSize * canvas.ScaleFactor() * scaleBelowCanvas;
+            const float screenScale = canvas.ScaleFactor() * scaleBelowCanvas;
+            const float own = text->GetTransform().LocalScale().y;
+            item.stretch = text->stretchWhenScaled && own > 0 ? own : 1;
+            item.pixelSize = text->fontSize * screenScale / item.stretch;
             item.color = text->color;
             item.alignment = text->alignment;
             item.wrap = text->wrap;
+            item.outlineWidth = text->outlineWidth * screenScale / item.stretch;
+            item.outlineColor = text->outlineColor;
         }
     }
     draw.items.resize(used);

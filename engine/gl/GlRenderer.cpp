@@ -274,8 +274,12 @@ void GlRenderer::AddText(const UiText& text) {
     // Within 2 % of a whole size (a label scaled to a phone) the glyphs are
     // drawn at that size on whole pixels: sharp beats a fraction of a pixel.
     if (std::abs(stretch - 1) < kTextSnapStretch) stretch = 1;
+    stretch *= text.stretch;
     int wrapWidth = text.wrap && text.rect.width >= 1 ? static_cast<int>(text.rect.width / stretch) : 0;
-    const GlText& gl = texts_.Get(text.text, pixels, text.color, text.alignment, wrapWidth);
+    // The rim in quarter pixels, so near sizes share a picture.
+    float outline = std::round(text.outlineWidth * 4) / 4;
+    const GlText& gl =
+        texts_.Get(text.text, pixels, text.color, text.alignment, wrapWidth, {outline, text.outlineColor});
     if (!gl.region.texture) return;
     glm::vec2 size = glm::vec2(gl.width, gl.height) * stretch;
     glm::vec2 at = text.rect.Min() + (text.rect.Size() - size) *

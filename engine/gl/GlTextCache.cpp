@@ -15,12 +15,16 @@ std::uint32_t PackRgb(Color c) {
     auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
+std::uint32_t PackRgba(Color c) {
+    return PackRgb(c) << 8 | static_cast<std::uint32_t>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255));
+}
 }  // namespace
 
 std::size_t GlTextCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::string>{}(k.text);
     for (std::size_t part : {static_cast<std::size_t>(k.pixelSize), static_cast<std::size_t>(k.rgb),
-                             static_cast<std::size_t>(k.align), static_cast<std::size_t>(k.wrapWidth)})
+                             static_cast<std::size_t>(k.align), static_cast<std::size_t>(k.wrapWidth),
+                             static_cast<std::size_t>(k.rimQuarters), static_cast<std::size_t>(k.rimRgba)})
         h ^= part + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
 }
@@ -38,7 +42,7 @@ void GlTextCache::Release(Entry& entry) {
 }
 
 const GlText& GlTextCache::Get(const std::string& text, int pixelSize, Color color, Alignment alignment,
-                               int wrapWidth) {
+                               int wrapWidth, TextRim rim) {
     // Looked up through a key kept for its string's capacity: a copy made for
     // each label drawn would allocate every frame.
     Key& key = probe_;
@@ -47,10 +51,16 @@ const GlText& GlTextCache::Get(const std::string& text, int pixelSize, Color col
     key.rgb = PackRgb(color);
     key.align = static_cast<int>(alignment);
     key.wrapWidth = std::max(wrapWidth, 0);
+    key.rimQuarters = rim.width > 0 ? static_cast<int>(std::lround(rim.width * 4)) : 0;
+    key.rimRgba = key.rimQuarters ? PackRgba(rim.color) : 0;
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         ++renders_;
-        const Texture& picture = rasterizer_.Render(text, pixelSize, color, alignment, key.wrapWidth);
+        const Texture& rendered = rasterizer_.Render(text, pixelSize, color, alignment, key.wrapWidth);
+        // The rim grows the picture on every side; the string keeps its place.
+        const int pad = key.rimQuarters ? OutlinePadding(key.rimQuarters / 4.0f) : 0;
+        if (pad) OutlineText(rendered, key.rimQuarters / 4.0f, rim.color, outlined_);
+        const Texture& picture = pad ? outlined_ : rendered;
         Entry entry;
         entry.lastUsed = frame_;
         PixelBox visible = VisibleBox(picture, 1);
@@ -60,9 +70,11 @@ const GlText& GlTextCache::Get(const std::string& text, int pixelSize, Color col
             entry.gl.region = entry.slot ? atlas_.Region(entry.slot)
                                          : TextureRegion{UploadTexture(pixels_.data(), visible.width, visible.height,
                                                                        true)};
-            entry.gl.width = picture.width;
-            entry.gl.height = picture.height;
+            entry.gl.width = rendered.width;
+            entry.gl.height = rendered.height;
             entry.gl.visible = visible;
+            entry.gl.visible.x -= pad;
+            entry.gl.visible.y -= pad;
         }
         it = Insert(key, entry);
     }

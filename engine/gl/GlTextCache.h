@@ -15,15 +15,23 @@
 
 #include "engine/gl/GlAtlas.h"
 #include "engine/render/Texture.h"
+#include "engine/text/TextOutline.h"
 #include "engine/text/TextRasterizer.h"
 
 namespace kel::gl {
+
+// A rim around the glyphs (TextOutline.h); no width, none.
+struct TextRim {
+    float width = 0;  // pixels
+    Color color{0, 0, 0, 1};
+};
 
 struct GlText {
     TextureRegion region;  // texture 0: nothing to draw
     int width = 0, height = 0;  // the string's whole picture, as it is placed
     // The part of that picture the region holds: its visible pixels and a
-    // transparent rim, so the rest of a line's box is never drawn.
+    // transparent rim, so the rest of a line's box is never drawn; with an
+    // outline it reaches past the picture's own edges.
     PixelBox visible;
 };
 
@@ -36,7 +44,8 @@ public:
     GlTextCache(const GlTextCache&) = delete;
     GlTextCache& operator=(const GlTextCache&) = delete;
 
-    const GlText& Get(const std::string& text, int pixelSize, Color color, Alignment alignment, int wrapWidth);
+    const GlText& Get(const std::string& text, int pixelSize, Color color, Alignment alignment, int wrapWidth,
+                      TextRim rim = {});
     void EndFrame();
 
     std::size_t Size() const { return entries_.size(); }
@@ -49,6 +58,8 @@ private:
         std::uint32_t rgb;
         int align;
         int wrapWidth;
+        int rimQuarters;  // the rim's width in quarter pixels
+        std::uint32_t rimRgba;
         friend bool operator==(const Key&, const Key&) = default;
     };
     struct KeyHash {
@@ -70,6 +81,7 @@ private:
     Entries entries_;
     std::vector<Entries::node_type> spare_;  // nodes of freed entries, to hold new ones
     Key probe_{};
+    Texture outlined_;  // a new string with its rim, its storage kept
     std::vector<std::uint8_t> pixels_;  // a new string's visible pixels, on their way to the atlas
     long long frame_ = 0;
     std::size_t renders_ = 0;

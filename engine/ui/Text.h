@@ -15,6 +15,13 @@ public:
     int fontSize = 14;  // canvas units
     Alignment alignment = Alignment::UpperLeft;
     bool wrap = true;   // break lines at the rect's width
+    // A rim of `outlineWidth` canvas units around every glyph (0: none), so
+    // the label reads on whatever lies behind it.
+    float outlineWidth = 0;
+    Color outlineColor{0, 0, 0, 1};
+    // Drawn as its unscaled picture stretched while its own scale animates (a
+    // pop), rather than rasterized anew at every size it passes through.
+    bool stretchWhenScaled = false;
 };
 
 }  // namespace kel

@@ -19,6 +19,7 @@
 #include "src/data/TGameData.h"
 #include "src/game/PlayEvents.h"
 #include "src/game/TMap.h"
+#include "src/game/TiaoTiaoScoreManager.h"
 #include "src/game/TiaoRoad.h"
 #include "src/game/TiaoSoundManager.h"
 #include "src/game/TiaoTiaoGameManager.h"
@@ -130,6 +131,7 @@ void TBall::Touch(kel::SceneObject& piece, bool holding) {
     if (smash) {
         PlayEvents::Smashing.Invoke(*ring);
         ring->DestoryItem();
+        if (TiaoTiaoScoreManager* score = kel::InstanceOf<TiaoTiaoScoreManager>()) score->RingSmashed();
         // A smashed ring is never passed, so it would never build the floor
         // after it: without this, three smashes leave nothing under the ball.
         if (TMap* map = kel::InstanceOf<TMap>()) map->TiaoCreateMapNext();

@@ -12,6 +12,11 @@ public:
     int TCurrentLevel = 1;  // the stored level, read at creation
     int TCurrentStage = 1;  // 1 + rings passed in this scene
     int TCreateStage = 1;   // rings built for this level
+    int smashedRings = 0;   // rings smashed in this scene: never passed, but behind the ball
+
+    // The share of the level behind the ball, 0 to 1: every ring passed or
+    // smashed of the rings above the last one (the ball lands on that one).
+    float LevelDone() const;
 
     // The level's ring count: always TCurrentLevel mod 5 + 15. Writing only
     // keeps the value in tStageCount, which nothing reads.

@@ -19,6 +19,11 @@ void TiaoTiaoScoreManager::TiaoAddScore() {
     GameEvents::ScoreChanged.Invoke();
 }
 
+void TiaoTiaoScoreManager::RingSmashed() {
+    if (TLevelManager* levels = kel::InstanceOf<TLevelManager>()) ++levels->smashedRings;
+    GameEvents::ScoreChanged.Invoke();  // the progress moved
+}
+
 void TiaoTiaoScoreManager::TiaoSetBestScore() {
     if (_scoreValue > _bestScoreValue) _bestScoreValue = _scoreValue;
 }

@@ -11,6 +11,8 @@ public:
     int _scoreValue = 0;  // own running value; nothing else reads it
 
     void TiaoAddScore();
+    // A smashed ring counts toward the level's progress as a passed one does.
+    void RingSmashed();
     void TiaoSetBestScore();
 
 private:

@@ -30,8 +30,7 @@ void TUIGameIn::UpdateScore() {
     if (TGameData* data = kel::InstanceOf<TGameData>()) txtScore->text = std::to_string(data->TScore());
     ShowLevelAndStage();
     TLevelManager* levels = kel::InstanceOf<TLevelManager>();
-    float stage = levels ? static_cast<float>(levels->TCurrentStage) : 0.0f;
-    slider->SetValue((stage + 1) / static_cast<float>(LevelModFive() + 15));
+    slider->SetValue(levels ? levels->LevelDone() : 0.0f);
     end->SetActive(slider->Value() >= 1);
 }
 

@@ -58,9 +58,9 @@ void TUIGameOver::ShowHome() {
 void TUIGameOver::WriteDone() {
     auto* levels = kel::InstanceOf<TLevelManager>();
     if (!levels) return;
-    float stage = static_cast<float>(levels->TCurrentStage);
-    float share = (stage + 1) / static_cast<float>(levels->TCurrentLevel % 5 + 15) * 100;
-    dones->text = std::to_string(static_cast<int>(share)) + "%" + Localized("done");
+    // Whole per cent, rounded down: 100 % only once the last ring is behind.
+    int share = static_cast<int>(levels->LevelDone() * 100 + 1e-4f);
+    dones->text = std::to_string(share) + "%" + Localized("done");
 }
 
 void TUIGameOver::Close() { cutdown = false; }

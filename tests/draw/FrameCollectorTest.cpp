@@ -160,6 +160,36 @@ TEST_F(FrameCollectorTest, CanvasItemsFollowTheHierarchyAndTextScalesWithCanvasA
     EXPECT_FLOAT_EQ(std::get<UiText>(items[2]).pixelSize, 40);
 }
 
+// An outline scales with the text; a label that stretches while scaled keeps
+// its unscaled size (one picture for a whole pop) and says how far to stretch.
+TEST_F(FrameCollectorTest, OutlinesScaleWithTheTextAndAPopStretchesOnePicture) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    Text* outlined = MakeText(*canvas, "Outlined", {0, 0}, {200, 50}, "12", 40, {1, 1, 1, 1});
+    outlined->outlineWidth = 4;
+    outlined->outlineColor = {0.1f, 0.1f, 0.2f, 1};
+    Text* popping = MakeText(*canvas, "Popping", {0, 0}, {200, 50}, "34", 40, {1, 1, 1, 1});
+    popping->stretchWhenScaled = true;
+    popping->outlineWidth = 4;
+    popping->Object().transform.SetLocalScale({1.25f, 1.25f, 1});
+    Text* grown = MakeText(*canvas, "Grown", {0, 0}, {200, 50}, "56", 40, {1, 1, 1, 1});
+    grown->Object().transform.SetLocalScale({1.25f, 1.25f, 1});
+
+    FrameDrawList frame = CollectFrame(kScreen / 2.0f);  // scale factor 0.5
+    const auto& items = frame.overlayCanvases.at(0).items;
+    ASSERT_EQ(items.size(), 3u);
+    const UiText& a = std::get<UiText>(items[0]);
+    EXPECT_FLOAT_EQ(a.outlineWidth, 2);
+    EXPECT_EQ(a.outlineColor, outlined->outlineColor);
+    EXPECT_FLOAT_EQ(a.stretch, 1);
+    const UiText& b = std::get<UiText>(items[1]);
+    EXPECT_FLOAT_EQ(b.pixelSize, 20) << "rasterized at its unscaled size";
+    EXPECT_FLOAT_EQ(b.stretch, 1.25f);
+    EXPECT_FLOAT_EQ(b.outlineWidth, 2);
+    const UiText& c = std::get<UiText>(items[2]);
+    EXPECT_FLOAT_EQ(c.pixelSize, 25) << "a label that does not stretch is drawn at its scaled size";
+    EXPECT_FLOAT_EQ(c.stretch, 1);
+}
+
 TEST_F(FrameCollectorTest, BlendedQuadsSortByOrderThenFarthestFirst) {
     MakeCamera("Cam", {});
     auto sprite = [&](const char* name, float z, int order) {

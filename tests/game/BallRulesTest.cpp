@@ -51,18 +51,19 @@ TEST_F(BallRulesTest, ScoreExampleAtLevelTwoAndTheFourthRingIsSmashed) {
     ASSERT_TRUE(RunUntil([] { return TGameData::Instance->TScore() > 0; }));
     EXPECT_EQ(TGameData::Instance->TScore(), 2);
     EXPECT_EQ(Panel().txtScore->text, "2");
-    EXPECT_FLOAT_EQ(Panel().slider->Value(), 3.0f / 17.0f);
+    EXPECT_FLOAT_EQ(Panel().slider->Value(), 1.0f / 16.0f);
 
     ASSERT_TRUE(RunUntil([this] { return Ball().ThrowCount == 3; }));
     EXPECT_EQ(TGameData::Instance->TScore(), 6);
     EXPECT_EQ(Panel().txtScore->text, "6");
-    EXPECT_FLOAT_EQ(Panel().slider->Value(), 5.0f / 17.0f);
+    EXPECT_FLOAT_EQ(Panel().slider->Value(), 3.0f / 16.0f);
 
     ASSERT_TRUE(RunUntil([this] { return RingNumber(4) == nullptr; })) << "ring 4 was never smashed";
     EXPECT_EQ(Ball().ThrowCount, 0);
     EXPECT_TRUE(Ball().IsFly) << "a smash throws nothing: the fall goes on";
     EXPECT_EQ(TGameData::Instance->TScore(), 6) << "a smash scores nothing";
     EXPECT_EQ(TLevelManager::Instance->TCurrentStage, 4);
+    EXPECT_FLOAT_EQ(Panel().slider->Value(), 4.0f / 16.0f) << "the smashed ring is behind the ball too";
     EXPECT_EQ(TLevelManager::Instance->TCreateStage, 7) << "a smash builds the floor the smashed ring would have";
     EXPECT_EQ(audio->ClipNames(), (std::vector<std::string>{"break0", "break1", "break2"}));
 

@@ -13,6 +13,9 @@
 #include "content/effects/Shatter.h"
 #include "content/effects/SplashLife.h"
 #include "content/scenes/TowerScene.h"
+#include "content/ui/Outline.h"
+#include "content/ui/ProgressFill.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/platform/PrefStore.h"
@@ -249,9 +252,76 @@ TEST_F(PlayFeelTest, ARingPassedShowsItsPointsAndPopsTheScore) {
         }
     EXPECT_EQ(shown, 1);
     EXPECT_GT(feedback.score->GetTransform().LocalScale().x, 1.0f);
+    // Smooth: a smaller size every frame, never one held for a few.
+    for (int frame = 0; frame < 8; ++frame) {
+        float before = feedback.score->GetTransform().LocalScale().x;
+        runner->Step();
+        EXPECT_LT(feedback.score->GetTransform().LocalScale().x, before) << "frame " << frame;
+    }
     runner->RunFor(1);
     for (kel::Text* label : feedback.labels) EXPECT_FALSE(label->Object().ActiveSelf());
     EXPECT_EQ(feedback.score->GetTransform().LocalScale().x, 1.0f);
+}
+
+// The light labels over the tower read on every colour set: each has a dark
+// rim its ink stands out from at 4.5:1 or more, whatever lies behind; the
+// "+N" takes the set's ball colour, lightened as far as that needs.
+TEST_F(PlayFeelTest, TheLabelsOverTheTowerReadOnEveryColourSet) {
+    Boot();
+    kel::SceneObject* canvas = kel::FindObject("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    std::vector<kel::Text*> labels;
+    for (const char* name : {"txtScore", "BestCaption", "txtStage", "txtStageCaption"})
+        labels.push_back(canvas->FindDescendant(name)->GetComponent<kel::Text>());
+    for (kel::Text* plus : Feedback()->labels) labels.push_back(plus);
+    for (kel::Text* label : labels) {
+        SCOPED_TRACE(label->Object().name);
+        EXPECT_GE(label->outlineWidth, content::kOutlineMin);
+        EXPECT_GE(content::ContrastRatio(label->color, label->outlineColor), 4.5f);
+    }
+    for (const content::ColorSet& set : content::TowerColorSets()) {
+        kel::Color ink = content::PointsInk(set.ball);
+        EXPECT_GE(content::ContrastRatio(ink, content::kOutlineInk), 4.5f);
+        EXPECT_FALSE(ink.r == 1 && ink.g == 1 && ink.b == 1) << "a colour of its set, not white";
+    }
+    // And the one a ring shows takes the loaded set's.
+    plan = {{1, Under::Gap}, {2, Under::Safe}};
+    ASSERT_TRUE(RunUntil([this] { return PointsShown(*Feedback()) > 0; }));
+    kel::Color ball = content::TowerSharedMaterials().ball->color;
+    for (kel::Text* plus : Feedback()->labels)
+        if (plus->Object().ActiveSelf()) {
+            kel::Color want = content::PointsInk(ball);
+            EXPECT_EQ(glm::vec3(plus->color.r, plus->color.g, plus->color.b), glm::vec3(want.r, want.g, want.b));
+        }
+}
+
+// The bar's fill eases toward the share done (no jump at a ring), shows at
+// least its two round ends once anything is done, and empties at once.
+TEST_F(PlayFeelTest, TheProgressFillEasesUpAndEmptiesAtOnce) {
+    Boot();
+    kel::SceneObject* bar = kel::FindObject("Canvas")->FindDescendant("ProgressBar");
+    ASSERT_NE(bar, nullptr);
+    auto* slider = bar->GetComponent<kel::Slider>();
+    auto* eased = bar->GetComponent<content::ProgressFill>();
+    ASSERT_TRUE(slider && eased && slider->fillRect);
+    runner->Step();
+    EXPECT_FALSE(slider->fillRect->Object().ActiveSelf()) << "nothing done, nothing shown";
+
+    slider->SetValue(0.5f);
+    runner->Step();
+    const float first = slider->fillRect->anchorMax.x;
+    EXPECT_GT(first, eased->minShare);
+    EXPECT_LT(first, 0.3f) << "on its way, not there in one frame";
+    EXPECT_TRUE(slider->fillRect->Object().ActiveSelf());
+    runner->RunFor(0.6);
+    EXPECT_FLOAT_EQ(slider->fillRect->anchorMax.x, 0.5f) << "settled exactly";
+
+    slider->SetValue(0.01f);
+    runner->Step();
+    EXPECT_FLOAT_EQ(slider->fillRect->anchorMax.x, eased->minShare) << "back at once, as small as its ends";
+    slider->SetValue(0);
+    runner->Step();
+    EXPECT_FALSE(slider->fillRect->Object().ActiveSelf());
 }
 
 // A panel that comes up takes a rising "+N" away: at a game over the clock

@@ -8,7 +8,6 @@
 
 #include "content/Content.h"
 #include "content/files/PictureFile.h"
-#include "content/ui/TextShadow.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -60,7 +59,7 @@ TEST_F(LocalizedScreensTest, EveryLabelThatCodeDoesNotWriteCarriesAKeyOfTheTable
     int localized = 0;
     for (kel::SceneObject* root : {&ui.Object(), overlay})
         for (kel::Text* label : root->GetComponentsInChildren<kel::Text>(true)) {
-            if (written.contains(label) || label->Object().GetComponent<content::TextShadow>()) continue;
+            if (written.contains(label)) continue;
             SCOPED_TRACE(label->Object().name);
             auto* l10n = label->Object().GetComponent<TiaoLocalizationText>();
             ASSERT_NE(l10n, nullptr) << "a fixed text that stays English";

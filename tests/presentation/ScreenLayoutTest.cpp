@@ -9,7 +9,6 @@
 
 #include "content/Content.h"
 #include "content/ui/SdkOverlay.h"
-#include "content/ui/TextShadow.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -48,9 +47,7 @@ void Collect(const kel::SceneObject& obj, std::vector<Element>& out) {
             out.push_back({obj.name, rect->ScreenRect(), &obj});
             return;
         }
-        // A label's drop shadow goes with the label.
-        if (auto* text = obj.GetComponent<kel::Text>();
-            text && !text->text.empty() && !obj.GetComponent<content::TextShadow>())
+        if (auto* text = obj.GetComponent<kel::Text>(); text && !text->text.empty())
             out.push_back({obj.name, rect->ScreenRect(), &obj});
     }
     for (auto& child : obj.Children()) Collect(*child, out);

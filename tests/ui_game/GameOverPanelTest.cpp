@@ -81,18 +81,22 @@ TEST_P(AnySdk, ScoreAndBestAndANewBestOnlyWhenBeaten) {
 }
 
 struct DoneCase {
-    int level, stage;
+    int level, stage, smashed;
     const char* percent;
 };
 
+// Rings passed and smashed of those above the last one, in whole per cent
+// rounded down: nothing before the first ring, never past 100.
 TEST_P(AnySdk, ShareOfTheLevelDone) {
-    const DoneCase cases[] = {{1, 7, "50%"}, {5, 2, "20%"}, {1, 1, "12%"}, {4, 30, "163%"}};
+    const DoneCase cases[] = {{1, 1, 0, "0%"},  {5, 8, 0, "50%"},   {1, 9, 0, "53%"}, {1, 16, 0, "100%"},
+                              {1, 15, 0, "93%"}, {4, 30, 0, "100%"}, {1, 5, 3, "46%"}};
     std::string done = TiaoLocalizationManager::Instance->GetTiaoValue("done");
     ASSERT_FALSE(done.empty());
     for (const DoneCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level << ", stage " << c.stage);
         TLevelManager::Instance->TCurrentLevel = c.level;
         TLevelManager::Instance->TCurrentStage = c.stage;
+        TLevelManager::Instance->smashedRings = c.smashed;
         world.GameOverPanel().Show();
         EXPECT_EQ(world.GameOverPanel().dones->text, c.percent + done);
     }

@@ -25,22 +25,27 @@ protected:
 };
 
 struct ProgressCase {
-    int level, stage;
+    int level, stage, smashed;
     const char* stageLabel;
     float value;
     bool end;
 };
 
+// The bar counts the rings behind the ball, passed or smashed, of those above
+// the last one: empty before the first, full once the last is passed (level
+// L has L mod 5 + 15 rings, the last one landed on).
 TEST_F(InGamePanel, StageLabelProgressAndEndMarker) {
     const ProgressCase cases[] = {
-        {1, 1, "14", 2.0f / 16, false},  {1, 14, "14", 15.0f / 16, false}, {1, 15, "14", 1, true},
-        {1, 30, "14", 1, true},           {4, 1, "17", 2.0f / 19, false},   {4, 18, "17", 1, true},
-        {5, 1, "13", 2.0f / 15, false},   {5, 14, "13", 1, true},           {6, 1, "14", 2.0f / 16, false},
-        {10, 3, "13", 4.0f / 15, false},
+        {1, 1, 0, "14", 0, false},          {1, 14, 0, "14", 13.0f / 15, false}, {1, 15, 0, "14", 14.0f / 15, false},
+        {1, 16, 0, "14", 1, true},          {1, 30, 0, "14", 1, true},           {4, 1, 0, "17", 0, false},
+        {4, 18, 0, "17", 17.0f / 18, false}, {4, 19, 0, "17", 1, true},          {5, 15, 0, "13", 1, true},
+        {6, 1, 0, "14", 0, false},          {10, 3, 0, "13", 2.0f / 14, false},  {1, 5, 3, "14", 7.0f / 15, false},
+        {1, 10, 6, "14", 1, true},
     };
     for (const ProgressCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "level " << c.level << ", stage " << c.stage);
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << ", stage " << c.stage << ", smashed " << c.smashed);
         At(c.level, c.stage);
+        TLevelManager::Instance->smashedRings = c.smashed;
         Panel().UpdateScore();
         EXPECT_EQ(Panel().txtStage->text, c.stageLabel);
         EXPECT_FLOAT_EQ(Panel().slider->Value(), c.value);

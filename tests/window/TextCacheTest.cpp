@@ -47,5 +47,25 @@ TEST_F(TextCacheTest, ANewStringInAFreedOnesPlaceIsItsOwn) {
     EXPECT_EQ(cache.Size(), 2u);
 }
 
+// An outlined string is a picture of its own, as wide as the plain one plus
+// its rim: the rim reaches past the string's box, which keeps its place.
+TEST_F(TextCacheTest, AnOutlinedStringIsItsOwnPictureWithItsRimOutside) {
+    TextRasterizer rasterizer;
+    GlAtlas atlas;
+    GlTextCache cache(rasterizer, atlas);
+    const GlText plain = cache.Get("88", 40, kWhite, Alignment::MiddleCenter, 0);
+    const GlText rimmed = cache.Get("88", 40, kWhite, Alignment::MiddleCenter, 0, {3, {0, 0, 0, 1}});
+    const GlText darker = cache.Get("88", 40, kWhite, Alignment::MiddleCenter, 0, {3, {0.2f, 0, 0, 1}});
+    EXPECT_EQ(cache.Renders(), 3u) << "the rim's width and colour make other pictures";
+    EXPECT_EQ(rimmed.width, plain.width) << "the string's box is the same";
+    EXPECT_EQ(rimmed.height, plain.height);
+    EXPECT_NEAR(rimmed.visible.width, plain.visible.width + 6, 1);
+    EXPECT_NEAR(rimmed.visible.x, plain.visible.x - 3, 1);
+    EXPECT_NEAR(rimmed.visible.y, plain.visible.y - 3, 1);
+    EXPECT_EQ(darker.visible, rimmed.visible);
+    cache.Get("88", 40, kWhite, Alignment::MiddleCenter, 0, {3, {0, 0, 0, 1}});
+    EXPECT_EQ(cache.Renders(), 3u);
+}
+
 }  // namespace
 }  // namespace kel::gl
