@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "content/effects/FeelSwitches.h"
 #include "content/effects/BallFeel.h"
 #include "content/generators/BallModels.h"
 #include "content/Content.h"
@@ -57,6 +58,7 @@ const std::vector<ColorSet> kColorSets = {
 };
 
 constexpr int kBreakSounds = 8;
+constexpr float kCameraEaseSeconds = 0.05f;  // the follow's lag: no jump at a ring, a soft stop
 constexpr float kCameraTilt = 32;    // degrees down toward the tower
 constexpr int kInterfaceLayer = 5;  // the shop's models; the 3D camera skips it
 
@@ -182,6 +184,7 @@ void BuildTowerScene(kel::Scene& scene) {
     auto* follow = camera->Object().AddComponent<TiaoTiaoCameraFollow>();
     follow->Target = ball;
     follow->fllowY = kCameraFollowY;
+    if (g_feedback && Feel().cameraEase) follow->easeSeconds = kCameraEaseSeconds;
     ball->Camera = follow;
     scene.CreateObject("SplashPool")->AddComponent<SplashPool>()->splash = ball->SplashFX;
     BuildTowerUi(scene);

@@ -65,8 +65,11 @@ protected:
     }
 };
 
+// Right on the ball, as the rules have it, without the play feedback.
 TEST_F(PlayFeelTest, TheCameraFollowsOnlyWhileTheBallFallsThroughARing) {
+    content::SetPlayFeedback(false);
     Boot();
+    content::SetPlayFeedback(true);
     plan = {{1, Under::Safe}};
     runner->RunFor(0.5);
     glm::vec3 resting = CameraTransform().Position();
@@ -91,6 +94,44 @@ TEST_F(PlayFeelTest, TheCameraFollowsOnlyWhileTheBallFallsThroughARing) {
     EXPECT_LT(landed.y, resting.y - 3.0f) << "the camera came down with the ball";
     runner->RunFor(1.5);
     EXPECT_EQ(CameraTransform().Position(), landed) << "it stops at the next bounce";
+}
+
+// With it the camera eases: no jump in the frame a ring is passed, close
+// behind the ball through the fall, and a soft stop where the follow ends.
+TEST_F(PlayFeelTest, TheEasedCameraNeverJumpsAndSettlesAfterTheLanding) {
+    Boot();
+    auto* follow = kel::Camera::Main()->GetComponent<TiaoTiaoCameraFollow>();
+    ASSERT_GT(follow->easeSeconds, 0);
+    plan = {{1, Under::Safe}};
+    runner->RunFor(2);
+    const glm::vec3 resting = CameraTransform().Position();
+    runner->RunFor(1);
+    EXPECT_EQ(CameraTransform().Position(), resting) << "bounces never move the camera";
+
+    plan = {{1, Under::Gap}, {2, Under::Safe}};
+    float last = resting.y, largestStep = 0, behind = 0;
+    bool wasFlying = false;
+    ASSERT_TRUE(RunUntil([&] {
+        const float y = CameraTransform().Position().y;
+        if (!wasFlying && Ball().IsFly) {
+            EXPECT_LT(std::fabs(y - last), 0.1f) << "the frame the ring is passed";
+        }
+        largestStep = std::max(largestStep, std::fabs(y - last));
+        if (Ball().IsFly) behind = std::max(behind, y - (BallY() + follow->fllowY));
+        last = y;
+        bool landed = wasFlying && !Ball().IsFly;
+        wasFlying = wasFlying || Ball().IsFly;
+        return landed;
+    }));
+    EXPECT_LT(largestStep, 0.45f) << "no frame moves it by more than the ball falls";
+    EXPECT_LT(behind, 1.5f) << "close behind the ball";
+    runner->RunFor(0.6);
+    const glm::vec3 settled = CameraTransform().Position();
+    EXPECT_LT(settled.y, resting.y - 3.0f) << "it came down the ring";
+    EXPECT_EQ(settled.x, 0.0f);
+    EXPECT_EQ(settled.z, -8.0f);
+    runner->RunFor(1.0);
+    EXPECT_EQ(CameraTransform().Position(), settled) << "and then stands still through the bounces";
 }
 
 TEST_F(PlayFeelTest, WithSoundOffBouncesAndRingsAreSilentUntilItIsOn) {
