@@ -14,6 +14,8 @@
 #include "content/ui/GameOverScores.h"
 #include "content/ui/LevelUpCelebration.h"
 #include "content/ui/NextLevelLabel.h"
+#include "content/ui/ComfortUi.h"
+#include "content/ui/LongPress.h"
 #include "content/ui/ShopUi.h"
 #include "content/ui/StartPictures.h"
 #include "content/ui/Outline.h"
@@ -240,6 +242,12 @@ kel::SceneObject* BuildButtonsPanel(kel::SceneObject* canvas, UIManager* ui) {
     ui->soundOff = parts::Fill(&sound->Object(), "soundOff");
     IconAndCaption(ui->soundOff, "soundoff", "soundoff");
     sound->onClick.Add(ui, [ui] { ui->OnClickSound(); });
+    // Held, the sound switch opens the comfort settings (the menu keeps its four buttons).
+    auto* hold = sound->Object().AddComponent<content::LongPress>();
+    hold->button = sound;
+    hold->held = [canvas] {
+        if (kel::SceneObject* settings = canvas->FindChild("ComfortPanel")) settings->SetActive(true);
+    };
 
     struct Item {
         const char* name;
@@ -272,6 +280,7 @@ void BuildTowerUi(kel::Scene& scene) {
     // Last, so the menu stays pressable over the game-over panel.
     ui->ButtonsPanel = BuildButtonsPanel(canvas, ui);
     ui->ShopPanel = content::BuildShopPanel(scene, canvas);
+    content::BuildComfortPanel(canvas);  // last: over the menu too
 }
 
 }  // namespace content

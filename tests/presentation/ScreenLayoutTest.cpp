@@ -148,6 +148,13 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsAndNothingCoversAnything) {
     ui.OnClickShop();
     Check("shop", {&ui.ShopPanel->Object(), banner});
     ui.ShopPanel->UnloadItem();
+    ui.ShopPanel->Object().SetActive(false);
+
+    kel::SceneObject* settings = canvas.FindChild("ComfortPanel");
+    ASSERT_NE(settings, nullptr);
+    settings->SetActive(true);
+    Check("settings", {settings, banner});
+    settings->SetActive(false);
 
     // A full-screen ad covers everything, the banner too.
     using Kind = content::AdViewState::Kind;

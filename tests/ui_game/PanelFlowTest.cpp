@@ -1,6 +1,8 @@
 // The panels a player sees through whole games, and the menu buttons.
 #include <gtest/gtest.h>
 
+#include "content/common/Comfort.h"
+
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Text.h"
 #include "src/data/TGameData.h"
@@ -97,6 +99,38 @@ TEST_F(PanelFlow, SoundButtonTwiceRestoresFlagAndIcons) {
     world.Tap("SoundButton");
     EXPECT_EQ(kel::Prefs::GetInt("sound", -1), 1);
     EXPECT_EQ(icons(), std::pair(true, false));
+}
+
+// Held, the sound switch opens the settings instead of switching the sound;
+// each row there flips its stored setting, and back closes the panel.
+TEST_F(PanelFlow, HoldingTheSoundSwitchOpensTheSettings) {
+    ASSERT_TRUE(world.Boot());
+    kel::SceneObject* sound = kel::FindObject("SoundButton");
+    ASSERT_NE(sound, nullptr);
+    kel::ui::LayoutAll({static_cast<float>(kel::Screen::Width()), static_cast<float>(kel::Screen::Height())});
+    glm::vec2 at = kel::RectOf(*sound)->ScreenRect().Center();
+    kel::Input::SetPointer(at, true);
+    world.runner->RunFor(0.4);
+    EXPECT_FALSE(UiGameWorld::Shown("ComfortPanel")) << "not yet: a slow tap is a tap";
+    world.runner->RunFor(0.4);
+    EXPECT_TRUE(UiGameWorld::Shown("ComfortPanel"));
+    kel::Input::SetPointer(at, false);
+    world.Step();
+    EXPECT_EQ(kel::Prefs::GetInt("sound", -1), 1) << "letting go after a hold is no tap";
+
+    EXPECT_TRUE(UiGameWorld::Shown("Off"));
+    world.Tap("LessMotionButton");
+    EXPECT_EQ(kel::Prefs::GetInt("comfortReducedMotion", -1), 1);
+    EXPECT_TRUE(content::comfort::ReducedMotion());
+    world.Tap("HighContrastButton");
+    EXPECT_EQ(kel::Prefs::GetInt("comfortHighContrast", -1), 1);
+    world.Tap("LessMotionButton");
+    EXPECT_EQ(kel::Prefs::GetInt("comfortReducedMotion", -1), 0);
+    world.Tap("HighContrastButton");
+    world.Tap("ComfortBack");
+    EXPECT_FALSE(UiGameWorld::Shown("ComfortPanel"));
+    world.Tap("SoundButton");
+    EXPECT_EQ(kel::Prefs::GetInt("sound", -1), 0) << "a tap switches the sound again";
 }
 
 TEST_F(PanelFlow, SoundIconFollowsAStoredOff) {
