@@ -62,7 +62,11 @@ std::string CheckKeptAsItIs(const std::string& dir) {
         if (store->GetInt("tLevel", 1) != 8) return "a change is not kept in memory";
     }
     if (log.Errors().size() != 2) return std::to_string(log.Errors().size()) + " error lines";
-    if (log.Errors()[0].find("progress cannot be saved") == std::string::npos) return log.Errors()[0];
+    // Refused for good (another copy plays) or for now (it may take writes later).
+    const std::vector<ErrorItem> items = log.ErrorItems();
+    if (items.size() != 2 || (items[0] != ErrorItem::PrefsProgressNotSaved && items[0] != ErrorItem::PrefsRefusedForNow) ||
+        items[1] != ErrorItem::PrefsChangesLost)
+        return log.Errors()[0] + " / " + log.Errors()[1];
     if (log.Errors()[1] != "prefs: 1 changes could not be saved to " + dir + "/prefs.db") return log.Errors()[1];
     if (auto after = picture(); after != before) {
         std::string names;
@@ -97,7 +101,7 @@ TEST_P(PrefOpenRefusalTest, OnlyDamageSetsTheFileAside) {
         EXPECT_TRUE(store->InMemory());
         EXPECT_EQ(store->GetInt("tLevel", 1), 7);
         ASSERT_EQ(log.Errors().size(), 1u);
-        EXPECT_NE(log.Errors()[0].find("progress cannot be saved for now"), std::string::npos) << log.Errors()[0];
+        EXPECT_EQ(log.Lines().back().item, ErrorItem::PrefsRefusedForNow) << log.Errors()[0];
         EXPECT_EQ(ReadFile(dir / "prefs.db"), bytes);
         // The refusal has passed: the first change opens the file and is saved there.
         store->SetInt("tLevel", 8);
