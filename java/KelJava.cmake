@@ -21,11 +21,12 @@ function(kel_java_classes)
     list(APPEND depend_stamps ${dep_stamp})
   endforeach()
   # A clean folder each time, so a removed .java leaves no class behind.
+  # -J-XX:-UsePerfData: javac's VM leaves no hsperfdata_<user> in /tmp.
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${K_OUTPUT_DIR}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${K_OUTPUT_DIR}
-    COMMAND ${Java_JAVAC_EXECUTABLE} --release 17 -encoding UTF-8 -Xlint:all -Werror
+    COMMAND ${Java_JAVAC_EXECUTABLE} -J-XX:-UsePerfData --release 17 -encoding UTF-8 -Xlint:all -Werror
             ${classpath_args} -d ${K_OUTPUT_DIR} ${sources}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${sources} ${depend_stamps}

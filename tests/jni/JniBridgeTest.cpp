@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -69,6 +73,15 @@ protected:
     // The double answers shown videos from threads of its own; wait for them.
     void AwaitReports() { bridge.CallStaticVoid(plugin, "awaitReports", {}); }
 };
+
+// The VM the game starts keeps no monitoring file in the temp folder (it used
+// to leave /tmp/hsperfdata_<user>/<pid> behind every run that was killed).
+TEST_F(JniBridgeTest, TheVmLeavesNoPerformanceFileInTheTempFolder) {
+    ASSERT_EQ(Answer("adsIncentivizedAdReady").size(), 1u);  // the VM is up and answering
+    const passwd* me = ::getpwuid(::getuid());
+    ASSERT_NE(me, nullptr);
+    EXPECT_FALSE(std::filesystem::exists("/tmp/hsperfdata_" + std::string(me->pw_name) + "/" + std::to_string(::getpid())));
+}
 
 TEST_F(JniBridgeTest, EachCallDeliversItsThreeStringsExactly) {
     const std::vector<std::array<std::string, 3>> cases = {

@@ -93,6 +93,8 @@ JavaVM* CreateVm(const std::string& classPath) {
         {const_cast<char*>(classPathOption.c_str()), nullptr},
         // The game owns SIGINT/SIGTERM/SIGQUIT; the VM keeps only what it needs.
         {const_cast<char*>("-Xrs"), nullptr},
+        // No hsperfdata_<user> file in /tmp for monitoring tools the game never uses.
+        {const_cast<char*>("-XX:-UsePerfData"), nullptr},
     };
     JavaVMInitArgs args{};
     args.version = kJniVersion;
