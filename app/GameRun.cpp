@@ -219,6 +219,8 @@ WindowedGame::~WindowedGame() {
     if (started_) End();
 }
 
+kel::WindowedRunner* WindowedGame::Window() { return parts_ ? parts_->window.get() : nullptr; }
+
 bool WindowedGame::Step() {
     Parts& p = *parts_;
     if (!started_ || p.window->QuitRequested() || (p.frameLimit && p.frames >= *p.frameLimit)) return false;

@@ -5,6 +5,9 @@
 
 class RunRecorder;
 class RunReplayer;
+namespace kel {
+class WindowedRunner;
+}
 
 // Runs the game from the boot scene until the flags say stop (or the replay
 // ends); returns the exit code. A recorder or replayer, when given, sees every frame.
@@ -25,6 +28,9 @@ public:
     bool Step();
     // Closes the run: screenshot, figures, sound; returns the exit code.
     int End();
+    // The window it runs in (nullptr before it opened): what the platform's
+    // life cycle calls (SetAway) goes there.
+    kel::WindowedRunner* Window();
 
 private:
     struct Parts;

@@ -14,6 +14,7 @@
 #include "app/GameRun.h"
 #include "app/Options.h"
 #include "app/Services.h"
+#include "engine/app/WindowedRunner.h"
 
 void ProvideLinkedLibraries();
 
@@ -31,12 +32,14 @@ void Stopped(const char* where, const std::exception* error) {
     emscripten_cancel_main_loop();
 }
 
+WebRun* g_run = nullptr;  // the page's one run, for the page's events below
+
 void Frame(void* arg) {
     auto* run = static_cast<WebRun*>(arg);
     try {
         bool more = run->game->Step();
-        // The frames shown, for whoever drives the page (a hidden page shows none).
-        EM_ASM({ Module.framesShown = (Module.framesShown || 0) + 1; });
+        // The frames shown, for whoever drives the page (a paused game shows none).
+        EM_ASM({ Module.framesShown = $0; }, static_cast<double>(run->game->Window()->FramesShown()));
         if (more) return;
         int code = run->game->End();
         emscripten_cancel_main_loop();
@@ -57,7 +60,7 @@ int Start(int argc, char** argv) {
     }
     Options& options = parsed.options;
     options.gles = true;  // WebGL 2 is OpenGL ES 3.0
-    auto* run = new WebRun;  // for the page's life
+    auto* run = g_run = new WebRun;  // for the page's life
     run->services = std::make_unique<RunServices>(options);
     if (!run->services->ok()) {
         std::fprintf(stderr, "%s\n", run->services->error().c_str());
@@ -70,6 +73,14 @@ int Start(int argc, char** argv) {
 }
 
 }  // namespace
+
+// page.js: the page hidden or left (1), or shown again (0). The game pauses
+// at once, sound included, instead of at the next animation frame, which a
+// hidden page never gets.
+extern "C" EMSCRIPTEN_KEEPALIVE void kelvorin_page_hidden(int hidden) {
+    if (kel::WindowedRunner* window = g_run && g_run->game ? g_run->game->Window() : nullptr)
+        window->SetAway(kel::Away::Background, hidden != 0);
+}
 
 int main(int argc, char** argv) {
     try {

@@ -54,9 +54,13 @@ var Module = {
 setInterval(function () {
   if (Module.keepSave && Module.calledRun) Module.keepSave();
 }, 1000);
+// A hidden or left page pauses the game (no frames, no sound) until it is shown again.
+function kelvorinPageHidden(hidden) {
+  if (Module.calledRun && Module._kelvorin_page_hidden) Module._kelvorin_page_hidden(hidden ? 1 : 0);
+  if (hidden && Module.keepSave) Module.keepSave();
+}
 document.addEventListener('visibilitychange', function () {
-  if (document.visibilityState === 'hidden' && Module.keepSave) Module.keepSave();
+  kelvorinPageHidden(document.visibilityState === 'hidden');
 });
-window.addEventListener('pagehide', function () {
-  if (Module.keepSave) Module.keepSave();
-});
+window.addEventListener('pagehide', function () { kelvorinPageHidden(true); });
+window.addEventListener('pageshow', function () { kelvorinPageHidden(document.visibilityState === 'hidden'); });

@@ -353,8 +353,11 @@ bool WindowedRunner::Step() {
     if (events.quit) quit_ = true;
     if (events.deviceReset && !Paused()) RecreateContext();
     if (Paused()) {
-        // Nothing to draw or step: sleep until SDL has something to say.
+        // Nothing to draw or step: sleep until SDL has something to say. (Not
+        // in a browser: its animation frame waits, and a wait here holds the page.)
+#if !defined(__EMSCRIPTEN__)
         if (!quit_) SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
+#endif
         return !quit_;
     }
     FollowResolutionRequests();

@@ -1,0 +1,193 @@
+// The browser build in a real browser, at three phones' screens with touch.
+// Screenshots of each screen reached go to build-web/shots/ (looked at, not
+// compared). Run by scripts/test-web.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+
+import { GamePage, phoneContext, phones, serve, startChromium } from './browser.mjs';
+
+let server, chrome;
+before(async () => {
+  server = await serve();
+  chrome = await startChromium();
+});
+after(async () => {
+  await chrome?.close();
+  server?.stop();
+});
+
+async function openGame(phone, query, landscape = false) {
+  const context = await phoneContext(chrome.browser, phone, landscape);
+  const game = new GamePage(await context.newPage());
+  await game.open(server.url, query);
+  return { context, game };
+}
+
+const levelOf = (line) => Number(line.match(/level (\d+)/)[1]);
+
+for (const phone of phones) {
+  describe(phone.name, () => {
+    it('draws its first frame, and a finger dragging sideways turns the tower until a ring is passed', async () => {
+      const { context, game } = await openGame(phone, 'lang=english');
+      try {
+        await game.waitFrames(10);
+        await game.shot(`${phone.name}-english-start`);
+        const shown = await game.pixels([[0.5, 0.02]]);
+        assert.equal(shown.width, Math.round(phone.width * phone.scale));
+        assert.ok(shown.colours > 50, `a drawn frame has many colours, not ${shown.colours}`);
+        const [r, g, b] = shown.at[0];
+        assert.ok(r + g + b > 0, 'the sky at the top is drawn, not the page\'s black');
+
+        // The canvas draws at its CSS size times the capped pixel ratio.
+        const window = await game.waitLine(/^window: /);
+        const capped = Math.min(phone.scale, 2);
+        assert.match(window, new RegExp(`^window: ${phone.width}x${phone.height} \\(${Math.round(phone.width * capped)}x${Math.round(phone.height * capped)} pixels\\)`));
+
+        // A new best score is reported on every ring passed from a fresh save.
+        // A deadly piece may end the run first: then the page is loaded again.
+        const y = phone.height * 0.55;
+        let passed, tried = [];
+        for (let run = 0; run < 6 && !passed; ++run) {
+          if (run > 0) await game.open(server.url, 'lang=english');
+          const from = (await game.log()).length;
+          for (let drags = 0; drags < 40; ++drags) {
+            await game.drag(phone.width * 0.3, y, phone.width * 0.6, y, 8);
+            const lines = (await game.log()).slice(from);
+            passed = lines.find((line) => /^LeaderboardsScore:zolpy_ranking_00,\d+,$/.test(line));
+            if (passed || lines.some((line) => /^Fail\d+$/.test(line))) {
+              tried.push(lines.join(' | '));
+              break;
+            }
+          }
+        }
+        assert.ok(passed, 'a ring was passed: ' + tried.join(' || '));
+        await game.shot(`${phone.name}-english-play`);
+        assert.deepEqual(game.errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+
+    it('plays through a death and a revive from the stand-in SDK, and plays on', async () => {
+      const language = phone.name.startsWith('412') ? 'chinese' : 'english';
+      const { context, game } = await openGame(phone, `lang=${language}&autoplay&autoplay-skill=0.2&seed=11`);
+      try {
+        await game.waitLine(/ game over, score \d+$/, 120000);
+        await game.shot(`${phone.name}-${language}-game-over`);
+        const revive = (await game.log()).length;
+        await game.waitLine(/ revive$/, 60000, revive);
+        await game.waitLine(/ ring passed, score \d+$| game over, score \d+$/, 60000, revive);
+        await game.shot(`${phone.name}-${language}-revived`);
+        assert.deepEqual(game.errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+
+    it('completes a level, and a reload starts at the level reached', async () => {
+      const language = phone.name.startsWith('412') ? 'chinese' : 'english';
+      const { context, game } = await openGame(phone, `lang=${language}&autoplay&levels=1&seed=12`);
+      try {
+        const level = levelOf(await game.waitLine(/ level-up, level \d+$/, 300000));
+        await game.shot(`${phone.name}-${language}-level-complete`);
+        // The save reaches IndexedDB within a second of the write.
+        await game.page.waitForTimeout(1500);
+        await game.open(server.url, `lang=${language}&autoplay&seed=13`);
+        const start = await game.waitLine(/ game start, level \d+$/);
+        assert.equal(levelOf(start), level, `reloaded at "${start}"`);
+        assert.deepEqual(game.errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+
+    it('opens the shop at a tap on its button', async () => {
+      const language = phone.name.startsWith('360') ? 'chinese' : 'english';
+      const { context, game } = await openGame(phone, `lang=${language}`);
+      try {
+        await game.waitFrames(10);
+        const before = await game.pixels([[0.5, 0.5]]);
+        await game.tap(phone.width * 0.838, phone.height * 0.882);
+        await game.waitFrames(20);
+        await game.shot(`${phone.name}-${language}-shop`);
+        const after = await game.pixels([[0.5, 0.5]]);
+        assert.notDeepEqual(after.at, before.at, 'the screen changed at the tap');
+        assert.deepEqual(game.errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  });
+}
+
+describe('the page', () => {
+  it('keeps a level-up through a killed browser', async () => {
+    const profile = chrome.profile;
+    const first = await startChromium(profile + '-kept');
+    let level;
+    try {
+      const context = first.browser.contexts()[0];
+      const game = new GamePage(await context.newPage());
+      await game.page.setViewportSize({ width: 390, height: 844 });
+      await game.open(server.url, 'autoplay&levels=1&seed=5');
+      level = levelOf(await game.waitLine(/ level-up, level \d+$/, 300000));
+      await game.page.waitForTimeout(1500);
+    } finally {
+      await first.kill();
+    }
+    const again = await startChromium(profile + '-kept');
+    try {
+      const game = new GamePage(await again.browser.contexts()[0].newPage());
+      await game.page.setViewportSize({ width: 390, height: 844 });
+      await game.open(server.url, 'autoplay&seed=6');
+      const start = await game.waitLine(/ game start, level \d+$/);
+      assert.ok(levelOf(start) >= level, `after the kill "${start}", the level reached was ${level}`);
+    } finally {
+      await again.close();
+    }
+  });
+
+  it('pauses while hidden, drawing nothing, and plays on without a jump of the clock', async () => {
+    const { context, game } = await openGame(phones[0], 'autoplay&seed=21');
+    try {
+      await game.waitLine(/ ring passed, score \d+$/);
+      const setHidden = (hidden) => game.page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      const stamp = (line) => Number(line.match(/^\[(\d+\.\d+)s\]/)[1]);
+      const lastStamp = async () => stamp((await game.log()).filter((l) => /^\[\d/.test(l)).pop());
+
+      await setHidden(true);
+      const hiddenAt = Date.now(), stampHidden = await lastStamp();
+      const frames = await game.frames();
+      await game.page.waitForTimeout(3000);
+      assert.equal(await game.frames(), frames, 'no frame is drawn while hidden');
+      await game.waitLine(/^app: paused/);
+
+      const from = (await game.log()).length;
+      await setHidden(false);
+      await game.waitFrames(5);
+      const next = await game.waitLine(/^\[\d+\.\d+s\] /, 30000, from);
+      const wall = (Date.now() - hiddenAt) / 1000;
+      // Game time went on by less than the wall time by about the time hidden.
+      assert.ok(stamp(next) - stampHidden < wall - 2.5, `${next}: ${stampHidden} s when hidden, ${wall} s of wall time`);
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('shows the game in a landscape viewport', async () => {
+    const { context, game } = await openGame(phones[0], 'lang=english', true);
+    try {
+      await game.waitFrames(10);
+      await game.shot(`${phones[0].name}-landscape-start`);
+      const shown = await game.pixels();
+      assert.ok(shown.colours > 50);
+    } finally {
+      await context.close();
+    }
+  });
+});
