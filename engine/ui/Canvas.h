@@ -43,6 +43,7 @@ public:
 private:
     friend struct CanvasLayout;
     friend struct CanvasGraphics;
+    friend class UiSystem;
     float scaleFactor_ = 1;
     glm::vec2 size_{0, 0};
     // What the last layout covered, to tell whether it still holds.
@@ -61,6 +62,11 @@ private:
     mutable std::uint64_t graphicsFor_ = 0;
     mutable std::uint64_t scalesFor_ = 0;
     mutable bool graphicsKnown_ = false;
+    // What the UI system saw of it at a frame's start: the frame, its tree's
+    // version then, and the stamp its graphics on screen were given.
+    long long seenAtFrame_ = -1;
+    std::uint64_t seenVersion_ = 0;
+    std::uint64_t seenStamp_ = 0;
 };
 
 // Decides the canvas's scale factor from the screen size.

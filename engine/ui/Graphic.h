@@ -3,6 +3,8 @@
 // It fills the rect of its own RectTransform (or of its nearest ancestor's
 // when it has none). With raycastTarget it catches the pointer (see UiSystem),
 // whatever its colour: a fully transparent image still catches it.
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
@@ -21,7 +23,8 @@ public:
 
 private:
     friend class UiSystem;
-    long long onScreenAt_ = -1;  // the last frame whose start found it on screen
+    // The stamp of the last frame start that found it on screen (UiSystem::FrameStart).
+    std::uint64_t onScreenStamp_ = 0;
 };
 
 }  // namespace kel

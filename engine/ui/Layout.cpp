@@ -226,7 +226,7 @@ void Layout(Canvas& canvas, glm::vec2 screenSize) {
     layout.Root(canvas, screenSize);
 }
 
-const std::vector<Canvas*>& LayoutAll(glm::vec2 screenSize) {
+const std::vector<Canvas*>& RootCanvases() {
     static std::vector<Canvas*> roots;  // kept for its capacity
     roots.clear();
     for (Canvas* c : EnabledComponents<Canvas>())
@@ -235,6 +235,11 @@ const std::vector<Canvas*>& LayoutAll(glm::vec2 screenSize) {
     for (std::size_t i = 1; i < roots.size(); ++i)
         for (std::size_t j = i; j > 0 && roots[j]->sortingOrder < roots[j - 1]->sortingOrder; --j)
             std::swap(roots[j], roots[j - 1]);
+    return roots;
+}
+
+const std::vector<Canvas*>& LayoutAll(glm::vec2 screenSize) {
+    const std::vector<Canvas*>& roots = RootCanvases();
     for (Canvas* c : roots) Layout(*c, screenSize);
     return roots;
 }

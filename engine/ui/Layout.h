@@ -27,6 +27,9 @@ namespace ui {
 // Every enabled root canvas in draw order (back to front), laid out for
 // `screenSize` pixels. The list is valid until the next call.
 const std::vector<Canvas*>& LayoutAll(glm::vec2 screenSize);
+// The same canvases, not laid out: for what needs only their graphics. The
+// list is the one LayoutAll gives, valid until the next call of either.
+const std::vector<Canvas*>& RootCanvases();
 // Lays out one canvas and everything below it.
 void Layout(Canvas& canvas, glm::vec2 screenSize);
 // The graphics of a canvas in draw order: hierarchy order, parents before

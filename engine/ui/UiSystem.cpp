@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include <cstdint>
 #include <exception>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace kel {
 namespace {
 glm::vec2 ScreenSize() { return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
 
+std::uint64_t lastStamp = 0;  // one count for every canvas, so no two share a stamp
+
 }  // namespace
 
 // The top-most raycast target under the point among laid-out canvases (back
@@ -27,7 +30,7 @@ SceneObject* UiSystem::TopTarget(const std::vector<Canvas*>& canvases, glm::vec2
         const std::vector<PlacedGraphic>& graphics = ui::GraphicsOf(**c);
         for (auto p = graphics.rbegin(); p != graphics.rend(); ++p) {
             const Graphic& g = *p->graphic;
-            if (press && g.onScreenAt_ != Time::FrameCount()) continue;
+            if (press && ((*c)->seenAtFrame_ != Time::FrameCount() || g.onScreenStamp_ != (*c)->seenStamp_)) continue;
             if (g.IsEnabled() && g.raycastTarget && g.ScreenRect().Contains(screenPos)) return &g.Object();
         }
     }
@@ -40,10 +43,22 @@ SceneObject* UiSystem::Raycast(glm::vec2 screenPos) const {
     return TopTarget(ui::LayoutAll(ScreenSize()), screenPos, false);
 }
 
+// Each canvas on screen notes the frame; its graphics on screen are stamped
+// again only when its tree changed since the last frame start that saw it
+// (a graphic is shown, hidden, added or moved only through its tree), so a
+// steady frame stamps nothing. A graphic shown later in the frame keeps an
+// older stamp, or none, and takes no press.
 void UiSystem::FrameStart() {
-    for (Canvas* c : ui::LayoutAll(ScreenSize()))
-        for (const PlacedGraphic& p : ui::GraphicsOf(*c))
-            if (p.graphic->IsEnabled()) p.graphic->onScreenAt_ = Time::FrameCount();
+    for (Canvas* c : ui::RootCanvases()) {  // on screen or not: no rect is read here
+        const std::uint64_t version = c->Object().SubtreeVersion();
+        if (c->seenAtFrame_ < 0 || c->seenVersion_ != version) {
+            c->seenStamp_ = ++lastStamp;
+            c->seenVersion_ = version;
+            for (const PlacedGraphic& p : ui::GraphicsOf(*c))
+                if (p.graphic->IsEnabled()) p.graphic->onScreenStamp_ = c->seenStamp_;
+        }
+        c->seenAtFrame_ = Time::FrameCount();
+    }
 }
 
 UiSystem::Handler UiSystem::Watch(SceneObject* obj, Behaviour* witness) {

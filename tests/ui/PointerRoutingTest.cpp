@@ -100,7 +100,8 @@ public:
 // A panel that comes up during a frame was not on screen when the finger went
 // down: that press goes to what the player saw there (here a drag of the
 // surface under it), and the next press reaches the panel. Shown between two
-// frames, it is on screen for the next.
+// frames, it is on screen for the next. Shown during a frame once more, after
+// it was on screen before, it is again not on screen for that frame's press.
 TEST_F(UiTest, APanelTakesNoPressInTheFrameItComesUp) {
     Canvas* canvas = MakeCanvas("canvas");
     SceneObject* surface = MakeBox("surface", &canvas->Object(), {0, 0}, {720, 1280});
@@ -111,8 +112,10 @@ TEST_F(UiTest, APanelTakesNoPressInTheFrameItComesUp) {
     auto* shower = CreateObject("shower")->AddComponent<ShowInUpdate>();
     Frame({0, 0}, false);
 
-    for (bool duringTheFrame : {true, false}) {
-        SCOPED_TRACE(duringTheFrame ? "shown during the frame" : "shown between frames");
+    int round = 0;
+    for (bool duringTheFrame : {true, false, true}) {
+        SCOPED_TRACE(duringTheFrame ? (++round == 1 ? "shown during the frame" : "shown during a frame again")
+                                    : "shown between frames");
         events.clear();
         if (duringTheFrame)
             shower->panel = panel;
