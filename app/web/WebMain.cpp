@@ -62,8 +62,8 @@ int Start(int argc, char** argv) {
     options.gles = true;  // WebGL 2 is OpenGL ES 3.0
     auto* run = g_run = new WebRun;  // for the page's life
     run->services = std::make_unique<RunServices>(options);
-    if (!run->services->ok()) {
-        std::fprintf(stderr, "%s\n", run->services->error().c_str());
+    if (!run->services->Ok()) {
+        std::fprintf(stderr, "%s\n", run->services->Error().c_str());
         return 2;
     }
     run->game = std::make_unique<WindowedGame>(options);
