@@ -14,7 +14,7 @@
 namespace content {
 
 struct TowerClips {
-    std::shared_ptr<kel::AudioClip> bounce, coin, button, gameover, bgm;
+    std::shared_ptr<kel::AudioClip> bounce, coin, button, gameover, smash, levelup, revive, bgm;
     std::vector<std::shared_ptr<kel::AudioClip>> breaks;  // one per ring of a fall, "break0".."break7"
 };
 

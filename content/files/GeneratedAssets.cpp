@@ -88,7 +88,8 @@ void LoadGeneratedAssets(TowerClips& clips) {
         std::string relative = "sounds/" + c->name + ".wav";
         if (!FillClip(*c, Find(relative))) missing.push_back(relative);
     };
-    for (const auto& c : {clips.bounce, clips.button, clips.coin}) clip(c);
+    for (const auto& c : {clips.bounce, clips.button, clips.coin, clips.smash, clips.gameover, clips.levelup, clips.revive})
+        clip(c);
     for (const auto& c : clips.breaks) clip(c);
     for (const char* language : kPictureLanguages)
         for (const char* name : kLocalizedPictures) {

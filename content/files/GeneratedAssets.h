@@ -2,7 +2,8 @@
 // The sounds, localized pictures and icons the build generates (tools/) into
 // its assets folder, read once when the content is registered (a picture or
 // an icon when a screen first asks for it):
-//   sounds/bounce.wav, button.wav, coin.wav, break0..7.wav → the tower's clips
+//   sounds/bounce.wav, button.wav, coin.wav, smash.wav, gameover.wav,
+//     levelup.wav, revive.wav, break0..7.wav → the tower's clips
 //   Localization/<lang>/<name>.png → resource "Localization/<lang>/<name>", a
 //     template whose SpriteRenderer carries the picture (for TiaoLocalizationImage)
 //   icons/<name>.png → GeneratedIcon(name), the menu buttons' icons

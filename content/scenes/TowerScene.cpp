@@ -69,6 +69,9 @@ void MakeShared() {
     g_clips.coin = clip("coin");
     g_clips.button = clip("button");
     g_clips.gameover = clip("gameover");
+    g_clips.smash = clip("smash");
+    g_clips.levelup = clip("levelup");
+    g_clips.revive = clip("revive");
     g_clips.bgm = clip("bgm");
     for (int i = 0; i < kBreakSounds; ++i) g_clips.breaks.push_back(clip("break" + std::to_string(i)));
 
@@ -172,6 +175,9 @@ void BuildManagers(kel::Scene& scene, TBall* ball, kel::Camera* camera) {
     sound->CoinAudio = g_clips.coin;
     sound->BtnAudio = g_clips.button;
     sound->gameover = g_clips.gameover;
+    sound->smash = g_clips.smash;
+    sound->levelup = g_clips.levelup;
+    sound->revive = g_clips.revive;
     sound->bgm = g_clips.bgm;
     sound->breaksound = g_clips.breaks;
 }

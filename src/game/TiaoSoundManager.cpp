@@ -5,12 +5,22 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Instance.h"
 #include "src/game/GameData.h"
+#include "src/game/GameEvents.h"
+#include "src/game/PlayEvents.h"
 
 TiaoSoundManager* TiaoSoundManager::Instance = nullptr;
 
-void TiaoSoundManager::OnCreate() { Instance = this; }
+void TiaoSoundManager::OnCreate() {
+    Instance = this;
+    PlayEvents::Smashing.Add(this, [this](TiaoRoad&) { PlaySmash(); });
+    GameEvents::LeveledUp.Add(this, [this] { PlayLevelUp(); });
+    GameEvents::Revived.Add(this, [this] { PlayRevive(); });
+}
 
 void TiaoSoundManager::OnDestroy() {
+    PlayEvents::Smashing.Remove(this);
+    GameEvents::LeveledUp.Remove(this);
+    GameEvents::Revived.Remove(this);
     if (Instance == this) Instance = nullptr;
 }
 
@@ -21,6 +31,12 @@ void TiaoSoundManager::PlayBtn() { PlayIfSoundOn(BtnAudio); }
 void TiaoSoundManager::PlayCoin() { PlayIfSoundOn(CoinAudio); }
 
 void TiaoSoundManager::PlayGameOver() { PlayIfSoundOn(gameover); }
+
+void TiaoSoundManager::PlaySmash() { PlayIfSoundOn(smash); }
+
+void TiaoSoundManager::PlayLevelUp() { PlayIfSoundOn(levelup); }
+
+void TiaoSoundManager::PlayRevive() { PlayIfSoundOn(revive); }
 
 void TiaoSoundManager::PlayBreak(int i) {
     if (breaksound.empty()) return;

@@ -3,6 +3,9 @@
 // the stored sound flag is on (read anew for every sound, so a switch takes
 // effect with the next one). Break sounds are indexed by the rings passed in
 // the current fall; past the end of the list the last one plays again.
+// It hears the moments the rules announce by itself: a smash (the crunch), a
+// level complete (the jingle) and a revive (the whoosh). The thud of a death
+// is played by the death moment (content/effects/DeathMoment), as it begins.
 #include <memory>
 #include <vector>
 
@@ -22,6 +25,9 @@ public:
     std::shared_ptr<kel::AudioClip> CoinAudio;
     std::shared_ptr<kel::AudioClip> BtnAudio;
     std::shared_ptr<kel::AudioClip> gameover;  // the thud of a death
+    std::shared_ptr<kel::AudioClip> smash;     // a ring smashed by the armed ball
+    std::shared_ptr<kel::AudioClip> levelup;   // the level complete
+    std::shared_ptr<kel::AudioClip> revive;    // the ball back in play
     std::shared_ptr<kel::AudioClip> bgm;       // editor slot, never played
     std::vector<std::shared_ptr<kel::AudioClip>> breaksound;
 
@@ -30,6 +36,9 @@ public:
     void PlayBtn();
     void PlayCoin();
     void PlayGameOver();
+    void PlaySmash();
+    void PlayLevelUp();
+    void PlayRevive();
 
 private:
     void OnCreate() override;

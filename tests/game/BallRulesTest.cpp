@@ -65,7 +65,8 @@ TEST_F(BallRulesTest, ScoreExampleAtLevelTwoAndTheFourthRingIsSmashed) {
     EXPECT_EQ(TLevelManager::Instance->TCurrentStage, 4);
     EXPECT_FLOAT_EQ(Panel().slider->Value(), 4.0f / 16.0f) << "the smashed ring is behind the ball too";
     EXPECT_EQ(TLevelManager::Instance->TCreateStage, 7) << "a smash builds the floor the smashed ring would have";
-    EXPECT_EQ(audio->ClipNames(), (std::vector<std::string>{"break0", "break1", "break2"}));
+    EXPECT_EQ(audio->ClipNames(), (std::vector<std::string>{"break0", "break1", "break2", "smash"}))
+        << "the crunch of the smash after the rings' chimes";
 
     // The next contact is an ordinary bounce on ring 5.
     ASSERT_TRUE(RunUntil([this] { return !Ball().IsFly; }));
@@ -261,15 +262,15 @@ TEST_F(BallRulesTest, ReviveClearsTheKillingRingAndThrowsTheBallAgain) {
     EXPECT_EQ(ring->GetItem().size(), pieces);
     EXPECT_EQ(kel::Time::TimeScale(), 1.0f);
     EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
-    EXPECT_EQ(audio->ClipNames(), (std::vector<std::string>{"bounce"}));
+    EXPECT_EQ(audio->ClipNames(), (std::vector<std::string>{"revive", "bounce"})) << "the whoosh, then the throw";
     EXPECT_GT(BallBody().Velocity().y, 0.0f) << "thrown up from where it stopped";
     EXPECT_FALSE(UIManager::Instance->GameOverPanel->Object().ActiveSelf());
     EXPECT_FALSE(UIManager::Instance->ButtonsPanel->ActiveSelf());
     EXPECT_FALSE(UIManager::Instance->GameOverPanel->cutdown) << "the revive offer is over";
 
     // Where the deadly piece lay, a plain piece catches the ball.
-    ASSERT_TRUE(RunUntil([this] { return audio->ClipNames().size() >= 2; }, 3));
-    EXPECT_EQ(audio->ClipNames()[1], "bounce");
+    ASSERT_TRUE(RunUntil([this] { return audio->ClipNames().size() >= 3; }, 3));
+    EXPECT_EQ(audio->ClipNames()[2], "bounce");
     EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
 }
 
@@ -288,6 +289,8 @@ TEST_F(BallRulesTest, TheEndRingRaisesTheLevelOnceAndIsNeverSmashed) {
     runner->RunFor(3);
     EXPECT_FALSE(end->Object().IsDestroyed());
     EXPECT_GE(audio->ClipNames().size(), 5u) << "three breaks and bounces on the last ring";
+    EXPECT_EQ(std::ranges::count(audio->ClipNames(), "levelup"), 1) << "the jingle, once";
+    EXPECT_EQ(std::ranges::count(audio->ClipNames(), "smash"), 0);
     EXPECT_EQ(TGameData::Instance->TLevel(), 2) << "later landings are plain bounces";
     EXPECT_EQ(kel::Time::TimeScale(), 1.0f);
 }

@@ -147,6 +147,20 @@ TEST_F(PlayFeelTest, WithSoundOffBouncesAndRingsAreSilentUntilItIsOn) {
     ASSERT_TRUE(RunUntil([&] { return Count("bounce") > before; }, 2)) << "the next bounce is heard";
 }
 
+// The moments the rules announce are heard only with the sound on too: a
+// smash, a death and a revive in a game with it off stay silent.
+TEST_F(PlayFeelTest, WithSoundOffASmashADeathAndAReviveAreSilent) {
+    kel::Prefs::SetInt("sound", 0);
+    Boot();
+    TiaoTiaoGameManager::Instance->TiaoStartGame();
+    plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Gap}, {4, Under::Safe}, {5, Under::Deadly}};
+    ASSERT_TRUE(RunUntil([] { return TiaoTiaoGameManager::IsGameOver; }));
+    EXPECT_EQ(RingNumber(4), nullptr) << "ring 4 was never smashed";
+    TiaoTiaoGameManager::Instance->ReLife();
+    runner->RunFor(0.5);
+    EXPECT_TRUE(audio->Log().empty());
+}
+
 TEST_F(PlayFeelTest, BreakSoundsCountTheRingsOfAFallAndRepeatTheLast) {
     Boot();
     struct Case {

@@ -26,8 +26,18 @@ namespace presentationtest {
 namespace {
 
 const std::string kAssets = KEL_GENERATED_ASSETS;
-const char* kSounds[] = {"bounce", "button", "coin", "break0", "break1", "break2",
-                         "break3", "break4", "break5", "break6", "break7"};
+// Every sound the build makes: its channels (the bounce stays mono, as the game
+// places and tunes each bounce itself) and how long it may last.
+struct SoundShape {
+    const char* name;
+    int channels;
+    float longest;  // seconds
+};
+const SoundShape kSounds[] = {
+    {"bounce", 1, 0.5f}, {"button", 1, 0.1f},  {"coin", 1, 0.5f},    {"smash", 2, 0.5f},  {"gameover", 2, 0.8f},
+    {"levelup", 2, 1.2f}, {"revive", 2, 0.6f}, {"break0", 1, 1.0f}, {"break1", 1, 1.0f}, {"break2", 1, 1.0f},
+    {"break3", 1, 1.0f}, {"break4", 1, 1.0f},  {"break5", 1, 1.0f},  {"break6", 1, 1.0f}, {"break7", 1, 1.0f},
+};
 
 // The period of a stretch of a sound, as a frequency: the first peak of its
 // autocorrelation that comes near the highest (later multiples of the period
@@ -53,22 +63,44 @@ float Pitch(const std::vector<std::int16_t>& s, int rate) {
     return static_cast<float>(rate / (best + shift));
 }
 
-TEST(GeneratedSounds, EveryWavDecodesAsShortAudibleUnclippedMonoPcm) {
-    for (const char* name : kSounds) {
-        SCOPED_TRACE(name);
-        std::string path = kAssets + "/sounds/" + name + ".wav";
-        std::optional<content::PcmSound> sound = content::ReadWav(std::string("sounds/") + name + ".wav");
+// Each side of each sound starts and ends at silence (a first or last sample
+// far from zero is a click), carries no DC offset (which thumps as a voice
+// starts and stops, and eats the mix's headroom) and never reaches full scale.
+TEST(GeneratedSounds, EveryWavDecodesAsShortAudibleUnclippedPcmWithoutClicksOrOffset) {
+    constexpr int kNearSilence = 200;     // of 32767
+    constexpr double kLargestOffset = 33;  // 0.1 % of full scale
+    for (const SoundShape& shape : kSounds) {
+        SCOPED_TRACE(shape.name);
+        std::string path = kAssets + "/sounds/" + shape.name + ".wav";
+        std::optional<content::PcmSound> sound = content::ReadWav(std::string("sounds/") + shape.name + ".wav");
         ASSERT_TRUE(sound.has_value()) << path;
         EXPECT_EQ(sound->sampleRate, 44100);
-        EXPECT_EQ(sound->channels, 1);
-        float seconds = static_cast<float>(sound->samples.size()) / 44100.0f;
+        ASSERT_EQ(sound->channels, shape.channels);
+        const std::size_t frames = sound->samples.size() / static_cast<std::size_t>(shape.channels);
+        float seconds = static_cast<float>(frames) / 44100.0f;
         EXPECT_GT(seconds, 0.02f);
-        EXPECT_LT(seconds, 1.0f);
-        int peak = 0;
-        for (std::int16_t v : sound->samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
-        EXPECT_GT(peak, 8000);
-        EXPECT_LT(peak, 32767);
-        EXPECT_LT(std::abs(static_cast<int>(sound->samples.back())), 200) << "ends without a click";
+        EXPECT_LT(seconds, shape.longest);
+        std::vector<std::vector<int>> sides(static_cast<std::size_t>(shape.channels));
+        for (std::size_t i = 0; i < sound->samples.size(); ++i)
+            sides[i % sides.size()].push_back(sound->samples[i]);
+        for (std::size_t c = 0; c < sides.size(); ++c) {
+            SCOPED_TRACE("channel " + std::to_string(c));
+            const std::vector<int>& side = sides[c];
+            int peak = 0;
+            double sum = 0;
+            for (int v : side) {
+                peak = std::max(peak, std::abs(v));
+                sum += v;
+            }
+            EXPECT_GT(peak, 8000);
+            EXPECT_LT(peak, 32767);
+            EXPECT_LT(std::abs(side.front()), kNearSilence) << "starts without a click";
+            EXPECT_LT(std::abs(side.back()), kNearSilence) << "ends without a click";
+            EXPECT_LT(std::abs(sum / static_cast<double>(side.size())), kLargestOffset) << "a DC offset";
+        }
+        if (shape.channels == 2) {
+            EXPECT_NE(sides[0], sides[1]) << "a stereo file with one sound twice";
+        }
         // SDL reads the same header.
         SDL_AudioSpec format;
         Uint8* buffer = nullptr;
@@ -76,7 +108,7 @@ TEST(GeneratedSounds, EveryWavDecodesAsShortAudibleUnclippedMonoPcm) {
         ASSERT_NE(SDL_LoadWAV(path.c_str(), &format, &buffer, &bytes), nullptr) << SDL_GetError();
         EXPECT_EQ(format.freq, 44100);
         EXPECT_EQ(format.format, AUDIO_S16LSB);
-        EXPECT_EQ(format.channels, 1);
+        EXPECT_EQ(format.channels, shape.channels);
         EXPECT_EQ(bytes, sound->samples.size() * 2);
         SDL_FreeWAV(buffer);
     }
@@ -177,6 +209,9 @@ protected:
         clips.bounce = kel::MakeClip("bounce", {});
         clips.button = kel::MakeClip("button", {});
         clips.coin = kel::MakeClip("coin", {});
+        for (auto [slot, name] : {std::pair{&clips.smash, "smash"}, std::pair{&clips.gameover, "gameover"},
+                                   std::pair{&clips.levelup, "levelup"}, std::pair{&clips.revive, "revive"}})
+            *slot = kel::MakeClip(name, {});
         for (int i = 0; i < 8; ++i) clips.breaks.push_back(kel::MakeClip("break" + std::to_string(i), {}));
     }
     ~AssetLoading() override { kel::resources::Clear(); }
@@ -188,6 +223,10 @@ TEST_F(AssetLoading, FillsEveryClipAndRegistersEveryPicture) {
     EXPECT_EQ(clips.bounce->samples, content::ReadWav("sounds/bounce.wav")->samples);
     for (const auto& c : clips.breaks) EXPECT_GT(c->Seconds(), 0.5f) << c->name;
     EXPECT_GT(clips.button->Seconds(), 0.0f);
+    for (const auto& c : {clips.smash, clips.gameover, clips.levelup, clips.revive}) {
+        EXPECT_GT(c->Seconds(), 0.2f) << c->name;
+        EXPECT_EQ(c->channels, 2) << c->name;
+    }
     for (const char* language : content::kPictureLanguages)
         for (const char* name : content::kLocalizedPictures)
             EXPECT_NE(kel::resources::Load(std::string("Localization/") + language + "/" + name), nullptr);
@@ -201,7 +240,7 @@ TEST_F(AssetLoading, WithoutTheFilesTheClipsStaySilentThePicturesAbsentAndOneLin
     EXPECT_EQ(kel::resources::Load("Localization/english/title"), nullptr);
     EXPECT_EQ(content::GeneratedIcon("like"), nullptr);
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.ContainsPrefix("generated assets missing or unreadable (20)"));
+    EXPECT_TRUE(log.ContainsPrefix("generated assets missing or unreadable (24)"));
     EXPECT_TRUE(log.Errors().empty());
 
     // The start panel keeps its labels then.

@@ -28,6 +28,30 @@ void Mix(Buffer& into, const Buffer& source, std::size_t at) {
     for (std::size_t i = 0; i < source.size(); ++i) into[at + i] += source[i];
 }
 
+void Mix(Stereo& into, const Stereo& source, std::size_t at) {
+    Mix(into.left, source.left, at);
+    Mix(into.right, source.right, at);
+    // Both sides stay the same length, whichever was shorter.
+    std::size_t n = std::max(into.left.size(), into.right.size());
+    into.left.resize(n, 0.0f);
+    into.right.resize(n, 0.0f);
+}
+
+Stereo Place(const Buffer& mono, float pan) { return Place(mono, pan, pan); }
+
+Stereo Place(const Buffer& mono, float fromPan, float toPan) {
+    Stereo s{mono, mono};
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        float along = mono.size() > 1 ? static_cast<float>(i) / static_cast<float>(mono.size() - 1) : 0.0f;
+        float pan = std::clamp(fromPan + (toPan - fromPan) * along, -1.0f, 1.0f);
+        // Constant power, scaled so a sound in the middle keeps its level on each side.
+        float angle = (pan + 1.0f) * std::numbers::pi_v<float> / 4.0f;
+        s.left[i] *= std::cos(angle) * std::numbers::sqrt2_v<float>;
+        s.right[i] *= std::sin(angle) * std::numbers::sqrt2_v<float>;
+    }
+    return s;
+}
+
 Buffer Partial(float seconds, float from, float to, float gain, float decaySeconds, float attackSeconds) {
     Buffer b(Samples(seconds));
     double phase = 0;
@@ -76,6 +100,43 @@ Buffer NoiseBurst(float seconds, float cutoff, float gain, float decaySeconds, s
     return b;
 }
 
+Buffer SweptNoise(float seconds, float from, float to, std::uint32_t seed) {
+    Buffer b(Samples(seconds));
+    Noise noise{seed};
+    const double ratio = std::log(static_cast<double>(to) / from);
+    // A state-variable filter, its band-pass output; damping 0.5 is a fairly wide band.
+    double low = 0, band = 0;
+    constexpr double kDamping = 0.5;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        double along = static_cast<double>(i) / static_cast<double>(b.size());
+        double centre = from * std::exp(ratio * along);
+        double f = 2 * std::sin(std::numbers::pi * centre / kSampleRate);
+        double high = noise.Next() - low - kDamping * band;
+        band += f * high;
+        low += f * band;
+        double swell = std::sin(std::numbers::pi * along);
+        b[i] = static_cast<float>(band * swell * swell);
+    }
+    return b;
+}
+
+void HighPass(Buffer& b, float cutoff) {
+    const float rc = 1.0f / (2.0f * std::numbers::pi_v<float> * cutoff);
+    const float a = rc / (rc + 1.0f / kSampleRate);
+    float previousIn = 0, previousOut = 0;
+    for (float& s : b) {
+        float out = a * (previousOut + s - previousIn);
+        previousIn = s;
+        previousOut = out;
+        s = out;
+    }
+}
+
+void FadeIn(Buffer& b, float seconds) {
+    std::size_t n = std::min(b.size(), Samples(seconds));
+    for (std::size_t i = 0; i < n; ++i) b[i] *= static_cast<float>(i) / static_cast<float>(n);
+}
+
 void FadeOut(Buffer& b, float seconds) {
     std::size_t n = std::min(b.size(), Samples(seconds));
     for (std::size_t i = 0; i < n; ++i) b[b.size() - n + i] *= 1.0f - static_cast<float>(i + 1) / static_cast<float>(n);
@@ -88,12 +149,32 @@ void Normalize(Buffer& b, float peak) {
     for (float& s : b) s *= peak / loudest;
 }
 
+void Normalize(Stereo& s, float peak) {
+    float loudest = 0;
+    for (const Buffer* side : {&s.left, &s.right})
+        for (float v : *side) loudest = std::max(loudest, std::abs(v));
+    if (loudest <= 0) return;
+    for (Buffer* side : {&s.left, &s.right})
+        for (float& v : *side) v *= peak / loudest;
+}
+
 float Semitones(float base, float semitones) { return base * std::pow(2.0f, semitones / 12.0f); }
 
 std::vector<std::int16_t> ToPcm16(const Buffer& b) {
     std::vector<std::int16_t> pcm(b.size());
     for (std::size_t i = 0; i < b.size(); ++i)
         pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(b[i], -1.0f, 1.0f) * 32767.0f));
+    return pcm;
+}
+
+std::vector<std::int16_t> ToPcm16(const Stereo& s) {
+    std::vector<std::int16_t> left = ToPcm16(s.left), right = ToPcm16(s.right);
+    std::vector<std::int16_t> pcm;
+    pcm.reserve(left.size() * 2);
+    for (std::size_t i = 0; i < left.size() && i < right.size(); ++i) {
+        pcm.push_back(left[i]);
+        pcm.push_back(right[i]);
+    }
     return pcm;
 }
 
