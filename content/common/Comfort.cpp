@@ -1,6 +1,7 @@
 #include "content/common/Comfort.h"
 
 #include "engine/platform/PrefStore.h"
+#include "engine/ui/Text.h"
 
 namespace content::comfort {
 namespace {
@@ -18,6 +19,7 @@ Sources& S() {
 }
 
 void Apply() {
+    kel::ForcedTextContrast().full = HighContrast();
     if (S().changed) S().changed();
 }
 

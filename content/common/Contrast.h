@@ -1,7 +1,6 @@
 #pragma once
 // Contrast between colours as the web's accessibility guidelines measure it
-// (relative luminance of sRGB, ratio (lighter + 0.05) / (darker + 0.05), from
-// 1 to 21), and the tower's colours for high contrast: deadly pieces black
+// (kel::RelativeLuminance), and the tower's colours for high contrast: deadly pieces black
 // with a bright edge, safe pieces light (the set's own colour most of the way
 // to white, so each set keeps its hue).
 #include "content/common/TowerMeasures.h"
@@ -14,8 +13,7 @@ inline constexpr kel::Color kDeadly = kel::Hex(0x000000);
 inline constexpr kel::Color kDeadlyEdge = kel::Hex(0xffe600);
 inline constexpr float kSafeToWhite = 0.8f;  // how far a safe piece goes toward white
 
-float RelativeLuminance(kel::Color colour);
-float Ratio(kel::Color a, kel::Color b);
+float Ratio(kel::Color a, kel::Color b);  // 1 to 21
 
 // `set` as high contrast draws it: only the pieces change.
 ColorSet HighContrastSet(const ColorSet& set);

@@ -2,7 +2,8 @@
 // The settings of less motion and high contrast (content/common/Comfort.h),
 // on a panel the sound switch opens when held (LongPress): the start screen
 // keeps its buttons. Each row toggles one stored setting and shows On or
-// Off; less motion shows at once, high contrast from the next game on.
+// Off; less motion and high contrast's labels show at once, its tower from the
+// next game on.
 // "ComfortBack" closes the panel.
 #include "engine/core/Behaviour.h"
 

@@ -3,19 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/common/Contrast.h"
 #include "engine/ui/Text.h"
 
 namespace content {
-namespace {
-
-float Linear(float channel) {
-    return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
-}
-
-float Luminance(kel::Color c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
-
-}  // namespace
-
 float OutlineWidthFor(int fontSize) { return std::max(kOutlineMin, fontSize * kOutlineShare); }
 
 void Outline(kel::Text& label, float width, kel::Color ink) {
@@ -25,10 +16,7 @@ void Outline(kel::Text& label, float width, kel::Color ink) {
 
 void Outline(kel::Text& label) { Outline(label, OutlineWidthFor(label.fontSize)); }
 
-float ContrastRatio(kel::Color a, kel::Color b) {
-    float la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
+float ContrastRatio(kel::Color a, kel::Color b) { return contrast::Ratio(a, b); }
 
 kel::Color LightenToContrast(kel::Color color, kel::Color against, float ratio) {
     for (int step = 0; step <= 20; ++step) {

@@ -152,6 +152,14 @@ void FrameCollector::GatherCanvas(CanvasDraw& draw, const Canvas& canvas) {
             item.wrap = text->wrap;
             item.outlineWidth = text->outlineWidth * screenScale / item.stretch;
             item.outlineColor = text->outlineColor;
+            if (const TextContrast& forced = ForcedTextContrast(); forced.full) {
+                // Above this luminance black reads better than white, below it white.
+                constexpr float kMiddle = 0.179f;
+                bool light = RelativeLuminance(text->color) > kMiddle;
+                item.color = light ? Color{1, 1, 1, text->color.a} : Color{0, 0, 0, text->color.a};
+                item.outlineColor = light ? Color{0, 0, 0, text->color.a} : Color{1, 1, 1, text->color.a};
+                item.outlineWidth = std::max(item.outlineWidth, text->fontSize * forced.outlineShare * screenScale / item.stretch);
+            }
         }
     }
     draw.items.resize(used);

@@ -24,4 +24,17 @@ public:
     bool stretchWhenScaled = false;
 };
 
+// Every label at once, for a high-contrast setting: drawn black or white,
+// whichever its own colour is nearer, with a rim of the other at least
+// `outlineShare` of its font size wide (so text and what lies right behind
+// it are 21:1 apart). The draw list reads it each frame.
+struct TextContrast {
+    bool full = false;
+    float outlineShare = 0.1f;
+};
+inline TextContrast& ForcedTextContrast() {
+    static TextContrast contrast;
+    return contrast;
+}
+
 }  // namespace kel

@@ -190,6 +190,42 @@ TEST_F(FrameCollectorTest, OutlinesScaleWithTheTextAndAPopStretchesOnePicture) {
     EXPECT_FLOAT_EQ(c.stretch, 1);
 }
 
+// Full text contrast: every label black or white, whichever its colour is
+// nearer, with a rim of the other at least its share of the size; a label's
+// own wider rim stays, and its fading alpha too. Off, labels are as given.
+TEST_F(FrameCollectorTest, FullTextContrastDrawsEveryLabelBlackOrWhiteWithTheOtherAsItsRim) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    const Color orange{0.97f, 0.44f, 0, 0.5f}, slate{0.31f, 0.36f, 0.46f, 1};  // either side of the middle
+    Text* light = MakeText(*canvas, "Light", {0, 0}, {200, 50}, "1", 40, orange);
+    Text* dark = MakeText(*canvas, "Dark", {0, 0}, {200, 50}, "2", 40, slate);
+    dark->outlineWidth = 12;
+    struct Case {
+        bool full;
+        Color lightInk, lightRim, darkInk;
+        float lightWidth, darkWidth;
+    };
+    const Case cases[] = {{false, orange, {0, 0, 0, 1}, slate, 0, 6},
+                          {true, {1, 1, 1, 0.5f}, {0, 0, 0, 0.5f}, {0, 0, 0, 1}, 2, 6}};
+    for (const Case& c : cases) {
+        ForcedTextContrast().full = c.full;
+        FrameDrawList frame = CollectFrame(kScreen / 2.0f);  // scale factor 0.5
+        ForcedTextContrast().full = false;
+        const auto& items = frame.overlayCanvases.at(0).items;
+        ASSERT_EQ(items.size(), 2u);
+        const UiText& a = std::get<UiText>(items[0]);
+        const UiText& b = std::get<UiText>(items[1]);
+        EXPECT_EQ(a.color, c.lightInk) << c.full;
+        EXPECT_EQ(a.outlineColor, c.lightRim) << c.full;
+        EXPECT_FLOAT_EQ(a.outlineWidth, c.lightWidth) << c.full;
+        EXPECT_EQ(b.color, c.darkInk) << c.full;
+        EXPECT_FLOAT_EQ(b.outlineWidth, c.darkWidth) << c.full;
+        if (c.full) {
+            EXPECT_EQ(b.outlineColor, (Color{1, 1, 1, 1}));
+            EXPECT_FLOAT_EQ((RelativeLuminance(a.color) + 0.05f) / (RelativeLuminance(a.outlineColor) + 0.05f), 21);
+        }
+    }
+}
+
 TEST_F(FrameCollectorTest, BlendedQuadsSortByOrderThenFarthestFirst) {
     MakeCamera("Cam", {});
     auto sprite = [&](const char* name, float z, int order) {

@@ -12,6 +12,7 @@
 #include "content/ui/LevelUpCelebration.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "src/game/TiaoRoad.h"
@@ -139,6 +140,7 @@ TEST_F(ComfortTest, HighContrastDrawsDeadlyBlackAndSafeLightInEveryColourSet) {
         content::ColorSet want = high ? content::contrast::HighContrastSet(set) : set;
         EXPECT_EQ(colors->PieceMaterila->color, want.piece) << high;
         EXPECT_EQ(colors->FailPieceMaterila->color, want.failPiece) << high;
+        EXPECT_EQ(kel::ForcedTextContrast().full, high) << "every label black or white with the other as its rim";
         int deadly = 0, rims = 0;
         for (TiaoRoad* ring : Rings())
             for (auto& piece : ring->Object().Children())
