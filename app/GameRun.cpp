@@ -126,7 +126,7 @@ int RunHeadless(const Options& options, RunRecorder* recorder, RunReplayer* repl
     long long limit = *input.Limit(options, 600);
     long long frames = 0;
     CatchStopSignals();
-    for (; frames < limit && !input.Finished() && !StopRequested(); ++frames) runner.Step();
+    for (; frames < limit && !input.Finished() && !StopRequested() && !engine.QuitRequested(); ++frames) runner.Step();
     kel::log::Info("headless run ended after " + std::to_string(frames) + " frames" +
                    (StopRequested() ? " (stopped by a signal)" : ""));
     return input.End(options, frames);

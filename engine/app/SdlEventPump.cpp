@@ -62,7 +62,7 @@ bool SdlEventPump::Apply(const SDL_Event& e, Result& result, glm::vec2 pixelsPer
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
             SDL_Keycode key = e.key.keysym.sym;
-            if (down && (key == SDLK_ESCAPE || key == SDLK_AC_BACK)) result.quit = true;
+            if (down && !e.key.repeat && (key == SDLK_ESCAPE || key == SDLK_AC_BACK)) Input::PressBack();
             if (key == SDLK_LEFT) Input::SetKey(Key::Left, down);
             if (key == SDLK_RIGHT) Input::SetKey(Key::Right, down);
             return true;

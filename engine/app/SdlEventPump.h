@@ -6,7 +6,8 @@
 //     in drawable pixels; mouse events SDL made up from touches are skipped
 //   Left / Right arrow keys -> Input's key state (the UI then drags sideways)
 //   SDL_RENDER_DEVICE_RESET -> deviceReset
-//   window close, Escape (Android: Back), SDL_APP_TERMINATING -> quit
+//   Escape (Android: Back) -> Input::PressBack (the game decides what it does)
+//   window close, SDL_APP_TERMINATING -> quit
 //   the app going to the background and back (SDL_APP_WILLENTERBACKGROUND,
 //     SDL_APP_DIDENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND), the window
 //     minimised or hidden and shown again -> onAway, at once, in order; the

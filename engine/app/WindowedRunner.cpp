@@ -372,6 +372,7 @@ bool WindowedRunner::Step() {
     float step = framesShown_ == 0 || back_ ? 1.0f / 60.0f : static_cast<float>(delta);
     back_ = false;
     engine_.Frame(settings_.fixedDelta > 0 ? settings_.fixedDelta : step);
+    if (engine_.QuitRequested()) quit_ = true;
     if (!renderer_->Ok()) {  // a shader the driver refused, found when first drawn with
         error_ = "window: " + renderer_->Error();
         quit_ = true;

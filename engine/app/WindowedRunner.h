@@ -81,7 +81,8 @@ public:
     // Runs once before every frame, after the events were read.
     std::function<void()> beforeFrame;
 
-    // One frame; false once quitting was asked for (window closed, Escape).
+    // One frame; false once quitting was asked for (the window closed, the
+    // game's Engine::RequestQuit).
     bool Step();
     // Steps until quit or `frames` frames were shown (all of them without a
     // limit); returns how many were. Steps while paused show none.

@@ -583,5 +583,8 @@ std::shared_ptr<const AsyncOperation> LoadSceneAsync(const std::string& name, Lo
     return Engine::Current()->LoadSceneAsync(name, mode);
 }
 void LoadScene(const std::string& name) { Engine::Current()->LoadSceneAsync(name, LoadMode::Single); }
+void Quit() {
+    if (Engine* engine = Engine::Current()) engine->RequestQuit();
+}
 
 }  // namespace kel

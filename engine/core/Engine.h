@@ -112,6 +112,11 @@ public:
     void SetPaused(bool paused);
     bool IsPaused() const { return paused_; }
 
+    // The game asks to leave (Back on its first screen): the runner ends
+    // after this frame, as when the window is closed.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
     template <class T>
     T* GetSystem() const {
         auto it = systems_.find(std::type_index(typeid(T)));
@@ -242,6 +247,7 @@ private:
     std::vector<EngineSystem*> systemOrder_;
     long long scenesBuilt_ = 0;
     bool paused_ = false;
+    bool quitRequested_ = false;
     int building_ = 0;  // > 0 while a scene builder runs: its objects wake after it
     std::vector<SceneObject*> keepAliveAfterBuild_;  // kept alive by a builder, moved once awake
     std::vector<std::unique_ptr<TrackedBase>> tracked_;  // by the TypeId of T
@@ -269,5 +275,6 @@ SceneObject* FindObject(std::string_view name);
 void KeepAlive(SceneObject* root);
 std::shared_ptr<const AsyncOperation> LoadSceneAsync(const std::string& name, LoadMode mode);
 void LoadScene(const std::string& name);  // Single, at the end of the frame
+void Quit();  // Engine::RequestQuit of the current engine
 
 }  // namespace kel

@@ -18,6 +18,8 @@ struct Pointer {
 struct State {
     Pointer injected;
     bool keys[2] = {false, false};
+    int backPresses = 0;  // not seen by a frame yet
+    bool back = false;    // this frame's
     // Latched for the frame `stamp`.
     FrameStamp stamp;
     Pointer previous, current;
@@ -60,12 +62,19 @@ void Latch() {
     g.previous = g.current;
     g.current = Effective();
     g.delta = g.previous.down && g.current.down ? g.current.position - g.previous.position : glm::vec2(0);
+    g.back = g.backPresses > 0;
+    if (g.back) --g.backPresses;
 }
 
 }  // namespace
 
 void SetPointer(glm::vec2 screenPos, bool down) { g.injected = {screenPos, down}; }
 void SetKey(Key key, bool down) { g.keys[static_cast<int>(key)] = down; }
+void PressBack() { ++g.backPresses; }
+bool BackPressedThisFrame() {
+    Latch();
+    return g.back;
+}
 void Reset() { g = State{}; }
 Injected GetInjected() { return {g.injected.position, g.injected.down, Held(Key::Left), Held(Key::Right)}; }
 

@@ -30,6 +30,9 @@ namespace Input {
 // Injected state.
 void SetPointer(glm::vec2 screenPos, bool down);
 void SetKey(Key key, bool down);
+// Back was pressed (a phone's Back, Escape on a desktop). Each press is seen
+// by one frame: two in one frame are seen by two frames in turn.
+void PressBack();
 // Forgets all state (a fresh engine or test).
 void Reset();
 
@@ -49,6 +52,7 @@ bool PointerPressedThisFrame();   // down now, up in the previous frame
 bool PointerReleasedThisFrame();  // up now, down in the previous frame
 glm::vec2 PointerDelta();         // pixels moved since the previous frame while held
 bool GetKey(Key key);
+bool BackPressedThisFrame();
 
 // "Mouse X": horizontal pointer movement of this frame in pixels times
 // AxisPerPixel() (positive to the right); "Mouse Y": vertical, positive UP.

@@ -1,11 +1,15 @@
 #include "src/ui/UIManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
 #include "src/game/GameData.h"
 #include "src/game/GameEvents.h"
 #include "src/game/TiaoTiaoGameManager.h"
+#include "src/push/XPush.h"
 #include "src/sdk/SdkHelper.h"
 #include "src/ui/TUIGameIn.h"
 #include "src/ui/TUIGameOver.h"
@@ -51,6 +55,34 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::Start() { ShowSoundIcons(); }
+
+void UIManager::Update() {
+    if (kel::Input::BackPressedThisFrame()) OnBack();
+}
+
+namespace {
+
+bool Shown(const kel::SceneObject* obj) { return obj && obj->ActiveInHierarchy(); }
+
+}  // namespace
+
+void UIManager::OnBack() {
+    if (ShopPanel && Shown(&ShopPanel->Object())) {
+        kel::SceneObject* back = ShopPanel->Object().FindChild("back");
+        if (auto* button = back ? back->GetComponent<kel::Button>() : nullptr) button->Click();
+        return;
+    }
+    XPush* push = kel::InstanceOf<XPush>();
+    if (push && Shown(push->pushgo)) {
+        push->OnClose();
+        return;
+    }
+    if (GameOverPanel && Shown(&GameOverPanel->Object())) {
+        if (GameOverPanel->home && Shown(&GameOverPanel->home->Object())) GameOverPanel->home->Click();
+        return;  // the revive offer stands until it is taken or runs out
+    }
+    if (Shown(StartPanel) && !Shown(LevelUpPanel)) kel::Quit();
+}
 
 // Without the boot scene's GameData there is no stored flag: sound is on.
 void UIManager::ShowSoundIcons() {

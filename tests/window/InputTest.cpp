@@ -170,9 +170,30 @@ TEST_F(InputTest, FirstFingerIsThePointerAndTouchMadeMouseEventsAreSkipped) {
     EXPECT_FALSE(Input::PointerDown());
 }
 
-TEST_F(InputTest, EscapeAndClosingTheWindowQuit) {
+// Escape and a phone's Back are a press of Back, seen by one frame each (a
+// key's repeats are no new press); what it does is the game's choice. The
+// window ends when the game asks it to.
+TEST_F(InputTest, EscapeAndBackAreAPressOfBackAndTheGameDecides) {
     EXPECT_TRUE(window->Step());
-    PushKey(SDLK_ESCAPE, true);
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        SCOPED_TRACE(key);
+        PushKey(key, true);
+        SDL_Event repeat{};
+        repeat.type = SDL_KEYDOWN;
+        repeat.key.repeat = 1;
+        repeat.key.keysym.sym = key;
+        SDL_PushEvent(&repeat);
+        PushKey(key, false);
+        bool seen = false;
+        for (int i = 0; i < 2 && !seen; ++i) {  // SDL hands out a pushed event by the next step
+            EXPECT_TRUE(window->Step()) << "Back alone quits nothing";
+            seen = Input::BackPressedThisFrame();
+        }
+        EXPECT_TRUE(seen);
+        window->Step();
+        EXPECT_FALSE(Input::BackPressedThisFrame()) << "the repeat is no second press";
+    }
+    engine->RequestQuit();
     EXPECT_FALSE(window->Step());
     EXPECT_TRUE(window->QuitRequested());
 }
