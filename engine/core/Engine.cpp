@@ -458,7 +458,12 @@ std::size_t Engine::BehaviourCount() const {
 // ---------------------------------------------------------------- frame
 
 void Engine::DeliverMessages() {
+    if (long long dropped = messages::TakeDropped())
+        log::Error(ErrorItem::MessagesDropped, {std::to_string(dropped), std::to_string(messages::kMaxWaiting)});
     for (Message& m : messages::TakeAll()) {
+        if (m.folded > 0)
+            log::Error(ErrorItem::MessagesFolded,
+                       {OneLineForLog(m.method), OneLineForLog(m.objectName), std::to_string(m.folded + 1)});
         SceneObject* obj = Find(m.objectName);
         if (!obj) {
             log::Error(ErrorItem::MessageNoObject, {OneLineForLog(m.method), OneLineForLog(m.objectName)});

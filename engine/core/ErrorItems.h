@@ -23,6 +23,8 @@
     X(RoutineFailed, "Routine of '{}' failed: {}")                                                            \
     X(MessageNoObject, "SendMessage {}: no active object named '{}'")                                         \
     X(MessageNoReceiver, "SendMessage {} has no receiver on '{}'")                                            \
+    X(MessagesFolded, "SendMessage {} to '{}': the same message came {} times before a frame took it; handled once") \
+    X(MessagesDropped, "SendMessage: {} messages dropped, as {} different ones were already waiting")         \
     X(InstantiateNoTemplate, "Instantiate: the template is missing")                                          \
     /* physics */                                                                                             \
     X(HullWithoutPoints, "ConvexHullCollider on '{}' has no points")                                          \

@@ -1,4 +1,5 @@
 // Messages from other threads, delivered on the frame loop.
+#include <functional>
 #include <thread>
 
 #include "tests/core/CoreFixture.h"
@@ -83,6 +84,72 @@ TEST_F(MessageTest, FaultsAreErrorLinesAndLaterMessagesStillArrive) {
                                           "SendMessage SdkHelper.Fails failed: bad text",
                                           "SendMessage SDKCallApp: no active object named 'Hidden'"));
     EXPECT_THAT(r->got, ElementsAre("after"));
+}
+
+// A sender may flood the queue between two frames (an SDK sending one result
+// without end): equal messages wait as one, delivered where the first stood
+// with one line saying how many came, and different ones wait up to the bound.
+TEST_F(MessageTest, AFloodWaitsBounded) {
+    Receiver* r = CreateObject("SdkHelper")->AddComponent<Receiver>();
+    struct Case {
+        const char* what;
+        std::function<void()> send;
+        std::vector<std::string> got;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"one message 200000 times",
+         [] {
+             SendMessage("SdkHelper", "SDKCallApp", "first");
+             for (int i = 0; i < 200000; ++i) SendMessage("SdkHelper", "SDKCallApp", "adsBannerHide");
+             SendMessage("SdkHelper", "SDKCallApp", "last");
+         },
+         {"first", "adsBannerHide", "last"},
+         {"SendMessage SDKCallApp to 'SdkHelper': the same message came 200000 times before a frame took it; "
+          "handled once"}},
+        {"two taking turns",
+         [] {
+             for (int i = 0; i < 300000; ++i) SendMessage("SdkHelper", "SDKCallApp", i % 2 ? "b" : "a");
+         },
+         {"a", "b"},
+         {"SendMessage SDKCallApp to 'SdkHelper': the same message came 150000 times before a frame took it; "
+          "handled once",
+          "SendMessage SDKCallApp to 'SdkHelper': the same message came 150000 times before a frame took it; "
+          "handled once"}},
+        {"one text in other methods", [] {
+             SendMessage("SdkHelper", "SDKCallApp", "x");
+             SendMessage("SdkHelper", "Echo", "x");
+             SendMessage("SdkHelper", "SDKCallApp", "x");
+         },
+         {"x", "echo x"},
+         {"SendMessage SDKCallApp to 'SdkHelper': the same message came 2 times before a frame took it; handled once"}},
+    };
+    r->RegisterMessage("Echo", [r](const std::string& text) { r->got.push_back("echo " + text); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        r->got.clear();
+        log.Clear();
+        c.send();
+        runner->Step();
+        EXPECT_EQ(r->got, c.got);
+        EXPECT_EQ(log.Errors(), c.errors);
+        runner->Step();
+        EXPECT_EQ(r->got, c.got) << "nothing more the next frame";
+    }
+
+    // Different messages past the bound are dropped and counted; the next frame takes new ones.
+    r->got.clear();
+    log.Clear();
+    const int sent = static_cast<int>(messages::kMaxWaiting) + 500;
+    for (int i = 0; i < sent; ++i) SendMessage("SdkHelper", "SDKCallApp", std::to_string(i));
+    runner->Step();
+    ASSERT_EQ(r->got.size(), messages::kMaxWaiting);
+    EXPECT_EQ(r->got.back(), std::to_string(messages::kMaxWaiting - 1)) << "the first ones wait, in order";
+    EXPECT_THAT(log.Errors(), ElementsAre("SendMessage: 500 messages dropped, as 1024 different ones were already waiting"));
+    SendMessage("SdkHelper", "SDKCallApp", "later");
+    runner->Step();
+    EXPECT_EQ(r->got.back(), "later");
+    EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 TEST_F(MessageTest, ReachesAKeepAliveObjectAfterASceneChange) {

@@ -58,11 +58,12 @@ TEST_F(SdkTest, EachBannerCloseAsksAgainThreeHundredSecondsAfterIt) {
 }
 
 // Each close the SDK reports starts a countdown, but a flood of them keeps only
-// the latest few waiting: memory and frame time stay flat.
+// the latest few waiting: memory and frame time stay flat. (Equal messages in
+// one frame are one close: here each differs in the value the close ignores.)
 TEST_F(SdkTest, AFloodOfBannerClosesKeepsOnlyTheLatestCountdowns) {
     runner->RunFor(6);
     bridge->Take();
-    for (int i = 0; i < 5000; ++i) kel::SendMessage("SdkHelper", "SDKCallApp", "adsBannerHide|1");
+    for (int i = 0; i < 5000; ++i) kel::SendMessage("SdkHelper", "SDKCallApp", "adsBannerHide|" + std::to_string(i));
     runner->Step();
     runner->RunFor(100);
     Receive("adsBannerHide|1");
