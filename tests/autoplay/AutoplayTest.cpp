@@ -1,5 +1,7 @@
 // The autoplay player on the real game: whole levels at full skill without a
 // death, misjudged play with deaths and revives, and the executable's flags.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <atomic>
@@ -10,7 +12,10 @@
 #include <regex>
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "app/Autoplay.h"
 #include "content/ui/SdkOverlay.h"
@@ -19,6 +24,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Contact.h"
+#include "src/game/TBall.h"
+#include "src/game/TMap.h"
+#include "src/game/TiaoRoad.h"
 #include "src/game/TiaoTiaoGameManager.h"
 #include "src/push/XPush.h"
 #include "tests/support/GameCommand.h"
@@ -176,6 +187,58 @@ TEST(Autoplay, NeverPressesThePromotionItDidNotSeeYet) {
     EXPECT_FALSE(world.log.ContainsPrefix("device: refusing to open")) << "the store link was pressed";
     EXPECT_FALSE(UiGameWorld::Shown("pushgo")) << "the promotion stays on screen";
     EXPECT_GE(seen.gamesStarted, 1);
+}
+
+// Notes each contact of the ball with a ring piece: which piece it named, and
+// whether that piece lies under the contact point (within a sector, as a
+// point on a piece's side beside a gap sits on the line between two).
+class ContactWitness final : public kel::Behaviour {
+public:
+    struct Seen {
+        int seed = 0;
+        int contacts = 0;
+        std::vector<std::string> wrong;
+    };
+    Seen* seen = nullptr;  // outlives the scene the ball lives in
+
+    void OnContactBegin(const kel::Contact& contact) override {
+        if (!contact.other || !contact.other->Parent()) return;
+        TiaoRoad* ring = contact.other->Parent()->GetComponent<TiaoRoad>();
+        if (!ring) return;
+        ++seen->contacts;
+        const kel::Transform& t = ring->GetTransform();
+        glm::vec3 local = glm::inverse(t.Rotation()) * (contact.point - t.Position());
+        int under = Sector(glm::degrees(std::atan2(local.z, local.x)));
+        glm::vec3 dir = contact.other->transform.LocalRotation() * glm::vec3(1, 0, 0);
+        int named = Sector(glm::degrees(std::atan2(dir.z, dir.x)));
+        int apart = std::abs(under - named);
+        if (std::min(apart, 12 - apart) > 1)
+            seen->wrong.push_back("seed " + std::to_string(seen->seed) + ": named the piece at " + std::to_string(named) +
+                                  ", the point is over " + std::to_string(under) + " at " +
+                                  std::to_string(kel::Time::SinceStart()) + " s");
+    }
+
+private:
+    static int Sector(float degrees) { return ((static_cast<int>(std::lround(degrees / 30.0f)) % 12) + 12) % 12; }
+};
+
+// The piece a contact names is the one under its point, grazes beside a gap
+// (where a fast ball's contact is foreseen before it is met) included.
+TEST(Autoplay, EveryContactNamesThePieceUnderIt) {
+    ContactWitness::Seen seen;
+    for (int seed = 1; seed <= 8; ++seed) {
+        seen.seed = seed;
+        UiGameWorld world(Sdk::Desktop);
+        kel::Random::Seed(static_cast<unsigned>(seed));
+        ASSERT_TRUE(world.Boot());
+        Play(world, {0.5f, std::nullopt, static_cast<unsigned long long>(seed)}, 20000, [&seen] {
+            TBall* ball = TMap::Instance ? TMap::Instance->ball : nullptr;
+            if (ball && !ball->Object().GetComponent<ContactWitness>())
+                ball->Object().AddComponent<ContactWitness>()->seen = &seen;
+        });
+    }
+    EXPECT_GT(seen.contacts, 1000);
+    EXPECT_THAT(seen.wrong, ::testing::IsEmpty());
 }
 
 // Runs the real executable; the promotion stays off so nothing leaves this machine.

@@ -1,6 +1,12 @@
 #include "engine/physics/internal/ContactPairs.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include <limits>
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/ColliderLookup.h"
@@ -18,6 +24,32 @@ const btManifoldPoint* DeepestPoint(const btPersistentManifold& m, float touchDi
     return best;
 }
 
+// The collider a manifold point names on one side. Bullet names no part of a
+// compound in a predictive contact (a fast body about to meet it), whose
+// point is the body's centre at the impact; read as the first part, that
+// named a piece across the ring. The part nearest the point is the one met.
+Collider* ColliderAt(const btCollisionObject* object, int childIndex, const btVector3& point) {
+    const btCollisionShape* shape = object ? object->getCollisionShape() : nullptr;
+    if (!shape || !shape->isCompound()) return ColliderOf(object, childIndex);
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (childIndex >= 0 && childIndex < compound->getNumChildShapes()) return ColliderOf(object, childIndex);
+    int nearest = -1;
+    btScalar nearestDistance = std::numeric_limits<btScalar>::infinity();
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const btCollisionShape* part = compound->getChildShape(i);
+        if (!part->isConvex()) continue;
+        btGjkEpaSolver2::sResults result;
+        btScalar distance = btGjkEpaSolver2::SignedDistance(point, 0, static_cast<const btConvexShape*>(part),
+                                                            object->getWorldTransform() * compound->getChildTransform(i),
+                                                            result);
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = i;
+        }
+    }
+    return ColliderOf(object, nearest);
+}
+
 }  // namespace
 
 ContactPairs::Key ContactPairs::KeyOf(const Collider* a, const Collider* b) {
@@ -28,8 +60,12 @@ ContactPairs::Key ContactPairs::KeyOf(const Collider* a, const Collider* b) {
 bool ContactPairs::Touching(const btPersistentManifold& m, float touchDistance, TouchingPair& pair, float& distance) {
     const btManifoldPoint* p = DeepestPoint(m, touchDistance);
     if (!p) return false;
-    Collider* a = ColliderOf(m.getBody0(), p->m_index0);
-    Collider* b = ColliderOf(m.getBody1(), p->m_index1);
+    if (getenv("TRACE")) {
+        bool c0 = m.getBody0()->getCollisionShape()->isCompound(), c1 = m.getBody1()->getCollisionShape()->isCompound();
+        if ((c0 && p->m_index0 < 0) || (c1 && p->m_index1 < 0)) fprintf(stderr, "unnamed part %d %d life=%d dist=%.3f\n", p->m_index0, p->m_index1, p->getLifeTime(), p->getDistance());
+    }
+    Collider* a = ColliderAt(m.getBody0(), p->m_index0, p->getPositionWorldOnA());
+    Collider* b = ColliderAt(m.getBody1(), p->m_index1, p->getPositionWorldOnB());
     if (!a || !b || a == b) return false;
     pair = {a, b, ToGlm(p->getPositionWorldOnA()), ToGlm(p->getPositionWorldOnB()), ToGlm(p->m_normalWorldOnB)};
     distance = p->getDistance();
