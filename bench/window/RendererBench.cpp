@@ -3,11 +3,15 @@
 // threads count too.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "engine/app/WindowedRunner.h"
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "shared/DrawScene.h"
 #include "shared/TestWindow.h"
 
@@ -107,6 +111,28 @@ void BM_BackgroundShade(benchmark::State& state) {
 BENCHMARK(BM_BackgroundShade)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Labels)->Arg(0)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The frame in which a new picture of side x side first shows in a panel (the
+// promotion's, once downloaded): its upload is on that frame. Arg 0 is the
+// floor, the same frame with the picture already there. The game hands the
+// panel a picture fitted to the screen (720 on a 720 x 1280 one, 1080 on a
+// 1080 x 2340 one); 2048 and 4096 are what a server may send.
+void BM_PictureComesUp(benchmark::State& state) {
+    Window w;
+    if (!w.window->Ok()) return state.SkipWithError(w.window->Error().c_str());
+    MakeCamera("Cam", {0.2f, 0.4f, 0.6f, 1});
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image* panel = MakeImage(*canvas, "Picture", {0, 0}, {560, 840}, {1, 1, 1, 1});
+    const int side = static_cast<int>(state.range(0));
+    auto picture = std::make_shared<Texture>("promotion", std::max(side, 1), std::max(side, 1), Color{0.8f, 0.3f, 0.2f, 1});
+    panel->sprite = MakeSprite(picture);
+    w.window->Step();
+    for (auto _ : state) {
+        if (side > 0) picture->MarkChanged();  // a new picture to upload, the same size
+        w.window->Step();
+    }
+}
+BENCHMARK(BM_PictureComesUp)->Arg(0)->Arg(720)->Arg(1080)->Arg(2048)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kel::testing

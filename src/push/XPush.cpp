@@ -10,7 +10,9 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
 #include "engine/core/LogText.h"
+#include "engine/core/Screen.h"
 #include "engine/picture/PictureCodec.h"
+#include "engine/render/TextureFit.h"
 #include "engine/web/WebAddress.h"
 #include "engine/web/WebTransfers.h"
 #include "engine/web/WebRequest.h"
@@ -156,7 +158,7 @@ kel::Routine XPush::DownloadTImage(std::string folderUrl, std::string name) {
         });
     co_await kel::WaitUntilDone(caching);
     if (const std::string& why = caching->Result(); !why.empty()) Log("push: cannot cache the picture " + name + ": " + why);
-    SetPicture(request->Picture());
+    co_await ShowPicture(request->Picture());
 }
 
 kel::Routine XPush::LoadLocalImage(std::string filename) {
@@ -174,7 +176,7 @@ kel::Routine XPush::LoadLocalImage(std::string filename) {
         Log(request->Error());
         co_return;
     }
-    SetPicture(request->Picture());
+    co_await ShowPicture(request->Picture());
     Log("load imgs end");
 }
 
@@ -192,6 +194,20 @@ std::string XPush::CurrentImageName() const {
     TiaoLocalizationManager* table = kel::InstanceOf<TiaoLocalizationManager>();
     bool chinese = table && table->languageType == LanguageType::chinese;
     return chinese ? urlimgcn : urlimgen;
+}
+
+// The panel shows no more pixels than the screen has, and a picture larger
+// than that would hold the frame that uploads it (a 4096 x 4096 one for
+// about 75 ms): it is made to fit beside the frames first.
+kel::Routine XPush::ShowPicture(std::shared_ptr<kel::Texture> picture) {
+    const int width = kel::Screen::Width(), height = kel::Screen::Height();
+    if (picture && (picture->width > width || picture->height > height)) {
+        auto fitting = kel::BackgroundJob<std::shared_ptr<kel::Texture>>::Start(
+            [picture, width, height] { return kel::FittedWithin(*picture, width, height); });
+        co_await kel::WaitUntilDone(fitting);
+        if (fitting->Result()) picture = fitting->Result();
+    }
+    SetPicture(picture);
 }
 
 void XPush::SetPicture(const std::shared_ptr<kel::Texture>& texture) {

@@ -7,7 +7,8 @@
 // starts TLoadCfg: download the configuration → on a new version (or none
 // cached) cache it and download the current picture (stored as JPEG under its
 // own name) → log "load image" and pause `waitsecond` of scaled time → load the
-// cached picture unless one was downloaded in this run → ShowPush. Failures
+// cached picture unless one was downloaded in this run → ShowPush. A picture
+// larger than the screen is shown made to fit it (the cache keeps it whole). Failures
 // write a log line and carry on or end the routine; nothing is thrown.
 // The panel's controls call OnClick (open `urlios`) and OnClose.
 //
@@ -76,6 +77,7 @@ private:
     kel::Routine TLoadCfg();
     kel::Routine DownloadTImage(std::string url, std::string name);
     kel::Routine LoadLocalImage(std::string filename);
+    kel::Routine ShowPicture(std::shared_ptr<kel::Texture> picture);
 
     std::string CurrentImageName() const;
     void SetPicture(const std::shared_ptr<kel::Texture>& texture);

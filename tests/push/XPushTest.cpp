@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/picture/PictureCodec.h"
@@ -89,6 +90,30 @@ TEST(XPush, FirstRunCachesTheConfigurationAndPictureThenShowsThePanel) {
     EXPECT_FALSE(w.log.Contains("load imgs end"));
     EXPECT_EQ(w.server.Hits(kCfgPath), 1);
     EXPECT_EQ(w.server.HitsUnder(kImgFolder), 1);
+}
+
+// A picture larger than the screen reaches the panel made to fit it, its shape
+// kept, downloaded or from the cache; the cache keeps the picture whole.
+TEST(XPush, APictureLargerThanTheScreenIsShownFittedToIt) {
+    const int width = kel::Screen::Width(), height = kel::Screen::Height();
+    for (bool cached : {false, true}) {
+        SCOPED_TRACE(cached ? "from the cache" : "downloaded");
+        PushWorld w;
+        if (cached) {
+            WriteFile(w.pushFiles / "kelvorin.csv", kCfg);
+            WriteFile(w.pushFiles / "en.jpg", Jpeg(2 * width, 3 * width));
+        }
+        w.ServeCfg(kCfg);
+        w.ServeImage("en.jpg", Ok(Jpeg(2 * width, 3 * width)));
+        w.Open();
+        ASSERT_TRUE(w.StepUntil([&] { return w.PanelShown(); }, 600));
+        auto [shownWidth, shownHeight] = SizeOf(w.Picture());
+        EXPECT_LE(shownWidth, width);
+        EXPECT_LE(shownHeight, height);
+        EXPECT_TRUE(shownWidth == width || shownHeight == height) << "as large as fits";
+        EXPECT_NEAR(static_cast<double>(shownHeight) / shownWidth, 1.5, 0.01);
+        EXPECT_EQ(SizeOfFile(w.pushFiles / "en.jpg"), std::pair(2 * width, 3 * width));
+    }
 }
 
 // Only the version decides: a cache of the same version whose other fields differ
