@@ -23,6 +23,7 @@ namespace {
 struct WebRun {
     std::unique_ptr<RunServices> services;
     std::unique_ptr<WindowedGame> game;
+    double stepMs = 0;  // inside Step, every frame shown but the first
 };
 
 // An exception nobody caught would reach the page as a bare number: its text
@@ -37,9 +38,17 @@ WebRun* g_run = nullptr;  // the page's one run, for the page's events below
 void Frame(void* arg) {
     auto* run = static_cast<WebRun*>(arg);
     try {
+        double before = emscripten_get_now();
         bool more = run->game->Step();
-        // The frames shown, for whoever drives the page (a paused game shows none).
-        EM_ASM({ Module.framesShown = $0; }, static_cast<double>(run->game->Window()->FramesShown()));
+        long long shown = run->game->Window()->FramesShown();
+        if (shown > 1) run->stepMs += emscripten_get_now() - before;
+        // For whoever drives the page: the frames shown (a paused game shows
+        // none), when the first was, and the time the frames took here.
+        EM_ASM({
+            if ($0 > 0 && !Module.firstFrameAt) Module.firstFrameAt = performance.now();
+            Module.framesShown = $0;
+            Module.stepMs = $1;
+        }, static_cast<double>(shown), run->stepMs);
         if (more) return;
         int code = run->game->End();
         emscripten_cancel_main_loop();
@@ -80,6 +89,15 @@ int Start(int argc, char** argv) {
 extern "C" EMSCRIPTEN_KEEPALIVE void kelvorin_page_hidden(int hidden) {
     if (kel::WindowedRunner* window = g_run && g_run->game ? g_run->game->Window() : nullptr)
         window->SetAway(kel::Away::Background, hidden != 0);
+}
+
+// page.js: the canvas's WebGL context lost (1), or given back (0). Nothing is
+// drawn meanwhile; given back, everything drawn is built again.
+extern "C" EMSCRIPTEN_KEEPALIVE void kelvorin_context_lost(int lost) {
+    kel::WindowedRunner* window = g_run && g_run->game ? g_run->game->Window() : nullptr;
+    if (!window) return;
+    if (!lost) window->RecreateContext();
+    window->SetAway(kel::Away::NoContext, lost != 0);
 }
 
 int main(int argc, char** argv) {

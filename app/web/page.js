@@ -54,6 +54,16 @@ var Module = {
 setInterval(function () {
   if (Module.keepSave && Module.calledRun) Module.keepSave();
 }, 1000);
+// A lost WebGL context pauses the game; the page asks for it back (the default
+// is to leave it lost) and the game builds what it drew again once it is.
+document.getElementById('canvas').addEventListener('webglcontextlost', function (event) {
+  event.preventDefault();
+  if (Module.calledRun && Module._kelvorin_context_lost) Module._kelvorin_context_lost(1);
+});
+document.getElementById('canvas').addEventListener('webglcontextrestored', function () {
+  if (Module.calledRun && Module._kelvorin_context_lost) Module._kelvorin_context_lost(0);
+});
+
 // A hidden or left page pauses the game (no frames, no sound) until it is shown again.
 function kelvorinPageHidden(hidden) {
   if (Module.calledRun && Module._kelvorin_page_hidden) Module._kelvorin_page_hidden(hidden ? 1 : 0);

@@ -27,7 +27,9 @@
 namespace kel {
 
 // Why the app is off the screen; it is back once no reason holds.
-enum class Away { Background, Minimised };
+// NoContext: a browser took the drawing context away (webglcontextlost) until
+// it gives it back.
+enum class Away { Background, Minimised, NoContext };
 
 class SdlEventPump {
 public:

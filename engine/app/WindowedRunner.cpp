@@ -145,7 +145,9 @@ void WindowedRunner::SetAway(Away reason, bool away) {
     }
     if (Paused()) {
         log::Info(std::string("app: paused, ") +
-                  (reason == Away::Background ? "in the background" : "the window is minimised or hidden"));
+                  (reason == Away::Background  ? "in the background"
+                   : reason == Away::NoContext ? "the drawing context is lost"
+                                               : "the window is minimised or hidden"));
     } else {
         log::Info("app: resumed");
         back_ = true;
@@ -243,6 +245,13 @@ bool WindowedRunner::RecreateContext() {
     gl::RendererSettings kept = renderer_->settings;
     renderer_.reset();
     DropFramebuffers(answers);
+#if defined(__EMSCRIPTEN__)
+    // A browser gives a lost context back itself (webglcontextrestored), the
+    // same one on the same canvas, empty: only what it held is made again.
+    // (Deleting it would take the page's input handlers along: Emscripten
+    // drops every handler on the canvas with its context.)
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+#else
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
@@ -251,6 +260,7 @@ bool WindowedRunner::RecreateContext() {
         return false;
     }
     SetSwapInterval();
+#endif
     // Programs, textures, meshes, buffers, atlas pages and strings are built
     // again from the scene's own data as they are next drawn.
     renderer_ = std::make_unique<gl::GlRenderer>(std::move(kept));

@@ -147,7 +147,14 @@ export class GamePage {
         const i = 4 * (Math.floor(fy * (picture.height - 1)) * picture.width + Math.floor(fx * (picture.width - 1)));
         return [rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]];
       });
-      return { width: picture.width, height: picture.height, colours: colours.size, at };
+      // A grid of 64 x 64 points, for comparing two pictures.
+      const grid = [];
+      for (let gy = 0; gy < 64; ++gy)
+        for (let gx = 0; gx < 64; ++gx) {
+          const i = 4 * (Math.floor(((gy + 0.5) / 64) * picture.height) * picture.width + Math.floor(((gx + 0.5) / 64) * picture.width));
+          grid.push([rgba[i], rgba[i + 1], rgba[i + 2]]);
+        }
+      return { width: picture.width, height: picture.height, colours: colours.size, at, grid };
     }, [png, points]);
   }
 }

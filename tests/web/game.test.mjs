@@ -179,6 +179,40 @@ describe('the page', () => {
     }
   });
 
+  it('builds everything again after the WebGL context is lost and given back, and draws as before', async () => {
+    const { context, game } = await openGame(phones[0], 'lang=english');
+    try {
+      await game.waitFrames(30);
+      const before = await game.pixels();
+      await game.page.evaluate(() => {
+        window.kelvorinLoseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+        window.kelvorinLoseContext.loseContext();
+      });
+      await game.waitLine(/^app: paused, the drawing context is lost$/);
+      const frames = await game.frames();
+      await game.page.waitForTimeout(500);
+      assert.equal(await game.frames(), frames, 'nothing is drawn without a context');
+      await game.page.evaluate(() => window.kelvorinLoseContext.restoreContext());
+      await game.waitLine(/^window: a new GL context .*everything drawn is built again$/);
+      await game.waitFrames(30);
+      await game.shot(`${phones[0].name}-english-context-restored`);
+      const after = await game.pixels();
+      // The bouncing ball moves between the two; the rest is as it was.
+      const differing = before.grid.filter((rgb, i) => rgb.some((c, k) => Math.abs(c - after.grid[i][k]) > 40)).length;
+      assert.ok(differing < before.grid.length * 0.03, `${differing} of ${before.grid.length} points differ`);
+
+      // And it still answers a finger: the shop opens.
+      await game.tap(phones[0].width * 0.838, phones[0].height * 0.882);
+      await game.waitFrames(20);
+      const shop = await game.pixels();
+      const changed = shop.grid.filter((rgb, i) => rgb.some((c, k) => Math.abs(c - after.grid[i][k]) > 40)).length;
+      assert.ok(changed > shop.grid.length * 0.3, 'the tap opened the shop');
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   it('shows the game in a landscape viewport', async () => {
     const { context, game } = await openGame(phones[0], 'lang=english', true);
     try {
