@@ -196,7 +196,7 @@ TEST_F(FrameCollectorTest, OutlinesScaleWithTheTextAndAPopStretchesOnePicture) {
 TEST_F(FrameCollectorTest, FullTextContrastDrawsEveryLabelBlackOrWhiteWithTheOtherAsItsRim) {
     Canvas* canvas = MakeCanvas("Canvas");
     const Color orange{0.97f, 0.44f, 0, 0.5f}, slate{0.31f, 0.36f, 0.46f, 1};  // either side of the middle
-    Text* light = MakeText(*canvas, "Light", {0, 0}, {200, 50}, "1", 40, orange);
+    MakeText(*canvas, "Light", {0, 0}, {200, 50}, "1", 40, orange);
     Text* dark = MakeText(*canvas, "Dark", {0, 0}, {200, 50}, "2", 40, slate);
     dark->outlineWidth = 12;
     struct Case {

@@ -50,6 +50,12 @@ pid_t Start(const std::vector<std::string>& args) {
     return pid;
 }
 
+void WaitForFile(const std::string& path, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
 TEST(KilledGame, LosesNoProgressWhileThePushServerNamesItsPictureAfterTheStoresLog) {
     LoopbackServer server;
     server.Set("/game/push/push-kelvorin.csv", Ok("5,1,https://apps.example/i,https://apps.example/a,prefs.db-wal,prefs.db-wal"));
@@ -71,7 +77,13 @@ TEST(KilledGame, LosesNoProgressWhileThePushServerNamesItsPictureAfterTheStoresL
                                        data.Path(), "--push-base", server.Base()});
         pid_t game = Start(command);
         ASSERT_GT(game, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(rng)));
+        if (round + 1 < kRounds) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(rng)));
+        } else {
+            // The last kill waits for the picture, so a loaded machine that starts the game
+            // slowly still shows where the hostile name ends up.
+            WaitForFile(data.Path() + "/push/prefs.db-wal", std::chrono::seconds(30));
+        }
         ASSERT_EQ(::kill(game, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(game, &status, 0), game);
