@@ -40,6 +40,14 @@ void SquaredDistance1d(const float* f, int n, int stride, float* d, std::vector<
     }
 }
 
+// The distance transform's buffers, kept from string to string: a score that
+// counts up makes a new string at every ring, and its frame allocates nothing.
+struct Scratch {
+    std::vector<float> grid, line, z;
+    std::vector<int> v;
+};
+thread_local Scratch scratch;
+
 }  // namespace
 
 int OutlinePadding(float width) { return width > 0 ? static_cast<int>(std::ceil(width)) + 1 : 0; }
@@ -60,12 +68,15 @@ void OutlineText(const Texture& text, float width, Color rim, Texture& into) {
         return;
     }
     // Squared distance of every padded pixel to the nearest pixel at least half inked.
-    std::vector<float> grid(static_cast<std::size_t>(w) * h, kFar), line(static_cast<std::size_t>(std::max(w, h)));
+    std::vector<float>& grid = scratch.grid;
+    std::vector<float>& line = scratch.line;
+    grid.assign(static_cast<std::size_t>(w) * h, kFar);
+    line.resize(static_cast<std::size_t>(std::max(w, h)));
     for (int y = 0; y < text.height; ++y)
         for (int x = 0; x < text.width; ++x)
             if (inkAt(x, y)[3] >= 128) grid[static_cast<std::size_t>(y + pad) * w + x + pad] = 0;
-    std::vector<int> v;
-    std::vector<float> z;
+    std::vector<int>& v = scratch.v;
+    std::vector<float>& z = scratch.z;
     for (int x = 0; x < w; ++x) {
         SquaredDistance1d(&grid[x], h, w, line.data(), v, z);
         for (int y = 0; y < h; ++y) grid[static_cast<std::size_t>(y) * w + x] = line[y];
