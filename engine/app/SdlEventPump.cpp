@@ -71,18 +71,18 @@ bool SdlEventPump::Apply(const SDL_Event& e, Result& result, glm::vec2 pixelsPer
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) return true;
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            glm::vec2 at = glm::vec2(e.button.x, e.button.y) * pixelsPerPoint;
+            glm::vec2 at = glm::vec2(e.button.x, e.button.y) * pixelsPerPoint - origin;
             if (!SetPointer(at, down)) return false;
             mouseDown_ = down;
             return true;
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) return true;
-            return SetPointer(glm::vec2(e.motion.x, e.motion.y) * pixelsPerPoint, mouseDown_);
+            return SetPointer(glm::vec2(e.motion.x, e.motion.y) * pixelsPerPoint - origin, mouseDown_);
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            glm::vec2 at = glm::vec2(e.tfinger.x, e.tfinger.y) * drawableSize;
+            glm::vec2 at = glm::vec2(e.tfinger.x, e.tfinger.y) * drawableSize - origin;
             if (e.type == SDL_FINGERDOWN) {
                 if (fingerDown_ || mouseDown_) return true;  // one pointer: later fingers are ignored
                 if (!SetPointer(at, true)) return false;

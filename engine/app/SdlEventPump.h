@@ -37,6 +37,9 @@ public:
     // The window whose minimising and showing count (0: any): another
     // window's, one closed a moment ago, pauses nothing.
     Uint32 windowId = 0;
+    // Where the game's pixels begin in the window's (a centred column): the
+    // pointer is given in the game's pixels.
+    glm::vec2 origin{0, 0};
 
     struct Result {
         bool quit = false;
@@ -44,7 +47,8 @@ public:
         bool deviceReset = false;  // SDL_RENDER_DEVICE_RESET: the GL context and all it held are gone
     };
 
-    // pixelsPerPoint: drawable pixels per window coordinate (high-DPI scale).
+    // pixelsPerPoint: drawable pixels per window coordinate (high-DPI scale);
+    // drawableSize: the whole window's pixels.
     Result Pump(glm::vec2 pixelsPerPoint, glm::vec2 drawableSize);
 
     bool PointerDown() const { return mouseDown_ || fingerDown_; }

@@ -67,6 +67,7 @@ void KeepGlDriverLoadedForTheLeakCheck() {
 }
 
 constexpr int kPausedWaitMs = 100;
+constexpr Color kBars{0.08f, 0.08f, 0.1f, 1};  // beside the portrait column of a wide window
 
 void SetContextAttributes(GlApi api) {
     bool es = api == GlApi::Es;
@@ -180,7 +181,14 @@ bool WindowedRunner::OpenWindow() {
     settings_.gl = GlApi::Es;
 #endif
     SetContextAttributes(settings_.gl);
+    // A phone holds the game upright; a desktop window wider than tall shows
+    // it in a centred column (GameAreaOf).
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+#if defined(__ANDROID__)
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+#else
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+#endif
     if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     glm::ivec2 size = FitWindowSize(settings_.logicalSize, UsableArea(nullptr));
     window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
@@ -283,7 +291,11 @@ glm::ivec2 WindowedRunner::WindowSize() const {
 }
 
 void WindowedRunner::UpdateDrawableSize() {
-    SDL_GL_GetDrawableSize(window_, &drawable_.x, &drawable_.y);
+    SDL_GL_GetDrawableSize(window_, &windowPixels_.x, &windowPixels_.y);
+    GameArea area = GameAreaOf(windowPixels_, settings_.logicalSize);
+    gameOrigin_ = area.origin;
+    drawable_ = area.size;
+    events_.origin = glm::vec2(gameOrigin_);
     Screen::SetSize(drawable_.x, drawable_.y);
 }
 
@@ -358,8 +370,8 @@ void WindowedRunner::DrawLabels() {
 bool WindowedRunner::Step() {
     if (!Ok()) return false;
     glm::ivec2 window = WindowSize();
-    glm::vec2 pixelsPerPoint = window.x > 0 && window.y > 0 ? glm::vec2(drawable_) / glm::vec2(window) : glm::vec2(1);
-    SdlEventPump::Result events = events_.Pump(pixelsPerPoint, glm::vec2(drawable_));
+    glm::vec2 pixelsPerPoint = window.x > 0 && window.y > 0 ? glm::vec2(windowPixels_) / glm::vec2(window) : glm::vec2(1);
+    SdlEventPump::Result events = events_.Pump(pixelsPerPoint, glm::vec2(windowPixels_));
     if (events.quit) quit_ = true;
     if (events.deviceReset && !Paused()) RecreateContext();
     if (Paused()) {
@@ -399,8 +411,20 @@ bool WindowedRunner::Step() {
     if (ThroughOffscreen()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, drawable_.x, drawable_.y, 0, 0, drawable_.x, drawable_.y, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        if (InAColumn()) {
+            // The bars beside the column; GL's rows run bottom up, the column spans them all.
+            glViewport(0, 0, windowPixels_.x, windowPixels_.y);
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(kBars.r, kBars.g, kBars.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glBlitFramebuffer(0, 0, drawable_.x, drawable_.y, gameOrigin_.x, 0, gameOrigin_.x + drawable_.x, drawable_.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // The window as shown, bars and all, read before the swap leaves it undefined.
+        if (InAColumn() && settings_.keepLastFrame) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            windowFrame_ = gl::ReadFramebuffer(windowPixels_.x, windowPixels_.y);
+        }
     }
     SDL_GL_SwapWindow(window_);
     ++framesShown_ == 1 ? report_.FirstFrameShown() : report_.FrameShown();
@@ -425,6 +449,8 @@ Texture WindowedRunner::LastFrame() {
     return picture;
 }
 
-bool WindowedRunner::SaveScreenshot(const std::string& path) { return SavePng(LastFrame(), path); }
+Texture WindowedRunner::WindowFrame() { return InAColumn() ? windowFrame_ : LastFrame(); }
+
+bool WindowedRunner::SaveScreenshot(const std::string& path) { return SavePng(WindowFrame(), path); }
 
 }  // namespace kel

@@ -109,9 +109,17 @@ public:
 
     // The last frame drawn, top row first (needs keepLastFrame; else empty).
     Texture LastFrame();
+    // The last frame as the window showed it: LastFrame, or in a wide window
+    // the whole window, the bars beside the column included. A screenshot.
+    Texture WindowFrame();
     bool SaveScreenshot(const std::string& path);
 
+    // The game's pixels: the whole window's, or the centred portrait column
+    // of a window wider than tall (GameAreaOf). Screen, the frame read back
+    // and the pointer all count in these.
     glm::ivec2 DrawableSize() const { return drawable_; }
+    glm::ivec2 WindowPixels() const { return windowPixels_; }
+    glm::ivec2 GameOrigin() const { return gameOrigin_; }  // the column's left edge, in window pixels
     int Samples() const { return samples_; }  // a pixel; 0 when not multisampled
     glm::ivec2 WindowSize() const;
     bool VsyncOn() const { return vsync_; }
@@ -132,7 +140,8 @@ private:
     void FollowResolutionRequests();
     void FitToDisplay();
     void ChooseSamples();
-    bool ThroughOffscreen() const { return settings_.keepLastFrame || samples_ > 0; }
+    bool InAColumn() const { return drawable_ != windowPixels_; }
+    bool ThroughOffscreen() const { return settings_.keepLastFrame || samples_ > 0 || InAColumn(); }
     void EnsureOffscreen();
     void DrawScene();
     void DrawLabels();
@@ -146,7 +155,10 @@ private:
     bool noDisplay_ = false;
     bool vsync_ = false;
     bool quit_ = false;
-    glm::ivec2 drawable_{0, 0};
+    glm::ivec2 drawable_{0, 0};      // the game's
+    glm::ivec2 windowPixels_{0, 0};  // the whole window's
+    glm::ivec2 gameOrigin_{0, 0};
+    Texture windowFrame_;  // with keepLastFrame in a column: the window as last shown
     int resolutionRequests_ = 0;
     std::unique_ptr<gl::GlRenderer> renderer_;
     FrameCollector collector_;  // the draw list, kept from frame to frame
