@@ -1,6 +1,7 @@
 #include "content/ui/LevelUpCelebration.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/common/Comfort.h"
 #include "content/ui/UiParts.h"
@@ -8,13 +9,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace content {
 namespace {
 
 constexpr kel::Color kColours[] = {kel::Hex(0xffd166), kel::Hex(0xef476f), kel::Hex(0x06d6a0), kel::Hex(0x118ab2),
                                    kel::Hex(0xffffff)};
-constexpr float kGravity = 700;  // canvas units per second squared
+constexpr float kGravity = 900;  // canvas units per second squared
+constexpr float kFallbackHeight = 1280;  // canvas units, before the first layout
 
 // 0 → 1 with a small overshoot at the end.
 float EaseOutBack(float t) {
@@ -27,7 +30,7 @@ float EaseOutBack(float t) {
 
 void LevelUpCelebration::OnCreate() {
     for (int i = 0; i < kConfetti; ++i) {
-        kel::SceneObject* bit = ui::Place(&Object(), "Confetti", {0.5f, 1}, {0, 0}, {14, 22});
+        kel::SceneObject* bit = ui::Place(&Object(), "Confetti", {0.5f, 0}, {0, 0}, {14, 22});
         bits_[i].image = ui::Paint(bit, kColours[i % std::size(kColours)], false);
     }
 }
@@ -37,11 +40,23 @@ void LevelUpCelebration::OnEnable() {
     if (fullBar) fullBar->SetActive(true);
     std::uniform_real_distribution<float> unit(-1, 1);
     bool full = !comfort::ReducedMotion();
-    float spread = full ? 1 : 0.3f;
+    glm::vec2 screen{720, kFallbackHeight};
+    if (kel::RectTransform* rect = kel::RectOf(Object()); rect && rect->CanvasRect().height > 0)
+        screen = {rect->CanvasRect().width, rect->CanvasRect().height};
     for (std::size_t i = 0; i < bits_.size(); ++i) {
         Bit& b = bits_[i];
-        b.start = {unit(random_) * 300 * spread, 20 + 40 * unit(random_)};
-        b.velocity = {unit(random_) * 160 * spread, (-120 + 80 * unit(random_)) * spread};
+        if (full) {
+            // Half from each bottom corner, up and inward: the highest reach the
+            // top fifth of the screen, the widest cross the middle.
+            const float side = i % 2 ? 1.0f : -1.0f;
+            const float reach = screen.y * (0.45f + 0.35f * (unit(random_) + 1) / 2);
+            b.start = {side * screen.x * 0.5f, -20};
+            b.velocity = {-side * screen.x * (0.25f + 0.2f * (unit(random_) + 1)), std::sqrt(2 * kGravity * reach)};
+        } else {
+            b.start = {unit(random_) * 90, screen.y * 0.62f + 12 * unit(random_)};
+            b.velocity = {unit(random_) * 50, -36 + 24 * unit(random_)};
+        }
+        b.spin = 360 * unit(random_) * (full ? 1.5f : 0.2f);
         b.image->Object().SetActive(full || i < kSmallConfetti);
     }
     for (kel::SceneObject* obj : easeIn) obj->transform.SetLocalScale({0.6f, 0.6f, 1});
@@ -60,10 +75,18 @@ void LevelUpCelebration::Update() {
         }
         glm::vec2 p = b.start + b.velocity * age_ + glm::vec2(0, -0.5f * kGravity * age_ * age_);
         t.SetLocalPosition({p.x, p.y, 0});
+        t.SetLocalEulerAngles({0, 0, b.spin * age_});
         b.image->color.a = std::clamp(2 * (1 - age_ / kFallSeconds), 0.0f, 1.0f);
     }
     float s = age_ >= kEaseSeconds ? 1 : 0.6f + 0.4f * EaseOutBack(age_ / kEaseSeconds);
     for (kel::SceneObject* obj : easeIn) obj->transform.SetLocalScale({s, s, 1});
+    // A moment after it is in and still not pressed, the button breathes
+    // once a second until the confetti is down.
+    constexpr float kInviteAfter = kEaseSeconds + 0.6f;
+    if (invite && age_ > kInviteAfter && !comfort::ReducedMotion()) {
+        float breath = done ? 1 : 1 + 0.05f * std::sin(6.2832f * (age_ - kInviteAfter));
+        invite->transform.SetLocalScale({breath, breath, 1});
+    }
 }
 
 }  // namespace content

@@ -1,6 +1,8 @@
 #pragma once
-// Level complete celebrates: confetti falls over the screen, the panel's
-// pieces ease in from small and the progress bar shows full. Starts each time the panel comes up; unscaled
+// Level complete celebrates: confetti shoots up from both bottom corners
+// across the whole screen, whatever its height, spinning as it falls; the
+// panel's pieces ease in from small, the button to press breathes, and the
+// progress bar shows full. Starts each time the panel comes up; unscaled
 // time. The confetti is a pool made up front.
 #include <array>
 #include <random>
@@ -19,13 +21,14 @@ namespace content {
 
 class LevelUpCelebration final : public kel::Behaviour {
 public:
-    static constexpr int kConfetti = 28;
+    static constexpr int kConfetti = 56;
     static constexpr int kSmallConfetti = 6;  // with less motion: a few bits, a short way
-    static constexpr float kFallSeconds = 2.2f;
+    static constexpr float kFallSeconds = 2.4f;
     static constexpr float kEaseSeconds = 0.35f;
 
     std::vector<kel::SceneObject*> easeIn;  // grow from small to full size
     kel::SceneObject* fullBar = nullptr;    // shown: the level's bar full
+    kel::SceneObject* invite = nullptr;     // breathes once in: the button to press
 
     bool Falling() const { return age_ < kFallSeconds; }
 
@@ -33,6 +36,7 @@ private:
     struct Bit {
         kel::Image* image = nullptr;
         glm::vec2 start{0}, velocity{0};
+        float spin = 0;  // degrees a second
     };
 
     void OnCreate() override;

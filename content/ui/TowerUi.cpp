@@ -176,6 +176,7 @@ kel::SceneObject* BuildLevelUpPanel(kel::SceneObject* canvas, UIManager* ui) {
     next->onClick.Add(ui, [ui] { ui->OnClickLevelUp(); });
     auto* celebration = panel->AddComponent<content::LevelUpCelebration>();
     celebration->easeIn = {title, &next->Object()};
+    celebration->invite = &next->Object();
     celebration->fullBar = canvas->FindDescendant("Full");
     panel->SetActive(false);
     return panel;

@@ -527,7 +527,28 @@ TEST_F(PlayFeelTest, LevelCompleteCelebrates) {
     EXPECT_TRUE(party.Falling());
     EXPECT_TRUE(party.fullBar->ActiveInHierarchy());
     EXPECT_LT(party.easeIn.front()->transform.LocalScale().x, 1.0f);
-    runner->RunFor(2.5);
+    // Shot up from both bottom corners, it fills the screen's height.
+    const float height = kel::RectOf(*panel)->CanvasRect().height;
+    ASSERT_GT(height, 0);
+    runner->RunFor(0.1);
+    float left = 0, right = 0, highest = 0;
+    auto look = [&] {
+        for (auto& child : panel->Children())
+            if (child->name == "Confetti" && child->ActiveSelf()) {
+                glm::vec3 at = child->transform.LocalPosition();
+                (at.x < 0 ? left : right) += 1;
+                highest = std::max(highest, at.y);
+            }
+    };
+    look();
+    EXPECT_GT(left, 10);
+    EXPECT_GT(right, 10);
+    EXPECT_LT(highest, height * 0.4f) << "still low, just out of the corners";
+    runner->RunFor(1.2);  // about the top of their flight
+    highest = 0;
+    look();
+    EXPECT_GT(highest, height * 0.7f) << "the highest reach the top of the screen";
+    runner->RunFor(1.2);
     EXPECT_FALSE(party.Falling());
     EXPECT_EQ(party.easeIn.front()->transform.LocalScale().x, 1.0f);
     int confetti = 0;
