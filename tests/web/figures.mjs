@@ -5,7 +5,7 @@
 // the browser's time inside the frame callback and all of chromium's CPU
 // (its GPU process rasterizes in software here) against the desktop window's
 // frame-loop and process CPU (Mesa's llvmpipe rasterizes in its threads).
-// Usage: node figures.mjs  (scripts/web-figures)
+// Usage: scripts/web-figures
 import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
