@@ -122,7 +122,7 @@ const std::map<std::string, Flag>& Flags() {
                         o.lang = v;
                         return v == "english" || v == "chinese";
                     }}},
-        {"--sdk", {"desktop|jni|none", "which SDK implementation (default desktop)",
+        {"--sdk", {"desktop|jni|none", "which SDK implementation (default desktop; jni on Android)",
                    [](Options& o, const std::string& v) {
                        o.sdk = v;
                        return v == "desktop" || v == "jni" || v == "none";

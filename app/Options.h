@@ -6,6 +6,13 @@
 
 #include <glm/glm.hpp>
 
+// A phone talks to the maker's SDK over JNI; a desktop to our stand-in.
+#if defined(__ANDROID__)
+inline constexpr const char* kDefaultSdk = "jni";
+#else
+inline constexpr const char* kDefaultSdk = "desktop";
+#endif
+
 struct Options {
     bool headless = false;
     std::optional<long long> frames;  // stop after N frames
@@ -16,7 +23,7 @@ struct Options {
     std::optional<unsigned long long> seed;
     std::string dataDir;  // empty: the platform's data folder
     std::string lang;     // "", "english" or "chinese"
-    std::string sdk = "desktop";
+    std::string sdk = kDefaultSdk;
     bool sdkNoFill = false;
     std::string sdkClasspath;
     std::optional<std::string> pushBase;  // unset: the built-in default

@@ -251,6 +251,15 @@ std::unique_ptr<kel::NativeBridge> RunServices::MakeSdk(const Options& o) {
     if (o.sdk == "desktop") return std::make_unique<kel::DesktopSdk>(kel::DesktopSdk::Settings{!o.sdkNoFill});
 #if KEL_WITH_JNI
     if (o.sdk != "jni") return std::make_unique<kel::NoneSdk>();
+#if defined(__ANDROID__)
+    // The app's own classes, through its activity's class loader, in its VM.
+    try {
+        return kel::JniBridge::ForThisApp();
+    } catch (const std::exception& ex) {
+        kel::log::Error(std::string("jni SDK unavailable: ") + ex.what());
+        return std::make_unique<kel::NoneSdk>();
+    }
+#else
     std::string problem;
     std::string classPath = JniClassPath(o, problem);
     if (!problem.empty()) kel::log::Error(problem);
@@ -263,6 +272,7 @@ std::unique_ptr<kel::NativeBridge> RunServices::MakeSdk(const Options& o) {
                         ", else KELVORIN_ENGINE_CLASSPATH): " + ex.what());
         return std::make_unique<kel::NoneSdk>();
     }
+#endif
 #else
     return std::make_unique<kel::NoneSdk>();  // no Java VM here (the browser)
 #endif

@@ -120,6 +120,11 @@ void StartVm(const std::string& classPath) {
     Vm() = vm ? vm : CreateVm(classPath);
 }
 
+void UseVm(JavaVM* vm) {
+    std::lock_guard lock(VmMutex());
+    if (!Vm()) Vm() = vm;
+}
+
 JNIEnv* CurrentEnv() {
     JavaVM* vm = RunningVm();
     if (!vm) throw NativeError("NativeError: the Java VM is not started");

@@ -17,6 +17,9 @@ inline constexpr jint kJniVersion = JNI_VERSION_1_6;
 // Starts the VM with this system class path unless one runs already (the class
 // path is then left as it is). Throws NativeError when the VM cannot start.
 void StartVm(const std::string& classPath);
+// Uses `vm`, the one that runs the caller (an Android app's), unless one is in
+// use already.
+void UseVm(JavaVM* vm);
 
 // The calling thread's JNI environment, attaching the thread when needed.
 // Throws NativeError before StartVm or when attaching fails.

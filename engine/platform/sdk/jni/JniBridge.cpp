@@ -1,6 +1,9 @@
 #include "engine/platform/sdk/jni/JniBridge.h"
 
 #include <jni.h>
+#if defined(__ANDROID__)
+#include <SDL_system.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -150,11 +153,49 @@ JniBridge::JniBridge(const std::string& sdkClassPath, const std::string& engineC
     : state_(std::make_unique<State>()) {
     std::vector<std::string> entries = ClassPathEntries(engineClassPath, sdkClassPath);
     jni::StartVm(JoinedClassPath(entries));
+    state_->loader = NewClassLoader(jni::CurrentEnv(), entries);
+    BindMessageBridge();
+}
+
+JniBridge::JniBridge(std::unique_ptr<State> state) : state_(std::move(state)) { BindMessageBridge(); }
+
+void JniBridge::BindMessageBridge() {
     JNIEnv* env = jni::CurrentEnv();
-    state_->loader = NewClassLoader(env, entries);
     jni::LocalFrame frame(env, 8);
     jni::RegisterMessageBridge(env, LoadClass(env, state_->loader, jni::kMessageBridgeClass));
 }
+
+std::unique_ptr<JniBridge> JniBridge::ForActivity(void* envHandle, void* activityHandle) {
+    auto* env = static_cast<JNIEnv*>(envHandle);
+    auto activity = static_cast<jobject>(activityHandle);
+    JavaVM* vm = nullptr;
+    if (!env || env->GetJavaVM(&vm) != JNI_OK || !vm)
+        throw NativeError("NativeError: no Java VM behind the JNI environment handed in");
+    if (!activity) throw NativeError("NativeError: no activity handed in");
+    jni::UseVm(vm);
+    auto state = std::make_unique<State>();
+    {
+        jni::LocalFrame frame(env, 8);
+        jclass cls = env->GetObjectClass(activity);
+        jobject loader =
+            env->CallObjectMethod(activity, jni::GetMethod(env, cls, "getClassLoader", "()Ljava/lang/ClassLoader;"));
+        jni::ThrowIfJavaException(env);
+        if (!loader) throw NativeError("NativeError: the activity has no class loader");
+        state->loader = env->NewGlobalRef(loader);
+        if (!state->loader) throw NativeError("NativeError: out of global references");
+    }
+    return std::unique_ptr<JniBridge>(new JniBridge(std::move(state)));
+}
+
+#if defined(__ANDROID__)
+std::unique_ptr<JniBridge> JniBridge::ForThisApp() {
+    auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
+    jobject activity = static_cast<jobject>(SDL_AndroidGetActivity());  // a local reference
+    std::unique_ptr<JniBridge> bridge = ForActivity(env, activity);
+    if (env && activity) env->DeleteLocalRef(activity);
+    return bridge;
+}
+#endif
 
 JniBridge::~JniBridge() = default;
 
