@@ -22,6 +22,7 @@ namespace content {
 namespace {
 
 constexpr kel::Color kFire = kel::Hex(0xff7b25);
+constexpr kel::Color kSpark = kel::Hex(0xffe066);
 constexpr float kShadowReach = 3.2f;  // above this height over the piece the shadow is gone
 
 // A white disc whose alpha falls off softly from the middle; tinted by its renderer.
@@ -56,17 +57,62 @@ bool PieceToward(const TiaoRoad& ring, glm::vec3 world) {
 
 }  // namespace
 
+float ArmedBall::Heat(int ringsPassed) { return 1 + 0.22f * std::clamp(ringsPassed - 3, 0, 4); }
+
 void ArmedBall::LateUpdate() {
+    const float dt = kel::Time::DeltaTime();
+    MoveSparks(dt);
     bool armed = ball && ball->IsFly && ball->ThrowCount >= 3;
     if (armed != armed_) {
         armed_ = armed;
         if (glow) glow->SetActive(armed);
-        pulse_ = 0;
+        pulse_ = due_ = 0;
     }
     if (!armed_ || !glow) return;
-    pulse_ += kel::Time::DeltaTime();
-    float s = 1.1f + 0.15f * std::sin(pulse_ * 18);
+    pulse_ += dt;
+    const float heat = Heat(ball->ThrowCount);
+    float s = heat * (1.15f + 0.15f * std::sin(pulse_ * 18));
     glow->transform.SetLocalScale({s, s, s});
+    // 25 sparks a second at the third ring, more with each ring after.
+    due_ += dt * 25 * heat * heat;
+    for (; due_ >= 1; due_ -= 1) Strike(ball->GetTransform().Position());
+}
+
+void ArmedBall::Strike(glm::vec3 at) {
+    kel::SpriteRenderer* spark = sparks[static_cast<std::size_t>(nextSpark_)];
+    if (!spark) return;
+    std::uniform_real_distribution<float> unit(-1, 1);
+    const std::size_t i = static_cast<std::size_t>(nextSpark_);
+    nextSpark_ = (nextSpark_ + 1) % kSparks;
+    glm::vec3 jitter{unit(random_), unit(random_), unit(random_)};
+    spark->GetTransform().SetPosition(at + jitter * (kBallRadius * 0.6f));
+    sparkVelocity_[i] = jitter * 1.4f;
+    sparkAge_[i] = 0;
+    spark->Object().SetActive(true);
+}
+
+void ArmedBall::MoveSparks(float dt) {
+    for (std::size_t i = 0; i < sparks.size(); ++i) {
+        kel::SpriteRenderer* spark = sparks[i];
+        if (!spark || !spark->Object().ActiveSelf()) continue;
+        sparkAge_[i] += dt;
+        const float life = sparkAge_[i] / kSparkSeconds;
+        if (life >= 1) {
+            spark->Object().SetActive(false);
+            continue;
+        }
+        kel::Transform& t = spark->GetTransform();
+        t.SetPosition(t.Position() + sparkVelocity_[i] * dt);
+        spark->color.a = 1 - life;
+        const float size = 0.16f * (1 - 0.6f * life);
+        t.SetLocalScale({size, size, size});
+    }
+}
+
+int ArmedBall::SparksShown() const {
+    int n = 0;
+    for (kel::SpriteRenderer* spark : sparks) n += spark && spark->Object().ActiveSelf();
+    return n;
 }
 
 void BlobShadow::LateUpdate() {
@@ -112,6 +158,19 @@ void AddBallFeel(TBall& ball) {
     auto* glowSprite = glow->AddComponent<kel::SpriteRenderer>();
     glowSprite->sprite = SoftDisc();
     glowSprite->color = {kFire.r, kFire.g, kFire.b, 0.85f};
+    // A white-hot halo just round the ball inside the orange one.
+    kel::SceneObject* core = kel::CreateObject("ArmedCore", glow);
+    core->transform.SetLocalScale(glm::vec3(0.62f));
+    auto* coreSprite = core->AddComponent<kel::SpriteRenderer>();
+    coreSprite->sprite = SoftDisc();
+    coreSprite->color = {1, 0.96f, 0.8f, 0.9f};
+    for (kel::SpriteRenderer*& spark : armed->sparks) {
+        kel::SceneObject* bit = kel::CreateObject("Spark");
+        spark = bit->AddComponent<kel::SpriteRenderer>();
+        spark->sprite = SoftDisc();
+        spark->color = kSpark;
+        bit->SetActive(false);
+    }
     glow->SetActive(false);
     armed->glow = glow;
 

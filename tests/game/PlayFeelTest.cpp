@@ -568,9 +568,28 @@ TEST_F(PlayFeelTest, AnArmedSmashShowsOnTheBallUntilItLands) {
     runner->Step();
     EXPECT_TRUE(armed.Armed());
     EXPECT_TRUE(armed.glow->ActiveSelf());
+    runner->RunFor(0.1);
+    EXPECT_GT(armed.SparksShown(), 1) << "a trail of sparks";
+    const float ball = BallY();
+    float above = 0;
+    for (kel::SpriteRenderer* spark : armed.sparks)
+        if (spark->Object().ActiveSelf()) above = std::max(above, spark->GetTransform().Position().y - ball);
+    EXPECT_GT(above, 0.5f) << "left behind as the ball falls";
     ASSERT_TRUE(RunUntil([this] { return !Ball().IsFly; }));
     runner->Step();
     EXPECT_FALSE(armed.glow->ActiveSelf());
+}
+
+// Each ring past the third makes it hotter: a bigger glow and more sparks,
+// up to a limit.
+TEST_F(PlayFeelTest, TheArmedGlowGrowsWithEveryRingMore) {
+    EXPECT_EQ(content::ArmedBall::Heat(3), 1.0f);
+    float last = 1;
+    for (int rings = 4; rings <= 7; ++rings) {
+        EXPECT_GT(content::ArmedBall::Heat(rings), last + 0.1f) << rings;
+        last = content::ArmedBall::Heat(rings);
+    }
+    EXPECT_EQ(content::ArmedBall::Heat(12), content::ArmedBall::Heat(7)) << "never past the screen's reach";
 }
 
 // The shadow lies on the piece under the ball, on the next ring down over a gap.
