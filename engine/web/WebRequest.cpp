@@ -44,6 +44,21 @@ std::shared_ptr<WebRequest> WebRequest::Start(Kind kind, std::string url) {
     return request;
 }
 
+namespace {
+std::mutex g_trustMutex;
+std::shared_ptr<const std::string> g_trusted;
+}  // namespace
+
+void WebRequest::TrustCertificates(std::string pem) {
+    std::lock_guard lock(g_trustMutex);
+    g_trusted = pem.empty() ? nullptr : std::make_shared<const std::string>(std::move(pem));
+}
+
+std::shared_ptr<const std::string> WebRequest::TrustedCertificates() {
+    std::lock_guard lock(g_trustMutex);
+    return g_trusted;
+}
+
 void WebRequest::SetTimeouts(WebTimeouts timeouts) {
     std::lock_guard lock(g_timeoutsMutex);
     g_timeouts = timeouts;

@@ -54,6 +54,12 @@ public:
     // For every request started afterwards, in this process.
     static void SetTimeouts(WebTimeouts timeouts);
     static WebTimeouts Timeouts();
+    // The certificate authorities an https server must be vouched for by, as
+    // PEM text of one or more certificates, for every request started
+    // afterwards; "" (the default): the system's own bundle. A phone's libcurl
+    // has no system bundle: its build hands in the one it ships.
+    static void TrustCertificates(std::string pem);
+    static std::shared_ptr<const std::string> TrustedCertificates();  // null: the system's
 
     bool IsDone() const override { return done_; }
     bool Failed() const { return done_ && !error_.empty(); }

@@ -33,6 +33,7 @@ struct Transfer {
     int redirects = 0;
     Clock::time_point deadline;  // of the whole request, redirects included
     std::chrono::milliseconds connectTimeout{0};
+    std::shared_ptr<const std::string> trusted;  // PEM; null: the system's bundle
     std::string body;
     bool overCap = false;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -82,6 +83,10 @@ bool Configure(Transfer& t) {
     Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (t.trusted) {  // in place of the system's bundle; curl keeps its own copy
+        curl_blob blob{const_cast<char*>(t.trusted->data()), t.trusted->size(), CURL_BLOB_COPY};
+        Curl().easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+    }
     // A request to this machine never goes through a proxy from the environment.
     Curl().easy_setopt(e, CURLOPT_PROXY, loopback ? "" : nullptr);
     Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -228,6 +233,7 @@ void WebTransfers::Begin(std::shared_ptr<WebRequest> request) {
     WebTimeouts timeouts = WebRequest::Timeouts();
     t->deadline = Clock::now() + timeouts.total;
     t->connectTimeout = timeouts.connect;
+    t->trusted = WebRequest::TrustedCertificates();
     t->easy = state_->multi ? Curl().easy_init() : nullptr;
     if (!t->easy || !state_->Add(*t)) {
         t->request->Fail("cannot start the request");
