@@ -26,6 +26,7 @@
 #include "engine/platform/PrefsRetry.h"
 #include "engine/picture/PictureCodec.h"
 #include "engine/text/TextRasterizer.h"
+#include "engine/web/WebRequest.h"
 #include "engine/web/WebTransfers.h"
 #include "engine/ui/UiSystem.h"
 #include "src/push/XPush.h"
@@ -40,6 +41,13 @@ kel::DesktopSdk* DesktopSdkInUse() { return dynamic_cast<kel::DesktopSdk*>(kel::
 // when it opens, before the boot scene.
 void InstallSystems(kel::Engine& engine) {
     kel::Assets::UseInstalled();
+#if defined(__ANDROID__)
+    // No system CA bundle for libcurl on a phone: the one the app ships.
+    if (auto bundle = kel::Assets::Read("certs/ca-certificates.crt"))
+        kel::WebRequest::TrustCertificates(std::string(bundle->begin(), bundle->end()));
+    else
+        kel::log::Error("web: no certs/ca-certificates.crt in the app's assets; https requests will fail");
+#endif
     engine.AddSystem(std::make_unique<kel::PrefsRetry>());
     engine.AddSystem(std::make_unique<kel::AudioPause>());
     if (kel::DesktopSdk* desktop = DesktopSdkInUse())
