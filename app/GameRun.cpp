@@ -166,6 +166,10 @@ struct WindowedGame::Parts {
         window.logicalSize = replayer ? replayer->FirstScreen() : options.windowSize;
         window.keepSize = options.windowSizeGiven || replayer;
         window.gl = options.gles ? kel::GlApi::Es : kel::GlApi::Desktop;
+        if (options.msaa) {  // asked for: as many, whatever draws them
+            window.multisample = *options.msaa;
+            window.multisampleInSoftware = true;
+        }
         window.unthrottled = options.benchFrames.has_value();
         // Timed, recorded and replayed frames follow the game's fixed step, so a
         // seed shows the same frames in every run; a slow frame slows the game

@@ -59,6 +59,7 @@ struct Pointless {
 constexpr Pointless kPointless[] = {
     {"--screenshot", "--headless", true, "--screenshot needs a window; drop --headless"},
     {"--bench-frames", "--headless", true, "--bench-frames times a window; drop --headless"},
+    {"--msaa", "--headless", true, "--msaa sets how a window draws; drop --headless"},
     {"--levels", "--autoplay", false, "--levels counts autoplay level-ups; add --autoplay"},
     {"--autoplay-skill", "--autoplay", false, "--autoplay-skill sets the autoplay player; add --autoplay"},
     {"--autoplay-shop", "--autoplay", false, "--autoplay-shop sends the autoplay player to the shop; add --autoplay"},
@@ -164,6 +165,9 @@ const std::map<std::string, Flag>& Flags() {
                            "WxH, each a whole number of at least 100"}},
         {"--fullscreen", {nullptr, "full screen instead of a window",
                           [](Options& o, const std::string&) { return o.fullscreen = true; }}},
+        {"--msaa", {"N", "windowed: N samples a pixel (0 or 1: none); unset, 4 on a GPU or a phone's GLES and none on "
+                         "a software rasterizer (the multisample: line says which)",
+                    [](Options& o, const std::string& v) { return ParseAtLeast(v, 0, o.msaa); }, WholeRange(0)}},
         {"--gles", {nullptr, "windowed: an OpenGL ES 3.0 context, as on a phone (also KELVORIN_GL=es)",
                     [](Options& o, const std::string&) { return o.gles = true; }}},
         {"--fps", {nullptr, "show the frame-time readout",

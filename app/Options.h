@@ -33,6 +33,7 @@ struct Options {
     glm::ivec2 windowSize{720, 1280};
     bool windowSizeGiven = false;  // --window-size: the size of a phone's screen, kept
     bool gles = false;  // windowed: an OpenGL ES 3.0 context (also KELVORIN_GL=es)
+    std::optional<int> msaa;  // windowed: samples a pixel, asked for even of a software rasterizer
     bool fps = false;
     bool noEffects = false;
     bool reducedMotion = false;  // this run: no shake, flashes or camera easing, little confetti

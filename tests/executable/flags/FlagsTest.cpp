@@ -35,6 +35,8 @@ TEST(Flags, RefusedWithOneLineThatSaysWhatIsExpected) {
          "kelvorin: bad value '1.5' for --autoplay-skill (expected a number from 0 to 1)"},
         {{"--bench-frames=0"},
          "kelvorin: bad value '0' for --bench-frames (expected a whole number from 1 to 9223372036854775807)"},
+        {{"--headless", "--msaa", "4"}, "kelvorin: --msaa sets how a window draws; drop --headless"},
+        {{"--msaa", "-2"}, "kelvorin: bad value '-2' for --msaa (expected a whole number from 0 to 2147483647)"},
         {{"--seed", "x"}, "kelvorin: bad value 'x' for --seed (expected a whole number from 0 to 18446744073709551615)"},
         {{"--push-base", "https://"},
          "kelvorin: bad value 'https://' for --push-base (expected https://host[:port][/path], http:// to this "
@@ -54,6 +56,7 @@ TEST(Flags, RefusedWithOneLineThatSaysWhatIsExpected) {
         {{"--headless", "--seed"}, "kelvorin: --seed needs a value N"},
         {{"--log=--odd-name.log", "--headless"}, ""},
         {{"--window-size", "100x100"}, ""},
+        {{"--msaa", "0"}, ""},
         {{"--headless", "--autoplay", "--levels", "2", "--autoplay-skill", "0"}, ""},
         {{"--screenshot", "out.png", "--bench-frames", "3"}, ""},
         {{"--push-base", "OFF"}, ""},

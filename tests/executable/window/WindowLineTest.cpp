@@ -22,6 +22,26 @@ TEST(WindowLine, NamesTheVideoDriver) {
     EXPECT_NE(run.output.find(" pixels), x11, "), std::string::npos) << run.output;
 }
 
+// On a software rasterizer (the tests' llvmpipe) the window draws
+// single-sampled and says so; --msaa asks for samples there too.
+TEST(WindowLine, MultisamplingIsOffInSoftwareUnlessAskedFor) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
+    struct Case {
+        const char* flags;
+        const char* said;
+    };
+    const Case cases[] = {{"", "multisample: off, as "}, {" --msaa 4", "multisample: 4x"}, {" --msaa 2", "multisample: 2x"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        kel::testing::TempDir data;
+        testrun::ProgramRun run = testrun::RunProgram(kel::testing::GameCommandLine() + c.flags +
+                                                      " --push-base off --frames 2 --data-dir " + data.Path());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        if (run.output.find("llvmpipe") == std::string::npos) GTEST_SKIP() << "not a software rasterizer";
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    }
+}
+
 // The reader of the window's output going away (a pipe into a pager the
 // player quits) leaves the game playing to its end: nothing is cut short.
 TEST(WindowLine, AReaderThatWentAwayLeavesTheGamePlaying) {
