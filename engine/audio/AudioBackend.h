@@ -13,11 +13,23 @@
 
 namespace kel {
 
+// How one play of a clip sounds: how loud, where it stands between the
+// speakers, and how fast it runs (pitch 2 is an octave up and half as long).
+struct Voicing {
+    static constexpr float kLowestPitch = 0.5f, kHighestPitch = 2.0f;
+    float volume = 1;  // 0..1
+    float pan = 0;     // -1 left, 0 the middle (as recorded), 1 right
+    float pitch = 1;   // kLowestPitch..kHighestPitch
+
+    // Within those ranges; a value that is no number takes its default.
+    Voicing Clamped() const;
+};
+
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    // Starts the clip once; several clips may overlap. volume 0..1.
-    virtual void Play(const std::shared_ptr<const AudioClip>& clip, float volume) = 0;
+    // Starts the clip once; several clips may overlap. The voicing is clamped.
+    virtual void Play(const std::shared_ptr<const AudioClip>& clip, const Voicing& voicing) = 0;
     // The app left the screen: what sounds stops where it is and goes on
     // from there once unpaused (AudioPause joins this to the engine's pause).
     virtual void SetPaused(bool paused) {}
@@ -35,9 +47,9 @@ class RecordingAudioBackend final : public AudioBackend {
 public:
     struct Played {
         std::string clip;
-        float volume;
+        float volume, pan, pitch;
     };
-    void Play(const std::shared_ptr<const AudioClip>& clip, float volume) override;
+    void Play(const std::shared_ptr<const AudioClip>& clip, const Voicing& voicing) override;
     void SetPaused(bool paused) override { paused_ = paused; }
 
     bool Paused() const { return paused_; }
@@ -54,9 +66,9 @@ namespace audio {
 
 // Installs a fresh recording backend as Service<AudioBackend> and returns it.
 RecordingAudioBackend& InstallRecording();
-// Hands a clip to the installed Service<AudioBackend>; nothing happens without
-// a backend or a clip.
-void Play(const std::shared_ptr<const AudioClip>& clip, float volume = 1);
+// Hands a clip to the installed Service<AudioBackend>, its voicing clamped;
+// nothing happens without a backend or a clip.
+void Play(const std::shared_ptr<const AudioClip>& clip, const Voicing& voicing = {});
 
 }  // namespace audio
 }  // namespace kel

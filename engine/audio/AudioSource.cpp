@@ -5,8 +5,14 @@
 namespace kel {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+    PlayOneShot(oneShot, Voicing{.volume = volumeScale});
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, const Voicing& voicing) {
     if (!IsEnabled() || mute) return;
-    audio::Play(oneShot, volume * volumeScale);
+    Voicing shot = voicing;
+    shot.volume *= volume;
+    audio::Play(oneShot, shot);
 }
 
 void AudioSource::OnEnable() {

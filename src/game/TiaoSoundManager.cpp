@@ -1,12 +1,27 @@
 #include "src/game/TiaoSoundManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Instance.h"
 #include "src/game/GameData.h"
 #include "src/game/GameEvents.h"
 #include "src/game/PlayEvents.h"
+
+namespace {
+
+// A fixed round, not the game's random numbers: the rules draw on those, and
+// the same seed must still give the same game.
+struct Shade {
+    float pan, semitones;
+};
+constexpr Shade kBounceShades[] = {{0.0f, 0.0f},  {-0.2f, 0.6f}, {0.15f, -0.5f}, {-0.1f, -0.9f},
+                                   {0.25f, 0.3f}, {-0.25f, 0.9f}, {0.1f, -0.3f}};
+constexpr float kBreakPans[] = {-0.15f, 0.0f, 0.15f};
+
+}  // namespace
 
 TiaoSoundManager* TiaoSoundManager::Instance = nullptr;
 
@@ -24,7 +39,10 @@ void TiaoSoundManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void TiaoSoundManager::PlayBot() { PlayIfSoundOn(BoltAudio); }
+void TiaoSoundManager::PlayBot() {
+    const Shade& shade = kBounceShades[bounces_++ % std::size(kBounceShades)];
+    PlayIfSoundOn(BoltAudio, {.pan = shade.pan, .pitch = std::exp2(shade.semitones / 12.0f)});
+}
 
 void TiaoSoundManager::PlayBtn() { PlayIfSoundOn(BtnAudio); }
 
@@ -41,12 +59,14 @@ void TiaoSoundManager::PlayRevive() { PlayIfSoundOn(revive); }
 void TiaoSoundManager::PlayBreak(int i) {
     if (breaksound.empty()) return;
     int last = static_cast<int>(breaksound.size()) - 1;
-    PlayIfSoundOn(breaksound[std::clamp(i, 0, last)]);
+    const int step = std::clamp(i, 0, last);
+    // The pan goes on stepping where the last chime repeats.
+    PlayIfSoundOn(breaksound[step], {.pan = kBreakPans[static_cast<std::size_t>(std::max(i, 0)) % std::size(kBreakPans)]});
 }
 
-void TiaoSoundManager::PlayIfSoundOn(const std::shared_ptr<kel::AudioClip>& clip) {
+void TiaoSoundManager::PlayIfSoundOn(const std::shared_ptr<kel::AudioClip>& clip, const kel::Voicing& voicing) {
     // Without the boot scene's flag there is no sound.
     GameData* data = kel::InstanceOf<GameData>();
     if (!data || !data->Sound()) return;
-    if (Audio) Audio->PlayOneShot(clip);
+    if (Audio) Audio->PlayOneShot(clip, voicing);
 }

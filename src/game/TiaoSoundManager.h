@@ -6,9 +6,13 @@
 // It hears the moments the rules announce by itself: a smash (the crunch), a
 // level complete (the jingle) and a revive (the whoosh). The thud of a death
 // is played by the death moment (content/effects/DeathMoment), as it begins.
+// Sounds heard again and again are not played twice alike: each bounce a
+// little off the middle and up to a semitone off its pitch, the chimes of a
+// fall stepping across the middle.
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 
@@ -43,5 +47,7 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
-    void PlayIfSoundOn(const std::shared_ptr<kel::AudioClip>& clip);
+    void PlayIfSoundOn(const std::shared_ptr<kel::AudioClip>& clip, const kel::Voicing& voicing = {});
+
+    unsigned bounces_ = 0;  // played in this scene: picks the next bounce's voicing
 };

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/HeadlessRunner.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
@@ -42,6 +44,33 @@ TEST_F(AudioTest, VolumeIsTheSourcesTimesTheShotsKeptWithinOne) {
     ASSERT_EQ(recorder.Log().size(), 2u);
     EXPECT_FLOAT_EQ(recorder.Log()[0].volume, 0.25f);
     EXPECT_FLOAT_EQ(recorder.Log()[1].volume, 1);
+}
+
+// A shot's place and pitch reach the backend as asked, within their ranges;
+// one that is no number plays as if not asked.
+TEST_F(AudioTest, AShotsPanAndPitchReachTheBackendWithinTheirRanges) {
+    struct Case {
+        Voicing asked;
+        float volume, pan, pitch;  // as played
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {{}, 0.5f, 0, 1},
+        {{.volume = 0.5f, .pan = -0.25f, .pitch = 1.06f}, 0.25f, -0.25f, 1.06f},
+        {{.pan = 3, .pitch = 10}, 0.5f, 1, Voicing::kHighestPitch},
+        {{.pan = -3, .pitch = 0}, 0.5f, -1, Voicing::kLowestPitch},
+        {{.pan = nan, .pitch = nan}, 0.5f, 0, 1},
+    };
+    source->volume = 0.5f;
+    for (const Case& c : cases) {
+        recorder.Clear();
+        source->PlayOneShot(Clip("shot"), c.asked);
+        ASSERT_EQ(recorder.Log().size(), 1u);
+        const RecordingAudioBackend::Played& played = recorder.Log().front();
+        EXPECT_FLOAT_EQ(played.volume, c.volume);
+        EXPECT_FLOAT_EQ(played.pan, c.pan);
+        EXPECT_FLOAT_EQ(played.pitch, c.pitch);
+    }
 }
 
 TEST_F(AudioTest, SilentCasesAreNoErrors) {

@@ -171,6 +171,53 @@ TEST_F(PlayFeelTest, BreakSoundsCountTheRingsOfAFallAndRepeatTheLast) {
         audio->Clear();
         TiaoSoundManager::Instance->PlayBreak(c.index);
         EXPECT_EQ(audio->ClipNames(), std::vector<std::string>{c.clip}) << "index " << c.index;
+        EXPECT_EQ(audio->Log().front().pitch, 1.0f) << "the scale stays in tune";
+    }
+    // A long fall's chimes, the repeated last one too, step across the middle.
+    std::vector<float> pans;
+    for (int i = 6; i < 10; ++i) {
+        audio->Clear();
+        TiaoSoundManager::Instance->PlayBreak(i);
+        pans.push_back(audio->Log().front().pan);
+    }
+    for (std::size_t k = 1; k < pans.size(); ++k) EXPECT_NE(pans[k], pans[k - 1]) << k;
+    for (float pan : pans) EXPECT_LE(std::abs(pan), 0.2f);
+}
+
+// Bounces come every half second: no two in a row sound alike, each a little
+// off the middle and within a semitone of its own pitch, some left and some
+// right, some higher and some lower. The other sounds play as made.
+TEST_F(PlayFeelTest, RepeatedBouncesArePlacedAndTunedALittleDifferentlyEachTime) {
+    Boot();
+    plan = {{1, Under::Safe}};
+    ASSERT_TRUE(RunUntil([&] { return Count("bounce") >= 10; }, 10));
+    const float semitone = std::exp2(1.0f / 12.0f);
+    std::vector<kel::RecordingAudioBackend::Played> bounces;
+    for (const auto& played : audio->Log())
+        if (played.clip == "bounce") bounces.push_back(played);
+    bool left = false, right = false, higher = false, lower = false;
+    for (std::size_t k = 0; k < bounces.size(); ++k) {
+        SCOPED_TRACE(k);
+        const auto& b = bounces[k];
+        EXPECT_LE(std::abs(b.pan), 0.3f);
+        EXPECT_LE(b.pitch, semitone);
+        EXPECT_GE(b.pitch, 1.0f / semitone);
+        left |= b.pan < 0, right |= b.pan > 0, higher |= b.pitch > 1, lower |= b.pitch < 1;
+        if (k > 0) {
+            EXPECT_TRUE(b.pan != bounces[k - 1].pan || b.pitch != bounces[k - 1].pitch) << "twice alike";
+        }
+    }
+    EXPECT_TRUE(left && right && higher && lower);
+
+    audio->Clear();
+    TiaoSoundManager::Instance->PlaySmash();
+    TiaoSoundManager::Instance->PlayGameOver();
+    TiaoSoundManager::Instance->PlayLevelUp();
+    TiaoSoundManager::Instance->PlayRevive();
+    ASSERT_EQ(audio->Log().size(), 4u);
+    for (const auto& played : audio->Log()) {
+        EXPECT_EQ(played.pan, 0.0f) << played.clip;
+        EXPECT_EQ(played.pitch, 1.0f) << played.clip;
     }
 }
 

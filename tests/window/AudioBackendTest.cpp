@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -47,9 +48,9 @@ TEST(SdlMixerBackend, OneShotsOverlapAndEachClipIsConvertedOnce) {
     SdlMixerBackend backend;
     ASSERT_TRUE(backend.HasDevice()) << "dummy driver";
     auto bounce = Tone("bounce", 2), coin = Tone("coin", 2);
-    backend.Play(bounce, 1);
-    backend.Play(bounce, 0.5f);
-    backend.Play(coin, 1);
+    backend.Play(bounce, {});
+    backend.Play(bounce, {.volume = 0.5f});
+    backend.Play(coin, {});
     EXPECT_EQ(backend.PlayingChannels(), 3);
     EXPECT_EQ(backend.Conversions(), 2u);
     EXPECT_EQ(backend.CachedChunks(), 2u);
@@ -61,7 +62,7 @@ TEST(SdlMixerBackend, AFullMixerLetsTheOldestSoundGo) {
     SdlMixerBackend backend;
     ASSERT_TRUE(backend.HasDevice());
     auto clip = Tone("break", 3);
-    for (int i = 0; i < SdlMixerBackend::kChannels + 4; ++i) backend.Play(clip, 1);
+    for (int i = 0; i < SdlMixerBackend::kChannels + 4; ++i) backend.Play(clip, {});
     EXPECT_EQ(backend.PlayingChannels(), SdlMixerBackend::kChannels);
 }
 
@@ -69,9 +70,9 @@ TEST(SdlMixerBackend, AClipNobodyHoldsLeavesTheCacheAndAFreshOneIsConverted) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     SdlMixerBackend backend;
     ASSERT_TRUE(backend.HasDevice());
-    backend.Play(Tone("first", 1), 1);  // playing, then nobody holds it
+    backend.Play(Tone("first", 1), {});  // playing, then nobody holds it
     auto second = Tone("second", 1);
-    backend.Play(second, 1);
+    backend.Play(second, {});
     EXPECT_EQ(backend.CachedChunks(), 1u);
     EXPECT_EQ(backend.Conversions(), 2u);
 }
@@ -82,9 +83,9 @@ TEST(SdlMixerBackend, BrokenClipsWriteOneErrorAndStaySilent) {
     SdlMixerBackend backend;
     ASSERT_TRUE(backend.HasDevice());
     auto missing = ClipFromFile("missing", "/nonexistent/kelvorin/missing.wav");
-    backend.Play(missing, 1);
-    backend.Play(missing, 1);
-    backend.Play(nullptr, 1);
+    backend.Play(missing, {});
+    backend.Play(missing, {});
+    backend.Play(nullptr, {});
     EXPECT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(backend.PlayingChannels(), 0);
 }
@@ -99,38 +100,82 @@ std::shared_ptr<AudioClip> Chime(const std::string& name, float hz, int rate = 4
     return MakeClip(name, std::move(samples), rate);
 }
 
-// SDL's disk driver writes the mixed output to a file in real time, so what a
-// speaker would get can be read back.
-TEST(SdlMixerBackend, OverlappingChimesNeverClip) {
+// What a speaker would get: SDL's disk driver writes the mix to a file in
+// real time. `play` starts sounds on a fresh backend, which lives until they
+// have ended; the samples come back interleaved, two channels.
+std::vector<std::int16_t> DiskMix(const std::function<void(SdlMixerBackend&)>& play) {
     std::string pattern = (std::filesystem::temp_directory_path() / "kel-audio-XXXXXX").string();
     const std::string dir = ::mkdtemp(pattern.data());
     const std::string out = dir + "/mix.raw";
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv file("SDL_DISKAUDIOFILE", out.c_str());
     {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv file("SDL_DISKAUDIOFILE", out.c_str());
         SdlMixerBackend backend;
-        ASSERT_TRUE(backend.HasDevice()) << "disk driver";
-        std::vector<std::shared_ptr<AudioClip>> chimes;
-        for (int i = 0; i < 8; ++i) chimes.push_back(Chime("break" + std::to_string(i), 523.25f * std::pow(2.0f, i / 12.0f)));
-        for (const auto& chime : chimes) {
-            backend.Play(chime, 1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));  // one frame apart
-        }
+        EXPECT_TRUE(backend.HasDevice()) << "disk driver";
+        play(backend);
         for (int i = 0; i < 200 && backend.PlayingChannels() > 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::ifstream in(out, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     std::filesystem::remove_all(dir);
-    ASSERT_GT(bytes.size(), 44100u);
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+TEST(SdlMixerBackend, OverlappingChimesNeverClip) {
+    std::vector<std::int16_t> mix = DiskMix([](SdlMixerBackend& backend) {
+        std::vector<std::shared_ptr<AudioClip>> chimes;
+        for (int i = 0; i < 8; ++i) chimes.push_back(Chime("break" + std::to_string(i), 523.25f * std::pow(2.0f, i / 12.0f)));
+        for (const auto& chime : chimes) {
+            backend.Play(chime, {});
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));  // one frame apart
+        }
+    });
+    ASSERT_GT(mix.size(), 44100u);
     int peak = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        std::int16_t sample;
-        std::memcpy(&sample, &bytes[i], sizeof sample);
-        peak = std::max(peak, std::abs(static_cast<int>(sample)));
-    }
+    for (std::int16_t sample : mix) peak = std::max(peak, std::abs(static_cast<int>(sample)));
     EXPECT_GT(peak, 16000) << "the chimes were not heard at their own loudness";
     EXPECT_LT(peak, 32767) << "the mix clipped";
+}
+
+// A pan turns the far side down (the middle keeps both whole); a pitch reads
+// the clip faster or slower, so it lasts that much less or more.
+TEST(SdlMixerBackend, APanTurnsTheFarSideDownAndAPitchChangesTheLength) {
+    struct Case {
+        Voicing voicing;
+        float left, right;  // each side's level, of the clip's own
+        float seconds;
+    };
+    const Case cases[] = {
+        {{}, 1, 1, 0.1f},
+        {{.pan = 0.5f}, 0.5f, 1, 0.1f},
+        {{.pan = -1}, 1, 0, 0.1f},
+        {{.pitch = 2}, 1, 1, 0.05f},
+        {{.pitch = 0.8f}, 1, 1, 0.125f},
+        {{.volume = 0.5f, .pan = -0.25f, .pitch = 1.25f}, 0.5f, 0.375f, 0.08f},
+    };
+    auto clip = Chime("tone", 440);
+    clip->samples.resize(4410);  // 0.1 s of the tone, cut where it is loud: the span is easy to find
+    double own = 0;
+    for (std::int16_t v : clip->samples) own += double(v) * v;
+    own = std::sqrt(own / static_cast<double>(clip->samples.size()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pan " << c.voicing.pan << " pitch " << c.voicing.pitch);
+        std::vector<std::int16_t> mix = DiskMix([&](SdlMixerBackend& backend) { backend.Play(clip, c.voicing); });
+        std::size_t first = mix.size(), last = 0;
+        for (std::size_t i = 0; i < mix.size(); ++i)
+            if (std::abs(static_cast<int>(mix[i])) > 300) first = std::min(first, i / 2), last = i / 2;
+        ASSERT_LT(first, last) << "nothing was heard";
+        double energy[2] = {};
+        for (std::size_t f = first; f <= last; ++f)
+            for (int side = 0; side < 2; ++side) energy[side] += double(mix[f * 2 + side]) * mix[f * 2 + side];
+        const double frames = static_cast<double>(last - first + 1);
+        EXPECT_NEAR(frames / 44100.0, c.seconds, 0.002);
+        EXPECT_NEAR(std::sqrt(energy[0] / frames) / own, c.left, 0.03) << "left";
+        EXPECT_NEAR(std::sqrt(energy[1] / frames) / own, c.right, 0.03) << "right";
+    }
 }
 
 // Playing silently, nothing of SDL's audio is left running: a driver's own
@@ -153,7 +198,7 @@ TEST(SdlMixerBackend, NoDeviceIsOneLogLineAndSilentPlayWithNothingLeftRunning) {
         SdlMixerBackend backend;
         EXPECT_FALSE(backend.HasDevice());
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-        backend.Play(Tone("bounce", 1), 1);
+        backend.Play(Tone("bounce", 1), {});
         EXPECT_EQ(backend.PlayingChannels(), 0);
         EXPECT_EQ(log.Infos().size(), 1u);
         EXPECT_TRUE(log.Errors().empty());

@@ -169,13 +169,17 @@ void SdlMixerBackend::DropUnused() {
     });
 }
 
-void SdlMixerBackend::Play(const std::shared_ptr<const AudioClip>& clip, float volume) {
+void SdlMixerBackend::Play(const std::shared_ptr<const AudioClip>& clip, const Voicing& voicing) {
     if (!open_ || !clip) return;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
+    const Voicing v = voicing.Clamped();
+    // A balance: the middle keeps both sides whole, so a clip played there
+    // sounds exactly as recorded and never louder.
+    Voice voice{chunk, 0.0, v.pitch, v.volume, std::min(1.0f, 1.0f - v.pan), std::min(1.0f, 1.0f + v.pan)};
     std::lock_guard lock(voicesMutex_);
     if (voices_.size() == kChannels) voices_.erase(voices_.begin());  // the oldest sound gives way
-    voices_.push_back({chunk, 0, std::clamp(volume, 0.0f, 1.0f)});
+    voices_.push_back(voice);
 }
 
 void SdlMixerBackend::SetPaused(bool paused) {
@@ -195,7 +199,9 @@ void SdlMixerBackend::MixVoices(void* self, unsigned char* stream, int length) {
     auto& b = *static_cast<SdlMixerBackend*>(self);
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     const int channels = b.deviceChannels_;
-    const std::size_t frames = static_cast<std::size_t>(length) / sizeof(std::int16_t) / static_cast<std::size_t>(channels);
+    const auto width = static_cast<std::size_t>(channels);
+    const std::size_t frames = static_cast<std::size_t>(length) / sizeof(std::int16_t) / width;
+    const auto framesOf = [width](const Voice& v) { return v.chunk->alen / sizeof(std::int16_t) / width; };
     std::lock_guard lock(b.voicesMutex_);
     if (b.paused_) {
         std::memset(stream, 0, static_cast<std::size_t>(length));
@@ -204,23 +210,26 @@ void SdlMixerBackend::MixVoices(void* self, unsigned char* stream, int length) {
     for (std::size_t f = 0; f < frames; ++f) {
         float mixed[8] = {};
         for (Voice& v : b.voices_) {
-            const auto* samples = reinterpret_cast<const std::int16_t*>(v.chunk->abuf);
-            std::size_t count = v.chunk->alen / sizeof(std::int16_t);
-            if (v.at + static_cast<std::size_t>(channels) > count) continue;
-            for (int c = 0; c < channels; ++c) mixed[c] += static_cast<float>(samples[v.at + c]) * v.gain / 32768.0f;
-            v.at += static_cast<std::size_t>(channels);
+            const std::size_t count = framesOf(v);
+            const auto at = static_cast<std::size_t>(v.at);
+            if (at >= count) continue;
+            const auto* here = reinterpret_cast<const std::int16_t*>(v.chunk->abuf) + at * width;
+            const std::int16_t* next = at + 1 < count ? here + width : nullptr;  // past the end: silence
+            const auto between = static_cast<float>(v.at - static_cast<double>(at));
+            for (int c = 0; c < channels; ++c) {
+                float a = here[c], z = next ? next[c] : 0.0f;
+                float side = c == 0 && channels > 1 ? v.left : c == 1 ? v.right : 1.0f;
+                mixed[c] += (a + (z - a) * between) * v.gain * side / 32768.0f;
+            }
+            v.at += v.step;
         }
         float peak = 0.0f;
         for (int c = 0; c < channels; ++c) peak = std::max(peak, std::fabs(mixed[c]));
         b.envelope_ = std::max(peak, b.envelope_ * b.release_);
         float gain = b.envelope_ > kCeiling ? kCeiling / b.envelope_ : 1.0f;
         for (int c = 0; c < channels; ++c)
-            out[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
-                static_cast<std::int16_t>(std::lround(mixed[c] * gain * 32767.0f));
+            out[f * width + static_cast<std::size_t>(c)] = static_cast<std::int16_t>(std::lround(mixed[c] * gain * 32767.0f));
     }
-    std::erase_if(b.voices_, [channels](const Voice& v) {
-        return v.at + static_cast<std::size_t>(channels) > v.chunk->alen / sizeof(std::int16_t);
-    });
+    std::erase_if(b.voices_, [&](const Voice& v) { return static_cast<std::size_t>(v.at) >= framesOf(v); });
 }
-
 }  // namespace kel

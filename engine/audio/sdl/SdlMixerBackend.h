@@ -8,7 +8,9 @@
 // The voices are mixed here, in floating point, rather than on the mixer's
 // channels (which add and clip in 16 bits): a limiter with an instant attack
 // keeps the sum under full scale, so a run of overlapping chimes gets quieter
-// for a moment instead of cracking.
+// for a moment instead of cracking. A voice's pan turns the far one of the
+// front pair down (the middle plays both sides as recorded); its pitch reads
+// the chunk faster or slower, between samples by a straight line.
 //
 // No audio device (CI, Xvfb, a machine without sound) is not an error: one
 // log line, and every Play is silent.
@@ -38,7 +40,7 @@ public:
     // open; false when it cannot be opened.
     static bool OpenLibrary();
 
-    void Play(const std::shared_ptr<const AudioClip>& clip, float volume) override;
+    void Play(const std::shared_ptr<const AudioClip>& clip, const Voicing& voicing) override;
     // Paused, the device is fed silence and every voice keeps its place.
     void SetPaused(bool paused) override;
     static constexpr float kCeiling = 0.97f;  // the mix's highest sample, of full scale
@@ -55,8 +57,10 @@ private:
 
     struct Voice {
         const Mix_Chunk* chunk;
-        std::size_t at;  // next sample
-        float gain;
+        double at;    // the next frame; between two when the pitch is not 1
+        double step;  // frames read per frame played: the pitch
+        float gain;   // the volume, on every channel
+        float left, right;  // the pan's share on the front pair (channels 0 and 1)
     };
     mutable std::mutex voicesMutex_;  // the audio thread mixes what Play starts
     std::vector<Voice> voices_;       // oldest first
