@@ -1,6 +1,9 @@
 #include "engine/app/WindowedRunner.h"
 
 #include <SDL.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <link.h>
@@ -92,6 +95,24 @@ glm::ivec2 UsableArea(SDL_Window* window) {
     return {usable.w, usable.h};
 }
 
+// The renderer's own name. A browser tells a page "WebKit WebGL" whatever
+// draws; its debug extension, where it offers it, names the GPU (or the
+// software rasterizer, SwiftShader) behind.
+std::string RendererName() {
+#if defined(__EMSCRIPTEN__)
+    char unmasked[256] = "";
+    EM_ASM(
+        {
+            var ext = GLctx && GLctx.getExtension('WEBGL_debug_renderer_info');
+            stringToUTF8(ext ? String(GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL) || '') : '', $0, $1);
+        },
+        unmasked, sizeof unmasked);
+    if (*unmasked) return unmasked;
+#endif
+    const GLubyte* name = glGetString(GL_RENDERER);
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 // The context the driver gave, which may be newer than the one asked for:
 // "OpenGL ES 3.2 Mesa 22.3.6 on llvmpipe (...)".
 std::string ContextName() {
@@ -101,7 +122,8 @@ std::string ContextName() {
     };
     std::string version = text(GL_VERSION);
     if (!version.starts_with("OpenGL ES")) version = "OpenGL " + version;
-    return version + " on " + text(GL_RENDERER);
+    std::string renderer = RendererName();
+    return version + " on " + (renderer.empty() ? "?" : renderer);
 }
 
 // SDL falls back to drivers that show nothing when no display is reachable;
@@ -339,8 +361,7 @@ bool SizeFramebuffer(unsigned& framebuffer, unsigned& color, unsigned& depth, gl
 void WindowedRunner::ChooseSamples() {
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
-    const GLubyte* name = glGetString(GL_RENDERER);
-    std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+    std::string renderer = RendererName();
     samples_ = MultisampleSamples(renderer, settings_.multisample, most, settings_.multisampleInSoftware);
     if (samples_)
         log::Info("multisample: " + std::to_string(samples_) + "x");
