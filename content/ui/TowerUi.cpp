@@ -217,7 +217,8 @@ TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
 
 // A round menu button: its face, and what BuildFace puts on it.
 kel::Button* RoundButton(kel::SceneObject* panel, const char* name, float x) {
-    kel::SceneObject* face = parts::Place(panel, name, kBottom, {x, 150}, {118, 118});
+    // Clear of the banner below (90 units) by more than a finger's slip.
+    kel::SceneObject* face = parts::Place(panel, name, kBottom, {x, 172}, {118, 118});
     parts::Paint(face, kMenuButton, true)->sprite = Disc();
     auto* button = face->AddComponent<kel::Button>();
     content::AddButtonFeel(button);

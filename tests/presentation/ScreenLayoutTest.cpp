@@ -42,7 +42,7 @@ void Collect(const kel::SceneObject& obj, std::vector<Element>& out) {
     auto* rect = obj.GetComponent<kel::RectTransform>();
     if (rect) {
         bool whole = obj.GetComponent<kel::Button>() || EndsWith(obj.name, "Plate") || EndsWith(obj.name, "Badge") ||
-                     obj.name == "ProgressBar";
+                     obj.name == "ProgressBar" || obj.name == "Banner";
         if (whole) {
             out.push_back({obj.name, rect->ScreenRect(), &obj});
             return;
@@ -52,6 +52,10 @@ void Collect(const kel::SceneObject& obj, std::vector<Element>& out) {
     }
     for (auto& child : obj.Children()) Collect(*child, out);
 }
+
+constexpr float kBannerGap = 8;  // pixels between the banner and a button
+
+kel::Rect Grown(kel::Rect r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
 
 bool Within(const kel::SceneObject* obj, const kel::SceneObject* ancestor) {
     for (; obj; obj = obj->Parent())
@@ -114,6 +118,13 @@ protected:
                 const Element &a = shown[i], &b = shown[j];
                 if (Within(a.object, b.object) || Within(b.object, a.object)) continue;
                 EXPECT_FALSE(Overlap(a.rect, b.rect)) << screen << ": " << a.name << " and " << b.name << " overlap";
+                // Nothing the player presses even touches the banner: a press
+                // meant for the game must not land on an ad.
+                const bool aBanner = banner && Within(a.object, banner), bBanner = banner && Within(b.object, banner);
+                if (aBanner != bBanner && (a.object->GetComponent<kel::Button>() || b.object->GetComponent<kel::Button>()))
+                    EXPECT_FALSE(Overlap(Grown(a.rect, kBannerGap), b.rect))
+                        << screen << ": " << a.name << " and " << b.name << " are closer than " << kBannerGap
+                        << " pixels to the banner";
             }
     }
 
