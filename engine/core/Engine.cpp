@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 
+#include "engine/core/Assert.h"
 #include "engine/core/internal/EngineClock.h"
 #include "engine/core/internal/RoutineEntry.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,12 @@ namespace kel {
 namespace {
 
 Engine* g_current = nullptr;
+
+// The engine the scene functions below act on: one must be alive.
+Engine& Running() {
+    KEL_ASSERT(g_current, "an engine is alive when a scene function is called");
+    return *g_current;
+}
 
 // Runs one hook of a behaviour; an exception becomes an error line.
 template <class F>
@@ -572,22 +579,22 @@ void Engine::Frame(float unscaledDelta) {
 // ---------------------------------------------------------------- free functions
 
 SceneObject* CreateObject(std::string name, SceneObject* parent) {
-    return Engine::Current()->CreateObject(std::move(name), parent);
+    return Running().CreateObject(std::move(name), parent);
 }
 SceneObject* Instantiate(const TemplateRef& templ, SceneObject* parent) {
     if (!templ) {
         log::Error(ErrorItem::InstantiateNoTemplate);
         return nullptr;
     }
-    return Engine::Current()->Instantiate(*templ, parent);
+    return Running().Instantiate(*templ, parent);
 }
-void Destroy(SceneObject* obj) { Engine::Current()->Destroy(obj); }
-SceneObject* FindObject(std::string_view name) { return Engine::Current()->Find(name); }
-void KeepAlive(SceneObject* root) { Engine::Current()->KeepAlive(root); }
+void Destroy(SceneObject* obj) { Running().Destroy(obj); }
+SceneObject* FindObject(std::string_view name) { return Running().Find(name); }
+void KeepAlive(SceneObject* root) { Running().KeepAlive(root); }
 std::shared_ptr<const AsyncOperation> LoadSceneAsync(const std::string& name, LoadMode mode) {
-    return Engine::Current()->LoadSceneAsync(name, mode);
+    return Running().LoadSceneAsync(name, mode);
 }
-void LoadScene(const std::string& name) { Engine::Current()->LoadSceneAsync(name, LoadMode::Single); }
+void LoadScene(const std::string& name) { Running().LoadSceneAsync(name, LoadMode::Single); }
 void Quit() {
     if (Engine* engine = Engine::Current()) engine->RequestQuit();
 }

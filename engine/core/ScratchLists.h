@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Assert.h"
+
 namespace kel {
 
 template <class T>
@@ -17,6 +19,8 @@ public:
     public:
         explicit Lease(ScratchLists& owner) : owner_(owner), list_(owner.Acquire()) {}
         ~Lease() {
+            KEL_ASSERT(owner_.depth_ > 0 && owner_.lists_[owner_.depth_ - 1].get() == &list_,
+                       "leases of scratch lists end in the reverse order they were taken");
             list_.clear();
             --owner_.depth_;
         }
