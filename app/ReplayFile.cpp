@@ -224,7 +224,7 @@ bool ReadChunk(std::string_view body, int index, ChunkState& s, Recording& rec, 
                 break;
             }
             std::uint64_t place;
-            std::int64_t w, h;
+            std::int64_t w = 0, h = 0;  // 0 unless read: a failed width skips the height
             switch (kind) {
                 case kAnswer:
                 case kFailedAnswer:

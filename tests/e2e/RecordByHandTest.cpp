@@ -43,7 +43,9 @@ TEST(RecordByHand, MouseDragsReplayHeadlessToTheSameEnd) {
         ASSERT_GE(game.CountLines("ring passed"), 1) << game.Report();
         recorded = game.Log();
     }  // the game is stopped, and closes its recording
-    testrun::ProgramRun replayed = testrun::RunProgram(std::string(KELVORIN_EXE) + " --headless --replay " + file);
+    std::string replay = KELVORIN_EXE;  // appended: GCC 12 misreads `std::string(...) + "..."` (-Warray-bounds)
+    replay += " --headless --replay " + file;
+    testrun::ProgramRun replayed = testrun::RunProgram(replay);
     EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_NE(replayed.output.find("replay: the same run to its end"), std::string::npos) << replayed.output;
     ASSERT_FALSE(EventLines(recorded).empty()) << recorded;

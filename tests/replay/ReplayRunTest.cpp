@@ -126,7 +126,9 @@ TEST(Replay, RefusesAFileItCannotPlayInOneLine) {
     ProgramRun missing = Game("--headless --replay " + (dir / "none.kelreplay"));
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.output.find("it cannot be opened"), std::string::npos) << missing.output;
-    ProgramRun unwritable = Game("--headless --frames 2 --record " + (dir / "no/such/folder.kelreplay"));
+    // A data folder of its own: the player's save is not the test's to open.
+    ProgramRun unwritable =
+        Game("--headless --frames 2 --data-dir " + (dir / "data") + " --record " + (dir / "no/such/folder.kelreplay"));
     EXPECT_EQ(unwritable.exitCode, 2);
     EXPECT_NE(unwritable.output.find("kelvorin: cannot write the recording '"), std::string::npos) << unwritable.output;
 }
