@@ -121,10 +121,11 @@ protected:
                 // Nothing the player presses even touches the banner: a press
                 // meant for the game must not land on an ad.
                 const bool aBanner = banner && Within(a.object, banner), bBanner = banner && Within(b.object, banner);
-                if (aBanner != bBanner && (a.object->GetComponent<kel::Button>() || b.object->GetComponent<kel::Button>()))
+                if (aBanner != bBanner && (a.object->GetComponent<kel::Button>() || b.object->GetComponent<kel::Button>())) {
                     EXPECT_FALSE(Overlap(Grown(a.rect, kBannerGap), b.rect))
                         << screen << ": " << a.name << " and " << b.name << " are closer than " << kBannerGap
                         << " pixels to the banner";
+                }
             }
     }
 
