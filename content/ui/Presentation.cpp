@@ -3,7 +3,7 @@
 #include "content/ui/SdkOverlay.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "src/ui/TiaoTiaoS_Controller.h"
+#include "src/ui/FrameTimeReadout.h"
 
 namespace content {
 
@@ -15,7 +15,7 @@ void ShowFrameTime(bool on) { g_showFrameTime = on; }
 
 void BuildBootOverlays(kel::Scene& scene) {
     // It keeps itself alive when its status is on.
-    scene.CreateObject("TiaoTiaoS_Controller")->AddComponent<TiaoTiaoS_Controller>()->status = g_showFrameTime;
+    scene.CreateObject("TiaoTiaoS_Controller")->AddComponent<FrameTimeReadout>()->status = g_showFrameTime;
     BuildSdkOverlay(scene);
 }
 

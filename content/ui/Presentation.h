@@ -1,6 +1,6 @@
 #pragma once
 // Run-long presentation pieces of the boot scene: the frame-time readout
-// (TiaoTiaoS_Controller, shown only when the app asks for it: kelvorin --fps)
+// (FrameTimeReadout, shown only when the app asks for it: kelvorin --fps)
 // and the SDK's ad views (SdkOverlay.h).
 namespace kel {
 class Scene;

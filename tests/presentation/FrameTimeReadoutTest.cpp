@@ -5,7 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Overlay.h"
-#include "src/ui/TiaoTiaoS_Controller.h"
+#include "src/ui/FrameTimeReadout.h"
 #include "tests/presentation/PresentationWorld.h"
 
 namespace presentationtest {
@@ -15,14 +15,14 @@ namespace {
 void RegisterReadoutScenes() {
     for (bool status : {true, false})
         kel::scenes::Register(status ? "readout-on" : "readout-off", [status](kel::Scene& scene) {
-            scene.CreateObject("Readout")->AddComponent<TiaoTiaoS_Controller>()->status = status;
+            scene.CreateObject("Readout")->AddComponent<FrameTimeReadout>()->status = status;
         });
 }
 
 class FrameTimeReadoutTest : public PresentationWorld {
 protected:
     FrameTimeReadoutTest() { RegisterReadoutScenes(); }
-    ~FrameTimeReadoutTest() override { TiaoTiaoS_Controller::Instance = nullptr; }
+    ~FrameTimeReadoutTest() override { FrameTimeReadout::Instance = nullptr; }
 
     // The readout labels drawn in the last frame.
     static std::vector<kel::overlay::LabelCommand> Labels() { return kel::overlay::Commands(); }
@@ -34,7 +34,7 @@ TEST_F(FrameTimeReadoutTest, ASteady60FramesASecondReadsAbout16Point7Ms) {
     auto labels = Labels();
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0].text, "16.7 ms (60 fps)");
-    EXPECT_NEAR(TiaoTiaoS_Controller::Instance->SmoothedDeltaTime(), 1.0f / 60.0f, 1e-4f);
+    EXPECT_NEAR(FrameTimeReadout::Instance->SmoothedDeltaTime(), 1.0f / 60.0f, 1e-4f);
 }
 
 TEST_F(FrameTimeReadoutTest, OnA1280PixelHighScreenTheFontIs76AndTheLabel25PixelsHigh) {
@@ -61,13 +61,13 @@ TEST_F(FrameTimeReadoutTest, KeepsMeasuringWhileTheGameIsPaused) {
 TEST_F(FrameTimeReadoutTest, ALaterSceneBringingASecondOneLosesItAndTheFirstKeepsDrawing) {
     engine->LoadSceneNow("readout-on");
     Step();
-    TiaoTiaoS_Controller* first = TiaoTiaoS_Controller::Instance;
+    FrameTimeReadout* first = FrameTimeReadout::Instance;
     ASSERT_NE(first, nullptr);
     EXPECT_NE(engine->KeepAliveScene().FindRoot("Readout"), nullptr) << "kept for the whole run";
     engine->LoadSceneNow("readout-on");  // replaces the loaded scenes; the kept one stays
     Step();
     Step();
-    EXPECT_EQ(TiaoTiaoS_Controller::Instance, first);
+    EXPECT_EQ(FrameTimeReadout::Instance, first);
     EXPECT_EQ(Labels().size(), 1u);
     EXPECT_TRUE(engine->ActiveScene()->Roots().empty()) << "the newcomer took its own object away";
 }
@@ -78,11 +78,11 @@ TEST_F(FrameTimeReadoutTest, WithStatusOffNothingIsDrawnOrKeptButTheTargetRateIs
     EXPECT_EQ(kel::Time::TargetFrameRate(), 600);
     Step(10);
     EXPECT_TRUE(Labels().empty());
-    EXPECT_EQ(TiaoTiaoS_Controller::Instance, nullptr);
+    EXPECT_EQ(FrameTimeReadout::Instance, nullptr);
     EXPECT_EQ(engine->KeepAliveScene().FindRoot("Readout"), nullptr);
     kel::SceneObject* obj = engine->ActiveScene()->FindRoot("Readout");
     ASSERT_NE(obj, nullptr);
-    EXPECT_EQ(obj->GetComponent<TiaoTiaoS_Controller>()->SmoothedDeltaTime(), 0.0f);
+    EXPECT_EQ(obj->GetComponent<FrameTimeReadout>()->SmoothedDeltaTime(), 0.0f);
 }
 
 TEST(FrameTimeReadoutText, OneDecimalOfMillisecondsAndWholeFramesASecond) {
@@ -95,7 +95,7 @@ TEST(FrameTimeReadoutText, OneDecimalOfMillisecondsAndWholeFramesASecond) {
                           {0.1f, "100.0 ms (10 fps)"},
                           {1.0f / 45.0f, "22.2 ms (45 fps)"},
                           {0.0f, "0.0 ms (-- fps)"}};      // nothing measured yet
-    for (const Case& c : cases) EXPECT_EQ(TiaoTiaoS_Controller::ReadoutText(c.deltaTime), c.text) << c.deltaTime;
+    for (const Case& c : cases) EXPECT_EQ(FrameTimeReadout::ReadoutText(c.deltaTime), c.text) << c.deltaTime;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// TiaoTiaoS_Controller: a one-line frame-time readout in the top-left corner,
+// FrameTimeReadout (the design's TiaoTiaoS_Controller, the name its scene
+// object keeps): a one-line frame-time readout in the top-left corner,
 // drawn with the immediate-mode overlay, and the app's target frame rate.
 //
 // At creation, with `status` set, the first instance keeps itself alive for
@@ -11,10 +12,10 @@
 
 #include "engine/core/Behaviour.h"
 
-class TiaoTiaoS_Controller final : public kel::Behaviour {
+class FrameTimeReadout final : public kel::Behaviour {
 public:
     bool status = true;
-    static TiaoTiaoS_Controller* Instance;
+    static FrameTimeReadout* Instance;
 
     float SmoothedDeltaTime() const { return deltaTime; }
     // "{0:0.0} ms ({1:0.} fps)": "16.7 ms (60 fps)". Before anything was

@@ -1,7 +1,7 @@
 #pragma once
-// test: the bounce in its simplest form, unused by the game. Gravity
-// (0, -20, 0) when it first runs; every contact fires "Jump" and throws the
-// body up at 8.
+// BounceSketch (the design's `test`): the bounce in its simplest form, unused
+// by the game. Gravity (0, -20, 0) when it first runs; every contact fires
+// "Jump" and throws the body up at 8.
 #include "engine/core/Behaviour.h"
 
 namespace kel {
@@ -9,7 +9,7 @@ class Animator;
 class Rigidbody;
 }  // namespace kel
 
-class test final : public kel::Behaviour {
+class BounceSketch final : public kel::Behaviour {
 public:
     kel::Rigidbody* BallRB = nullptr;
     kel::Animator* BallAnim = nullptr;

@@ -1,12 +1,12 @@
-#include "src/game/test.h"
+#include "src/game/BounceSketch.h"
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 
-void test::Start() { kel::Physics::World().SetGravity({0, -20, 0}); }
+void BounceSketch::Start() { kel::Physics::World().SetGravity({0, -20, 0}); }
 
-void test::OnContactBegin(const kel::Contact&) {
+void BounceSketch::OnContactBegin(const kel::Contact&) {
     if (BallAnim) BallAnim->SetTrigger("Jump");
     if (BallRB) BallRB->SetVelocity({0, 8, 0});
 }

@@ -1,4 +1,4 @@
-#include "src/ui/TiaoTiaoS_Controller.h"
+#include "src/ui/FrameTimeReadout.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Overlay.h"
 
-TiaoTiaoS_Controller* TiaoTiaoS_Controller::Instance = nullptr;
+FrameTimeReadout* FrameTimeReadout::Instance = nullptr;
 
 namespace {
 
@@ -23,7 +23,7 @@ std::string OneDecimal(double value) {
 
 }  // namespace
 
-void TiaoTiaoS_Controller::OnCreate() {
+void FrameTimeReadout::OnCreate() {
     if (status) {
         if (Instance && Instance != this) {
             kel::Destroy(&Object());
@@ -35,16 +35,16 @@ void TiaoTiaoS_Controller::OnCreate() {
     kel::Time::SetTargetFrameRate(kTargetFrameRate);
 }
 
-void TiaoTiaoS_Controller::OnDestroy() {
+void FrameTimeReadout::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void TiaoTiaoS_Controller::Update() {
+void FrameTimeReadout::Update() {
     if (!status || Object().IsDestroyed()) return;
     deltaTime += (kel::Time::UnscaledDeltaTime() - deltaTime) * kSmoothing;
 }
 
-void TiaoTiaoS_Controller::OnOverlay() {
+void FrameTimeReadout::OnOverlay() {
     // A second copy waiting for its end-of-frame destroy draws nothing.
     if (!status || Object().IsDestroyed()) return;
     int w = kel::Screen::Width(), h = kel::Screen::Height();
@@ -56,7 +56,7 @@ void TiaoTiaoS_Controller::OnOverlay() {
                         ReadoutText(deltaTime), style);
 }
 
-std::string TiaoTiaoS_Controller::ReadoutText(float dt) {
+std::string FrameTimeReadout::ReadoutText(float dt) {
     std::string rate = dt > 0 ? std::to_string(std::llround(1.0 / dt)) : std::string("--");
     return OneDecimal(static_cast<double>(dt) * 1000.0) + " ms (" + rate + " fps)";
 }
