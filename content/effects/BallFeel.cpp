@@ -23,6 +23,7 @@ namespace {
 
 constexpr kel::Color kFire = kel::Hex(0xff7b25);
 constexpr kel::Color kSpark = kel::Hex(0xffe066);
+constexpr float kSparkSize = 0.14f;  // world units across
 constexpr float kShadowReach = 3.2f;  // above this height over the piece the shadow is gone
 
 // A white disc whose alpha falls off softly from the middle; tinted by its renderer.
@@ -73,8 +74,8 @@ void ArmedBall::LateUpdate() {
     const float heat = Heat(ball->ThrowCount);
     float s = heat * (1.15f + 0.15f * std::sin(pulse_ * 18));
     glow->transform.SetLocalScale({s, s, s});
-    // 25 sparks a second at the third ring, more with each ring after.
-    due_ += dt * 25 * heat * heat;
+    // 15 sparks a second at the third ring, more with each ring after.
+    due_ += dt * 15 * heat * heat;
     for (; due_ >= 1; due_ -= 1) Strike(ball->GetTransform().Position());
 }
 
@@ -88,6 +89,7 @@ void ArmedBall::Strike(glm::vec3 at) {
     spark->GetTransform().SetPosition(at + jitter * (kBallRadius * 0.6f));
     sparkVelocity_[i] = jitter * 1.4f;
     sparkAge_[i] = 0;
+    spark->GetTransform().SetLocalScale(glm::vec3(kSparkSize));
     spark->Object().SetActive(true);
 }
 
@@ -104,8 +106,6 @@ void ArmedBall::MoveSparks(float dt) {
         kel::Transform& t = spark->GetTransform();
         t.SetPosition(t.Position() + sparkVelocity_[i] * dt);
         spark->color.a = 1 - life;
-        const float size = 0.16f * (1 - 0.6f * life);
-        t.SetLocalScale({size, size, size});
     }
 }
 

@@ -26,7 +26,7 @@ class ArmedBall final : public kel::Behaviour {
 public:
     TBall* ball = nullptr;
     kel::SceneObject* glow = nullptr;  // shown while armed
-    static constexpr int kSparks = 16;
+    static constexpr int kSparks = 10;
     static constexpr float kSparkSeconds = 0.3f;
     // Small hot discs, not children of the ball: they stay where they were
     // struck, so the fall leaves them behind.
