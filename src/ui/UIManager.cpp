@@ -64,12 +64,22 @@ namespace {
 
 bool Shown(const kel::SceneObject* obj) { return obj && obj->ActiveInHierarchy(); }
 
+// A panel's own back button, clicked as a tap on it would.
+void ClickBack(const kel::SceneObject& panel, const char* name) {
+    kel::SceneObject* back = panel.FindChild(name);
+    if (auto* button = back ? back->GetComponent<kel::Button>() : nullptr) button->Click();
+}
+
 }  // namespace
 
 void UIManager::OnBack() {
+    // The settings lie over every screen, the menu row too: they close first.
+    if (kel::SceneObject* settings = Object().FindChild("ComfortPanel"); Shown(settings)) {
+        ClickBack(*settings, "ComfortBack");
+        return;
+    }
     if (ShopPanel && Shown(&ShopPanel->Object())) {
-        kel::SceneObject* back = ShopPanel->Object().FindChild("back");
-        if (auto* button = back ? back->GetComponent<kel::Button>() : nullptr) button->Click();
+        ClickBack(ShopPanel->Object(), "back");
         return;
     }
     XPush* push = kel::InstanceOf<XPush>();

@@ -1,6 +1,7 @@
 // Back (a phone's Back, Escape on a desktop) on each screen: it closes what
-// is open, is Home once the game-over panel offers it, leaves the game from
-// the start screen, and does nothing while a run can still go on.
+// is open (the settings first, as they lie over all), is Home once the
+// game-over panel offers it, leaves the game from the start screen, and does
+// nothing while a run can still go on.
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -39,6 +40,28 @@ TEST_F(BackKey, ItClosesTheShopAndThenLeaves) {
     EXPECT_FALSE(Quits());
     Back();
     EXPECT_TRUE(Quits());
+}
+
+// The settings lie over every screen, the menu row too: Back closes them
+// first, from the start screen and over a game-over panel that offers home.
+TEST_F(BackKey, ItClosesTheSettingsFirst) {
+    // Looked up each time: going home builds the screens anew.
+    auto settings = [] { return UIManager::Instance->Object().FindChild("ComfortPanel"); };
+    ASSERT_NE(settings(), nullptr);
+    settings()->SetActive(true);
+    Back();
+    EXPECT_FALSE(settings()->ActiveSelf());
+    EXPECT_FALSE(Quits());
+
+    TGameData::Instance->RelifeCount = 1;  // no offer: the game-over panel offers home at once
+    world.Drag(40);
+    world.KillBall();
+    ASSERT_TRUE(UiGameWorld::Shown("HomeButton"));
+    settings()->SetActive(true);
+    Back();
+    EXPECT_TRUE(UiGameWorld::Shown("HomeButton")) << "still over, not home";
+    EXPECT_EQ(TGameData::Instance->RelifeCount, 1);
+    EXPECT_FALSE(settings()->ActiveSelf());
 }
 
 TEST_F(BackKey, ItClosesThePromotion) {
