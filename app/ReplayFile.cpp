@@ -43,7 +43,7 @@ std::string Record(char tag, const std::string& body) {
 
 constexpr std::uint8_t kPress = 0x08, kX = 0x10, kY = 0x20, kLeft = 0x40, kRight = 0x80;
 constexpr std::uint8_t kGapInline = 7;
-enum Other : std::uint8_t { kAnswer = 1, kFailedAnswer = 2, kMessage = 3, kScreenSize = 4 };
+enum Other : std::uint8_t { kAnswer = 1, kFailedAnswer = 2, kMessage = 3, kScreenSize = 4, kBack = 5 };
 
 int ToUnits(float pixels) { return static_cast<int>(std::lround(pixels * kPositionScale)); }
 
@@ -243,6 +243,7 @@ bool ReadChunk(std::string_view body, int index, ChunkState& s, Recording& rec, 
                          r.SignedWithin(1, kMaxScreen, h, "a screen height");
                     item.screen = {static_cast<int>(w), static_cast<int>(h)};
                     break;
+                case kBack: item.kind = FrameItem::Kind::Back; break;
                 default: ok = r.Fail("an item of unknown kind " + std::to_string(kind));
             }
         }
@@ -355,6 +356,10 @@ void Encoder::Add(const FrameItem& item) {
             pending_.push_back(static_cast<char>(kScreenSize));
             PutSigned(pending_, item.screen.x);
             PutSigned(pending_, item.screen.y);
+            return;
+        case FrameItem::Kind::Back:
+            start(0);
+            pending_.push_back(static_cast<char>(kBack));
             return;
     }
 }

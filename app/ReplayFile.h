@@ -14,7 +14,7 @@
 // varint with the rest follows), its high 5 bits what of the input changed
 // (a press or release, x, y, the left or right arrow key); none of them set,
 // a second byte names an item of another kind (an SDK answer, an SDK
-// message, a new screen size). Pointer positions are kept in eighths of a
+// message, a new screen size, a press of Back). Pointer positions are kept in eighths of a
 // pixel, and the recorder hands the game those rounded positions too, so a
 // replay feeds the game exactly what the recorded run saw.
 //
@@ -76,7 +76,7 @@ struct RunHeader {
 
 // One change at one frame. Frames count from 0, the run's first.
 struct FrameItem {
-    enum class Kind : std::uint8_t { Input, SdkAnswer, SdkMessage, Screen };
+    enum class Kind : std::uint8_t { Input, SdkAnswer, SdkMessage, Screen, Back };
     Kind kind = Kind::Input;
     long long frame = 0;
     // Input: the whole input from this frame on.

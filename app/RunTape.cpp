@@ -88,6 +88,16 @@ void RunRecorder::BeforeFrame() {
     item.right = input.right;
     kel::Input::SetPointer(item.pointer, item.down);
     encoder_.Add(item);
+    // Back presses no frame has seen: one a frame is seen, the rest wait, so
+    // one still waiting is written again at the next frame, as the replayer
+    // drops what waits before it presses what the file says.
+    for (int presses = kel::Input::TakeBackPresses(); presses > 0; --presses) {
+        replay::FrameItem back;
+        back.kind = replay::FrameItem::Kind::Back;
+        back.frame = frame_;
+        encoder_.Add(back);
+        kel::Input::PressBack();
+    }
 
     std::vector<kel::Message> queued = kel::messages::TakeAll();
     for (std::size_t i = 0; i < queued.size(); ++i) {
@@ -159,12 +169,14 @@ void RunReplayer::BeforeFrame() {
     ++frame_;
     std::vector<kel::Message> queued = kel::messages::TakeAll();
     std::erase_if(queued, FromSdk);  // the stand-in's: the recorded ones stand for them
+    kel::Input::TakeBackPresses();    // Escape in the replay's window: the recorded presses stand for it
     using Kind = replay::FrameItem::Kind;
     const auto& items = recording_.items;
     for (; next_ < items.size() && items[next_].frame <= frame_; ++next_) {
         const replay::FrameItem& item = items[next_];
         switch (item.kind) {
             case Kind::Input: input_ = item; break;
+            case Kind::Back: kel::Input::PressBack(); break;
             case Kind::SdkMessage: {
                 auto at = queued.begin() + std::min<std::size_t>(static_cast<std::size_t>(item.place), queued.size());
                 queued.insert(at, kel::Message{kel::sdkwire::kReceiver, kel::sdkwire::kReceiverMethod, item.text});

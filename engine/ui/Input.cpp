@@ -1,6 +1,7 @@
 #include "engine/ui/Input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -71,6 +72,7 @@ void Latch() {
 void SetPointer(glm::vec2 screenPos, bool down) { g.injected = {screenPos, down}; }
 void SetKey(Key key, bool down) { g.keys[static_cast<int>(key)] = down; }
 void PressBack() { ++g.backPresses; }
+int TakeBackPresses() { return std::exchange(g.backPresses, 0); }
 bool BackPressedThisFrame() {
     Latch();
     return g.back;

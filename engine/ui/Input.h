@@ -33,6 +33,9 @@ void SetKey(Key key, bool down);
 // Back was pressed (a phone's Back, Escape on a desktop). Each press is seen
 // by one frame: two in one frame are seen by two frames in turn.
 void PressBack();
+// Takes away the presses no frame has seen yet and says how many: a recorder
+// writes them down (and presses them again), a replayer drops the live ones.
+int TakeBackPresses();
 // Forgets all state (a fresh engine or test).
 void Reset();
 

@@ -56,6 +56,8 @@ replay::Recording Sample() {
                  Other(Kind::SdkAnswer, 7, "1"),
                  Other(Kind::SdkAnswer, 14, "java.lang.NoSuchMethodError: x", true),
                  Other(Kind::SdkMessage, 20, "adsIncentivizedAd|1", false, 3),
+                 Other(Kind::Back, 20),
+                 Other(Kind::Back, 21),
                  Input(1020, {-5, 3000}, false, false, true),
                  Input(1000000, {0, 0}, true)};
     rec.framesCovered = 1000001;
