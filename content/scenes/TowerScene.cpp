@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "content/effects/FeelSwitches.h"
 #include "content/effects/BallFeel.h"
+#include "content/effects/BounceSquash.h"
 #include "content/generators/BallModels.h"
 #include "content/Content.h"
 #include "content/common/Comfort.h"
@@ -113,7 +113,10 @@ TBall* BuildBall(kel::Scene& scene) {
     kel::SceneObject* modelParent = obj->CreateChild("model");
     auto* anim = obj->AddComponent<kel::Animator>();
     anim->target = &modelParent->transform;
-    anim->clips["Jump"] = kel::SquashAndStretchClip({1, 1, 1}, 0.22f, 0.28f);
+    // With the play feedback the model stays planted and squashes for a few
+    // frames at the contact before it catches up with the thrown body.
+    anim->clips["Jump"] = g_feedback ? BounceSquashClip(kBallRadius, TBall::kThrowSpeed, TBall::kGravity)
+                                     : kel::SquashAndStretchClip({1, 1, 1}, 0.22f, 0.28f);
 
     auto* ball = obj->AddComponent<TBall>();
     ball->BallRB = body;

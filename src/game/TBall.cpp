@@ -26,7 +26,6 @@
 #include "src/game/TiaoTiaoScoreManager.h"
 
 namespace {
-constexpr float kThrowSpeed = 8;
 // Below this vertical speed the ball stands still for the frame.
 constexpr float kStillSpeed = 0.05f;
 // How far from the ball's surface a piece may be and still hold it.
@@ -37,7 +36,7 @@ constexpr float kSameRing = 1.0f;
 
 void TBall::Start() {
     IsFly = false;
-    kel::Physics::World().SetGravity({0, -20, 0});
+    kel::Physics::World().SetGravity({0, -kGravity, 0});
 }
 
 void TBall::LoadBall(kel::SceneObject* ba) {

@@ -30,6 +30,9 @@ public:
     TiaoTiaoCameraFollow* Camera = nullptr;  // editor reference
     kel::TemplateRef SplashFX;               // copied at every bounce
     kel::SceneObject* modelParent = nullptr;
+    static constexpr float kThrowSpeed = 8;  // up, at every throw
+    static constexpr float kGravity = 20;    // down
+
     int ThrowCount = 0;   // rings passed since the last contact
     float ForceValue = 0;  // editor value
     bool IsFly = false;   // from a ring passed until the next throw

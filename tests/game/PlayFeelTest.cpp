@@ -15,6 +15,7 @@
 #include "content/scenes/TowerScene.h"
 #include "content/ui/Outline.h"
 #include "content/ui/ProgressFill.h"
+#include "engine/render/Animator.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -132,6 +133,38 @@ TEST_F(PlayFeelTest, TheEasedCameraNeverJumpsAndSettlesAfterTheLanding) {
     EXPECT_EQ(settled.z, -8.0f);
     runner->RunFor(1.0);
     EXPECT_EQ(CameraTransform().Position(), settled) << "and then stands still through the bounces";
+}
+
+// A bounce: the body is thrown at the contact, but the model stays planted
+// with its bottom on the piece, squashed, for the next frames, then catches
+// up stretched and is round and home again before the top of the flight.
+TEST_F(PlayFeelTest, TheBallSquashesFromItsBottomAtContactThenStretches) {
+    Boot();
+    plan = {{1, Under::Safe}};
+    const int before = Count("bounce");
+    ASSERT_TRUE(RunUntil([&] { return Count("bounce") > before; }));
+    kel::Transform& model = *Ball().BallAnim->target;
+    const float contact = BallY() - content::kBallRadius;
+    int planted = 0;
+    float tallest = 0;
+    for (int frame = 0; frame < 18; ++frame) {
+        runner->Step();
+        const float bottom = model.Position().y - content::kBallRadius * model.LocalScale().y;
+        if (frame < 2) {
+            SCOPED_TRACE(frame);
+            EXPECT_GT(BallY() - content::kBallRadius, contact + 0.05f) << "the body is on its way up";
+            EXPECT_NEAR(bottom, contact, 0.03f) << "the model's bottom stays on the piece";
+            EXPECT_LT(model.LocalScale().y, 0.9f) << "squashed";
+            EXPECT_GT(model.LocalScale().x, 1.04f);
+        }
+        planted += std::fabs(bottom - contact) < 0.03f;
+        tallest = std::max(tallest, model.LocalScale().y);
+    }
+    EXPECT_LE(planted, 4) << "two or three frames, not a stall";
+    EXPECT_GT(tallest, 1.08f) << "stretched on the way up";
+    runner->RunFor(0.3);
+    EXPECT_EQ(model.LocalScale(), glm::vec3(1));
+    EXPECT_EQ(model.LocalPosition(), glm::vec3(0));
 }
 
 TEST_F(PlayFeelTest, WithSoundOffBouncesAndRingsAreSilentUntilItIsOn) {
