@@ -22,8 +22,8 @@ namespace content {
 namespace {
 
 constexpr kel::Color kFire = kel::Hex(0xff7b25);
-constexpr kel::Color kSpark = kel::Hex(0xffe066);
-constexpr float kSparkSize = 0.14f;  // world units across
+constexpr kel::Color kSpark = kel::Hex(0xff9f1c);  // saturated: reads on the pale poles too
+constexpr float kSparkSize = 0.2f;  // world units across
 constexpr float kShadowReach = 3.2f;  // above this height over the piece the shadow is gone
 
 // A white disc whose alpha falls off softly from the middle; tinted by its renderer.
