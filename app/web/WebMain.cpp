@@ -14,6 +14,8 @@
 #include "app/GameRun.h"
 #include "app/Options.h"
 #include "app/Services.h"
+#include "content/common/Comfort.h"
+#include "engine/core/Log.h"
 #include "engine/app/WindowedRunner.h"
 
 void ProvideLinkedLibraries();
@@ -98,6 +100,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kelvorin_context_lost(int lost) {
     if (!window) return;
     if (!lost) window->RecreateContext();
     window->SetAway(kel::Away::NoContext, lost != 0);
+}
+
+// page.js: the system asks for less motion (1) or no longer does (0), once
+// the game runs and at every change; a change is said in the log.
+extern "C" EMSCRIPTEN_KEEPALIVE void kelvorin_reduced_motion(int asks) {
+    static bool asked = false;
+    if ((asks != 0) == asked) return;
+    asked = asks != 0;
+    content::comfort::SetSystemReducedMotion(asked);
+    kel::log::Info(asked ? "comfort: the system asks for less motion" : "comfort: the system no longer asks for less motion");
 }
 
 int main(int argc, char** argv) {

@@ -47,7 +47,17 @@ var Module = {
   onGameEnded: function (code) {
     window.kelvorinLog.push('game ended with code ' + code);
   },
+  postRun: [function () { kelvorinTellLessMotion(); }],
 };
+
+// Less motion while the system asks for it (prefers-reduced-motion): said once
+// the game runs and again whenever it changes.
+var kelvorinLessMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+function kelvorinTellLessMotion() {
+  if (kelvorinLessMotion && Module.calledRun && Module._kelvorin_reduced_motion)
+    Module._kelvorin_reduced_motion(kelvorinLessMotion.matches ? 1 : 0);
+}
+if (kelvorinLessMotion) kelvorinLessMotion.addEventListener('change', kelvorinTellLessMotion);
 
 // The save is written back a second after the game last wrote it, at the
 // latest, and at once when the page is hidden or left.

@@ -147,6 +147,28 @@ describe('the page', () => {
     }
   });
 
+  it('plays with less motion while the system asks for it', async () => {
+    const { context, game } = await openGame(phones[0], 'lang=english');
+    try {
+      await game.page.emulateMedia({ reducedMotion: 'reduce' });
+      await game.waitLine(/^comfort: the system asks for less motion$/);
+      await game.page.emulateMedia({ reducedMotion: 'no-preference' });
+      await game.waitLine(/^comfort: the system no longer asks for less motion$/);
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await context.close();
+    }
+    const asked = await phoneContext(chrome.browser, phones[0]);
+    try {
+      const game = new GamePage(await asked.newPage());
+      await game.page.emulateMedia({ reducedMotion: 'reduce' });
+      await game.open(server.url, 'lang=english');
+      await game.waitLine(/^comfort: the system asks for less motion$/);
+    } finally {
+      await asked.close();
+    }
+  });
+
   it('pauses while hidden, drawing nothing, and plays on without a jump of the clock', async () => {
     const { context, game } = await openGame(phones[0], 'autoplay&seed=21');
     try {
