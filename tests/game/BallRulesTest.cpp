@@ -46,7 +46,7 @@ protected:
 TEST_F(BallRulesTest, ScoreExampleAtLevelTwoAndTheFourthRingIsSmashed) {
     kel::Prefs::SetInt("tLevel", 2);
     Boot();
-    plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Gap}, {4, Under::Safe}, {5, Under::Safe}};
+    PlanASmashOfTheFourthRing();
 
     ASSERT_TRUE(RunUntil([] { return TGameData::Instance->TScore() > 0; }));
     EXPECT_EQ(TGameData::Instance->TScore(), 2);

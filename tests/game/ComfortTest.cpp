@@ -50,7 +50,7 @@ TEST_F(ComfortTest, WithLessMotionASmashShattersWithoutAFlashOrAShake) {
     kel::SceneObject* effects = engine->ActiveScene()->FindRoot("Effects");
     ASSERT_NE(effects, nullptr);
     auto& shatter = *effects->GetComponent<content::Shatter>();
-    plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Gap}, {4, Under::Safe}, {5, Under::Safe}};
+    PlanASmashOfTheFourthRing();
     ASSERT_TRUE(RunUntil([this] { return Ball().ThrowCount == 3; }));
     ASSERT_TRUE(RunUntil([this] { return RingNumber(4) == nullptr; })) << "ring 4 was never smashed";
     EXPECT_GT(shatter.Flying(), 5) << "its pieces still fly";

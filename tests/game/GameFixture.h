@@ -67,6 +67,10 @@ protected:
 
     // What lies under the ball for each ring number, kept up before every frame.
     std::map<int, Under> plan;
+    // Gaps under the first three rings, so one fall through them smashes the fourth.
+    void PlanASmashOfTheFourthRing() {
+        plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Gap}, {4, Under::Safe}, {5, Under::Safe}};
+    }
     void ApplyPlan() {
         for (TiaoRoad* ring : Rings()) {
             auto it = plan.find(RingNumberOf(*ring));

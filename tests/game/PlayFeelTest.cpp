@@ -356,7 +356,7 @@ TEST_F(PlayFeelTest, ASmashShattersTheRingWithAFlashAndAShake) {
     kel::SceneObject* effects = engine->ActiveScene()->FindRoot("Effects");
     ASSERT_NE(effects, nullptr);
     auto& shatter = *effects->GetComponent<content::Shatter>();
-    plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Gap}, {4, Under::Safe}, {5, Under::Safe}};
+    PlanASmashOfTheFourthRing();
     ASSERT_TRUE(RunUntil([this] { return Ball().ThrowCount == 3; }));
     ASSERT_TRUE(RunUntil([this] { return RingNumber(4) == nullptr; })) << "ring 4 was never smashed";
     EXPECT_GT(shatter.Flying(), 5) << "its pieces fly";
@@ -640,7 +640,7 @@ TEST_F(PlayFeelTest, LevelCompleteCelebrates) {
 TEST_F(PlayFeelTest, AnArmedSmashShowsOnTheBallUntilItLands) {
     Boot();
     auto& armed = *Ball().Object().GetComponent<content::ArmedBall>();
-    plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Gap}, {4, Under::Safe}, {5, Under::Safe}};
+    PlanASmashOfTheFourthRing();
     ASSERT_TRUE(RunUntil([this] { return Ball().ThrowCount == 2; }));
     runner->Step();
     EXPECT_FALSE(armed.glow->ActiveSelf());
