@@ -19,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/core/Rect.h"
+#include "engine/core/Typeface.h"
 #include "engine/render/Texture.h"
 #include "engine/core/Alignment.h"
 
@@ -67,6 +68,7 @@ struct UiText {
     float outlineWidth = 0;     // screen pixels of rim around the glyphs
     Color outlineColor{0, 0, 0, 1};
     float stretch = 1;          // the picture at pixelSize drawn this much larger
+    Typeface typeface = Typeface::Text;
 };
 
 using UiItem = std::variant<UiShape, UiText>;

@@ -149,6 +149,7 @@ void FrameCollector::GatherCanvas(CanvasDraw& draw, const Canvas& canvas) {
             item.pixelSize = text->fontSize * screenScale / item.stretch;
             item.color = text->color;
             item.alignment = text->alignment;
+            item.typeface = text->typeface;
             item.wrap = text->wrap;
             item.outlineWidth = text->outlineWidth * screenScale / item.stretch;
             item.outlineColor = text->outlineColor;

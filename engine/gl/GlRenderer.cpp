@@ -279,7 +279,7 @@ void GlRenderer::AddText(const UiText& text) {
     // The rim in quarter pixels, so near sizes share a picture.
     float outline = std::round(text.outlineWidth * 4) / 4;
     const GlText& gl =
-        texts_.Get(text.text, pixels, text.color, text.alignment, wrapWidth, {outline, text.outlineColor});
+        texts_.Get(text.text, pixels, text.color, text.alignment, wrapWidth, {outline, text.outlineColor}, text.typeface);
     if (!gl.region.texture) return;
     glm::vec2 size = glm::vec2(gl.width, gl.height) * stretch;
     glm::vec2 at = text.rect.Min() + (text.rect.Size() - size) *

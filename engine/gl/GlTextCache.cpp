@@ -24,7 +24,8 @@ std::size_t GlTextCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::string>{}(k.text);
     for (std::size_t part : {static_cast<std::size_t>(k.pixelSize), static_cast<std::size_t>(k.rgb),
                              static_cast<std::size_t>(k.align), static_cast<std::size_t>(k.wrapWidth),
-                             static_cast<std::size_t>(k.rimQuarters), static_cast<std::size_t>(k.rimRgba)})
+                             static_cast<std::size_t>(k.rimQuarters), static_cast<std::size_t>(k.rimRgba),
+                             static_cast<std::size_t>(k.typeface)})
         h ^= part + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
 }
@@ -42,11 +43,12 @@ void GlTextCache::Release(Entry& entry) {
 }
 
 const GlText& GlTextCache::Get(const std::string& text, int pixelSize, Color color, Alignment alignment,
-                               int wrapWidth, TextRim rim) {
+                               int wrapWidth, TextRim rim, Typeface typeface) {
     // Looked up through a key kept for its string's capacity: a copy made for
     // each label drawn would allocate every frame.
     Key& key = probe_;
     key.text = text;
+    key.typeface = typeface;
     key.pixelSize = pixelSize;
     key.rgb = PackRgb(color);
     key.align = static_cast<int>(alignment);
@@ -56,7 +58,7 @@ const GlText& GlTextCache::Get(const std::string& text, int pixelSize, Color col
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         ++renders_;
-        const Texture& rendered = rasterizer_.Render(text, pixelSize, color, alignment, key.wrapWidth);
+        const Texture& rendered = rasterizer_.Render(text, pixelSize, color, alignment, key.wrapWidth, typeface);
         // The rim grows the picture on every side; the string keeps its place.
         const int pad = key.rimQuarters ? OutlinePadding(key.rimQuarters / 4.0f) : 0;
         if (pad) OutlineText(rendered, key.rimQuarters / 4.0f, rim.color, outlined_);

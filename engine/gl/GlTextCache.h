@@ -1,6 +1,6 @@
 #pragma once
 // Rendered strings as GL textures, cached by what makes them look different:
-// text, pixel size, colour (its alpha is applied when drawn), line alignment
+// text, face, pixel size, colour (its alpha is applied when drawn), line alignment
 // and wrap width. Strings are packed into the shared atlas (a very large one
 // gets a texture of its own), so a panel's labels draw in one call. An entry
 // nobody asked for during the last kKeepFrames frames is freed at EndFrame,
@@ -45,7 +45,7 @@ public:
     GlTextCache& operator=(const GlTextCache&) = delete;
 
     const GlText& Get(const std::string& text, int pixelSize, Color color, Alignment alignment, int wrapWidth,
-                      TextRim rim = {});
+                      TextRim rim = {}, Typeface typeface = Typeface::Text);
     void EndFrame();
 
     std::size_t Size() const { return entries_.size(); }
@@ -54,6 +54,7 @@ public:
 private:
     struct Key {
         std::string text;
+        Typeface typeface;
         int pixelSize;
         std::uint32_t rgb;
         int align;

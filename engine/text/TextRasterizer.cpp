@@ -62,6 +62,7 @@ const TtfApi& Ttf() { return *LoadTtf(); }
 namespace {
 
 constexpr const char* kFontFiles[] = {"fonts/DejaVuSans.ttf", "fonts/DroidSansFallbackFull.ttf"};
+constexpr const char* kDisplayFontFile = "fonts/KelvorinRounded-Bold.ttf";
 
 std::uint8_t Byte(float channel) { return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255)); }
 
@@ -155,6 +156,8 @@ std::vector<std::string> DefaultFontPaths() {
     return found;
 }
 
+std::string DefaultDisplayFont() { return Assets::Has(kDisplayFontFile) ? kDisplayFontFile : ""; }
+
 namespace {
 
 // A font given by absolute path is a file on disk (the tools' fonts); any
@@ -165,26 +168,37 @@ SDL_RWops* OpenFontFile(const std::string& font) {
 
 }  // namespace
 
-TextRasterizer::TextRasterizer(const std::vector<std::string>& fontPaths) {
-    for (const std::string& path : fontPaths) {
-        SDL_RWops* file = OpenFontFile(path);
-        Sint64 size = file ? SDL_RWsize(file) : -1;
-        if (file) SDL_RWclose(file);
-        if (size <= 0) {
-            log::Error(ErrorItem::FontUnreadable, {path});
-            continue;
-        }
-        faces_.push_back({path, {}});
-    }
+namespace {
+
+bool Readable(const std::string& path) {
+    SDL_RWops* file = OpenFontFile(path);
+    Sint64 size = file ? SDL_RWsize(file) : -1;
+    if (file) SDL_RWclose(file);
+    if (size <= 0) log::Error(ErrorItem::FontUnreadable, {path});
+    return size > 0;
+}
+
+}  // namespace
+
+TextRasterizer::TextRasterizer(const std::vector<std::string>& fontPaths, const std::string& displayFont) {
+    auto add = [](std::vector<Face>& faces, const std::string& path, bool perSize) {
+        Face& face = faces.emplace_back();
+        face.path = path;
+        face.perSize = perSize;
+    };
+    for (const std::string& path : fontPaths)
+        if (Readable(path)) add(faces_, path, faces_.empty());
     if (faces_.empty()) log::Error(ErrorItem::NoFont);
+    if (!displayFont.empty() && Readable(displayFont)) add(display_, displayFont, true);
 }
 
 TextRasterizer::~TextRasterizer() {
-    for (Face& face : faces_) {
-        for (auto& [size, font] : face.sizes)
-            if (font) Ttf().CloseFont(font);
-        if (face.resized) Ttf().CloseFont(face.resized);
-    }
+    for (std::vector<Face>* faces : {&faces_, &display_})
+        for (Face& face : *faces) {
+            for (auto& [size, font] : face.sizes)
+                if (font) Ttf().CloseFont(font);
+            if (face.resized) Ttf().CloseFont(face.resized);
+        }
 }
 
 bool TextRasterizer::OpenLibrary() { return LoadTtf() != nullptr; }
@@ -211,32 +225,43 @@ TTF_Font* TextRasterizer::Open(const Face& face, int pixelSize) {
     return font;
 }
 
-// The Latin face, drawn at every size, keeps a font per size with its own
-// glyph cache; a fallback face is opened once and set to the size asked for.
-const std::vector<TTF_Font*>& TextRasterizer::Fonts(int pixelSize) {
+// The Latin and display faces, drawn at every size, keep a font per size
+// with its own glyph cache; a fallback face is opened once and set to the
+// size asked for.
+TTF_Font* TextRasterizer::FontOf(Face& face, int pixelSize) {
+    if (face.perSize) {
+        auto it = face.sizes.find(pixelSize);
+        if (it == face.sizes.end())
+            it = face.sizes.emplace(pixelSize, Open(face, pixelSize)).first;  // a failure is remembered: one line per size
+        return it->second;
+    }
+    if (!face.tried) {
+        face.tried = true;  // a failure is said once
+        face.resized = Open(face, pixelSize);
+        face.size = pixelSize;
+    } else if (face.resized && face.size != pixelSize && Ttf().SetFontSize(face.resized, pixelSize) == 0) {
+        face.size = pixelSize;
+    }
+    return face.size == pixelSize ? face.resized : nullptr;  // left out at a size it cannot take
+}
+
+const std::vector<TTF_Font*>& TextRasterizer::Fonts(int pixelSize, Typeface typeface) {
     std::vector<TTF_Font*>& fonts = fonts_;
     fonts.clear();
-    for (std::size_t i = 0; i < faces_.size(); ++i) {
-        Face& face = faces_[i];
-        TTF_Font* font = nullptr;
-        if (i == 0) {
-            auto it = face.sizes.find(pixelSize);
-            if (it == face.sizes.end())
-                it = face.sizes.emplace(pixelSize, Open(face, pixelSize)).first;  // a failure is remembered: one line per size
-            font = it->second;
-        } else {
-            if (!face.tried) {
-                face.tried = true;  // a failure is said once
-                face.resized = Open(face, pixelSize);
-                face.size = pixelSize;
-            } else if (face.resized && face.size != pixelSize && Ttf().SetFontSize(face.resized, pixelSize) == 0) {
-                face.size = pixelSize;
-            }
-            if (face.size == pixelSize) font = face.resized;  // left out at a size it cannot take
-        }
-        if (font) fonts.push_back(font);
-    }
+    if (typeface == Typeface::Display)
+        for (Face& face : display_)
+            if (TTF_Font* font = FontOf(face, pixelSize)) fonts.push_back(font);
+    for (Face& face : faces_)
+        if (TTF_Font* font = FontOf(face, pixelSize)) fonts.push_back(font);
     return fonts;
+}
+
+bool TextRasterizer::Draws(char32_t c, Typeface typeface) {
+    if (!Ok()) return false;
+    constexpr int kProbeSize = 32;
+    for (TTF_Font* font : Fonts(kProbeSize, typeface))
+        if (Ttf().GlyphIsProvided32(font, c)) return true;
+    return false;
 }
 
 std::span<const TextRasterizer::Run> TextRasterizer::Runs(const std::u32string& text, std::size_t from,
@@ -312,9 +337,9 @@ const Texture& TextRasterizer::Empty() {
 }
 
 const Texture& TextRasterizer::Render(const std::string& text, int pixelSize, Color color, Alignment alignment,
-                                      int wrapWidth) {
+                                      int wrapWidth, Typeface typeface) {
     if (text.empty() || pixelSize <= 0 || !Ok()) return Empty();
-    const std::vector<TTF_Font*>& fonts = Fonts(std::min(pixelSize, 512));
+    const std::vector<TTF_Font*>& fonts = Fonts(std::min(pixelSize, 512), typeface);
     if (fonts.empty()) return Empty();
     std::u32string& codes = codes_;
     DecodeUtf8(text, codes);

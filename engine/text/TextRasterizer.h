@@ -2,9 +2,10 @@
 // Turns UTF-8 strings into pictures with SDL2_ttf. Two faces share the work:
 // DejaVu Sans for Latin text and DroidSansFallbackFull for Chinese (the CJK
 // face has no Latin letters or digits); each character takes the first face
-// that has it. Lines break at "\n" and, with a wrap width, at spaces or
+// that has it. A display string (titles, numbers) puts a rounded bold face in
+// front of both, so its Chinese still comes from the CJK face. Lines break at "\n" and, with a wrap width, at spaces or
 // between CJK characters (a word longer than a line breaks where it must).
-// The Latin face is opened on its file at each pixel size; the CJK face once,
+// The Latin and display faces are opened on their files at each pixel size; the CJK face once,
 // set to each size as it is needed (opening it reads a third of a megabyte of
 // tables). FreeType reads glyphs as it needs them, so the CJK face's four
 // megabytes stay on disk until a Chinese text is drawn, while its line
@@ -19,6 +20,7 @@
 #include "engine/core/Color.h"
 #include "engine/render/Texture.h"
 #include "engine/core/Alignment.h"
+#include "engine/core/Typeface.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -29,6 +31,9 @@ namespace kel {
 // source lacks is left out. A rasterizer takes asset names, or absolute paths
 // of font files on disk (the build's tools draw with the system's fonts).
 std::vector<std::string> DefaultFontPaths();
+// The build's display face as an asset name, or "" when the assets lack it
+// (display strings are then drawn in the text faces).
+std::string DefaultDisplayFont();
 
 // Text is rasterized at whole pixel sizes; one whose size lies within this
 // share of a whole size is drawn at that size on whole pixels (sharp), else
@@ -37,7 +42,8 @@ inline constexpr float kTextSnapStretch = 0.02f;
 
 class TextRasterizer {
 public:
-    explicit TextRasterizer(const std::vector<std::string>& fontPaths = DefaultFontPaths());
+    explicit TextRasterizer(const std::vector<std::string>& fontPaths = DefaultFontPaths(),
+                            const std::string& displayFont = DefaultDisplayFont());
     ~TextRasterizer();
     TextRasterizer(const TextRasterizer&) = delete;
     TextRasterizer& operator=(const TextRasterizer&) = delete;
@@ -52,16 +58,22 @@ public:
     // grow wider. An empty picture (0 x 0) for empty text or a failure. The
     // picture is the rasterizer's own, drawn over by the next Render: a
     // string drawn anew reuses its pixels and the lists that lay it out.
-    const Texture& Render(const std::string& text, int pixelSize, Color color, Alignment alignment, int wrapWidth);
+    const Texture& Render(const std::string& text, int pixelSize, Color color, Alignment alignment, int wrapWidth,
+                          Typeface typeface = Typeface::Text);
 
-    // Faces opened at a size so far: one per size of the Latin face, one for
-    // each other face.
+    // Whether some face of `typeface` has a glyph for `c` (else it is drawn
+    // as the first face's missing-glyph box); false without fonts or SDL_ttf.
+    bool Draws(char32_t c, Typeface typeface = Typeface::Text);
+
+    // Faces opened at a size so far: one per size of the Latin and display
+    // faces, one for each other face.
     std::size_t FontOpens() const { return opens_; }
 
 private:
     struct Face {
         std::string path;
-        std::map<int, TTF_Font*> sizes;  // the Latin face's
+        bool perSize = false;            // a font for each size (else one, resized)
+        std::map<int, TTF_Font*> sizes;  // the per-size face's
         TTF_Font* resized = nullptr;     // another face's one font, now at `size`
         int size = 0;
         bool tried = false;
@@ -71,14 +83,16 @@ private:
 
     TTF_Font* Open(const Face& face, int pixelSize);
     // Each of these fills the list of its own below and hands it back.
-    const std::vector<TTF_Font*>& Fonts(int pixelSize);
+    const std::vector<TTF_Font*>& Fonts(int pixelSize, Typeface typeface);
+    TTF_Font* FontOf(Face& face, int pixelSize);
     const std::vector<Line>& LayOut(const std::u32string& text, const std::vector<TTF_Font*>& fonts, int wrapWidth);
     std::span<const Run> Runs(const std::u32string& text, std::size_t from, std::size_t to,
                               const std::vector<TTF_Font*>& fonts);
     int Width(const std::u32string& text, std::size_t from, std::size_t to, const std::vector<TTF_Font*>& fonts);
     const Texture& Empty();
 
-    std::vector<Face> faces_;
+    std::vector<Face> faces_;   // the text faces, in the order they are asked
+    std::vector<Face> display_;  // none, or the display face
     // Kept from string to string for their capacity.
     std::vector<TTF_Font*> fonts_;
     std::u32string codes_;

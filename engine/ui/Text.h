@@ -1,8 +1,10 @@
 #pragma once
-// A text label: UTF-8 text drawn in its rect with the CJK-capable font.
+// A text label: UTF-8 text drawn in its rect with the CJK-capable fonts, in
+// the plain face or the rounded display face (engine/core/Typeface.h).
 #include <string>
 
 #include "engine/core/Alignment.h"
+#include "engine/core/Typeface.h"
 #include "engine/ui/Graphic.h"
 
 namespace kel {
@@ -14,6 +16,7 @@ public:
     std::string text;  // UTF-8; "\n" breaks lines
     int fontSize = 14;  // canvas units
     Alignment alignment = Alignment::UpperLeft;
+    Typeface typeface = Typeface::Text;
     bool wrap = true;   // break lines at the rect's width
     // A rim of `outlineWidth` canvas units around every glyph (0: none), so
     // the label reads on whatever lies behind it.

@@ -2,6 +2,7 @@
 // with the English fallback, and every failure that stops the reading.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "engine/text/TextRasterizer.h"
 #include "tests/localization/LocalizationWorld.h"
 
 namespace {
@@ -171,6 +173,34 @@ TEST(ShippedTable, LoadsCleanlyWithEveryKeyInBothLanguages) {
         }
     EXPECT_EQ(m->GetTiaoValue("starthint"), "拖动旋转高塔");
     EXPECT_EQ(m->dicLanguage[LanguageType::english]["starthint"], "Drag to turn the tower");
+}
+
+// The build cuts its fonts to the characters it draws: every character of
+// every text, in every language, must still be in them (not a box), in the
+// plain face and behind the display face; the display face itself has every
+// character of the English texts and of the numbers the game writes.
+TEST(ShippedTable, EveryTextIsDrawnByTheFontsTheBuildCut) {
+    LocalizationWorld world;
+    auto* m = world.MakeManager(content::LocalizationTableText());
+    kel::TextRasterizer fonts;
+    ASSERT_TRUE(fonts.Ok());
+    ASSERT_FALSE(kel::DefaultDisplayFont().empty());
+    kel::TextRasterizer display({kel::DefaultDisplayFont()}, "");
+    ASSERT_TRUE(display.Ok());
+    ASSERT_EQ(m->dicLanguage.size(), 2u);
+    for (const auto& [language, texts] : m->dicLanguage)
+        for (const auto& [key, text] : texts)
+            for (char32_t c : kel::DecodeUtf8(text)) {
+                char code[16];
+                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+                SCOPED_TRACE(key + " in " + LanguageName(language) + ": " + code);
+                EXPECT_TRUE(fonts.Draws(c, kel::Typeface::Text));
+                EXPECT_TRUE(fonts.Draws(c, kel::Typeface::Display));
+                if (language == LanguageType::english) {
+                    EXPECT_TRUE(display.Draws(c));
+                }
+            }
+    for (char32_t c : kel::DecodeUtf8("+0123456789%")) EXPECT_TRUE(display.Draws(c)) << static_cast<char>(c);
 }
 
 TEST(ShippedTable, TheProgramCarriesTheFileAsItIs) {

@@ -23,13 +23,29 @@ protected:
 TEST_F(TextRasterizerTest, LatinAndChineseCharactersEachGetTheirOwnGlyph) {
     ASSERT_TRUE(rasterizer.Ok());
     // A face without the character would draw the same missing-glyph box for both.
-    const std::pair<const char*, const char*> pairs[] = {{"A", "B"}, {"1", "7"}, {"分", "数"}, {"使", "用"}};
+    const std::pair<const char*, const char*> pairs[] = {{"A", "B"}, {"1", "7"}, {"得", "分"}, {"使", "用"}};
     for (auto [a, b] : pairs) {
         SCOPED_TRACE(std::string(a) + " / " + b);
         Texture first = Render(a), second = Render(b);
         ASSERT_GT(first.width, 0);
         EXPECT_NE(first.pixels, second.pixels);
     }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// Titles and numbers take the rounded face; the Chinese in them still comes
+// from the CJK face behind it.
+TEST_F(TextRasterizerTest, DisplayStringsTakeTheRoundedFaceAndKeepTheirChinese) {
+    ASSERT_TRUE(rasterizer.Ok());
+    ASSERT_FALSE(DefaultDisplayFont().empty());
+    Texture plain = Render("12");
+    Texture display = rasterizer.Render("12", 32, kWhite, Alignment::UpperLeft, 0, Typeface::Display);
+    ASSERT_GT(display.width, 0);
+    EXPECT_NE(plain.pixels, display.pixels);
+    for (char32_t c : std::u32string_view(U"得分")) EXPECT_TRUE(rasterizer.Draws(c, Typeface::Display));
+    TextRasterizer noDisplay(DefaultFontPaths(), "");
+    EXPECT_EQ(noDisplay.Render("12", 32, kWhite, Alignment::UpperLeft, 0, Typeface::Display).pixels, plain.pixels)
+        << "without the display face, display strings fall back to the text faces";
     EXPECT_TRUE(log.Errors().empty());
 }
 
@@ -46,7 +62,7 @@ TEST_F(TextRasterizerTest, LinesBreakAtNewlinesAndAtTheWrapWidth) {
         {"one two three", twoWords + 2, 2},
         {"one\ntwo", 0, 2},
         {"one\n\ntwo", 0, 3},  // an empty line keeps its height
-        {"分数分数分数分数", 70, 4},  // Chinese breaks between characters
+        {"得分得分得分得分", 70, 4},  // Chinese breaks between characters
         {"Kelvorinkelvorinkelvorin", 100, 0},  // wider than the line: broken inside, lines counted below
     };
     for (const Case& c : cases) {
@@ -78,7 +94,7 @@ TEST_F(TextRasterizerTest, TheCjkFaceOpensOnceAndDrawsEachSizeAsAFreshFaceWould)
     const int sizes[] = {32, 18, 24, 32, 18};
     for (int size : sizes) {
         SCOPED_TRACE(size);
-        for (const char* text : {"Score 分数", "使用 Kelvorin\n分数"}) {
+        for (const char* text : {"Score 得分", "使用 Kelvorin\n得分"}) {
             Texture shared = rasterizer.Render(text, size, kWhite, Alignment::UpperLeft, 0);
             TextRasterizer fresh;
             Texture alone = fresh.Render(text, size, kWhite, Alignment::UpperLeft, 0);

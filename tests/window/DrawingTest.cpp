@@ -165,7 +165,7 @@ TEST_F(DrawingTest, TextDrawsInsideItsRectOnly) {
     MakeCamera("Cam", kBlack);
     Canvas* canvas = MakeCanvas("Canvas");
     MakeText(*canvas, "Latin", {0, 200}, {600, 100}, "Score 128", 60, kWhite);
-    MakeText(*canvas, "Chinese", {0, -200}, {600, 100}, "分数", 60, kWhite);
+    MakeText(*canvas, "Chinese", {0, -200}, {600, 100}, "得分", 60, kWhite);
     Texture frame = Draw();
     auto rectOf = [&](glm::vec2 centre) {
         return std::pair{FromCanvasCentre(centre + glm::vec2(-300, 50)), FromCanvasCentre(centre + glm::vec2(300, -50))};

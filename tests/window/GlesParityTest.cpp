@@ -36,7 +36,7 @@ Drawn DrawSceneOn(GlApi api) {
     MakeQuad("Unlit", unlit, {1.7f, -2.2f, 1}, 1.3f);
     Canvas* canvas = MakeCanvas("Canvas");
     MakeText(*canvas, "Latin", {-110, 520}, {480, 90}, "Level 17", 54, {1, 1, 1, 1});
-    MakeText(*canvas, "Chinese", {150, -560}, {400, 90}, "关卡 分数", 48, {1, 0.9f, 0.3f, 1});
+    MakeText(*canvas, "Chinese", {150, -560}, {400, 90}, "关卡 得分", 48, {1, 0.9f, 0.3f, 1});
     MakeImage(*canvas, "Corner", {333, 611}, {41, 37}, {0.1f, 0.1f, 0.2f, 0.7f});
     MakeImage(*canvas, "Edge", {-347, -597}, {23, 61}, {1, 1, 1, 0.5f});
     world.window->Run(2);
