@@ -27,7 +27,6 @@
 #include "engine/picture/PictureCodec.h"
 #include "engine/text/TextRasterizer.h"
 #include "engine/web/WebRequest.h"
-#include "engine/web/WebTransfers.h"
 #include "engine/ui/UiSystem.h"
 #include "src/push/XPush.h"
 
@@ -144,8 +143,8 @@ int RunHeadless(const Options& options, RunRecorder* recorder, RunReplayer* repl
 // worker once the first frame is on screen, so the frame thread finds them
 // open instead of waiting for the loader, in the order they are asked for:
 // SDL_ttf for the labels and SDL_image for the pictures of the first screen,
-// SDL_mixer for the sound device. libcurl is the push check's own
-// (XPush::TLoadCfg).
+// SDL_mixer for the sound device. libcurl is opened by the first web request
+// that goes out (engine/web/WebTransfers.h).
 std::shared_ptr<kel::BackgroundJob<bool>> OpenLibrariesMeanwhile() {
     return kel::BackgroundJob<bool>::Start([] {
         bool text = kel::TextRasterizer::OpenLibrary(), pictures = kel::OpenPictureCodecs();

@@ -47,12 +47,12 @@ foreach(kel_sdl_part SDL2_ttf SDL2_image SDL2_mixer)
   endif()
 endforeach()
 
-# Header-only pieces taken from the desktop's Debian packages: GLM, and
-# libcurl's declarations (no libcurl is linked; see engine/web). A folder of
-# links to just them, not the desktop's whole /usr/include.
+# Header-only pieces taken from the desktop's Debian packages: GLM. A folder
+# of links to just them, not the desktop's whole /usr/include. (No libcurl:
+# the browser's requests go through fetch, engine/web/FetchTransport.cpp.)
 set(KEL_WEB_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${KEL_WEB_HOST_HEADERS})
-foreach(kel_header_dir /usr/include/glm /usr/include/x86_64-linux-gnu/curl)
+foreach(kel_header_dir /usr/include/glm)
   get_filename_component(kel_header_name ${kel_header_dir} NAME)
   file(CREATE_LINK ${kel_header_dir} ${KEL_WEB_HOST_HEADERS}/${kel_header_name} SYMBOLIC)
 endforeach()

@@ -1,3 +1,5 @@
+#if !defined(__EMSCRIPTEN__)
+
 #include "engine/web/CurlLibrary.h"
 
 #include "engine/core/Log.h"
@@ -10,9 +12,7 @@ const CurlApi* Curl() {
         static SharedLibrary library({"libcurl.so.4", "libcurl.so"});
         static CurlApi a;
         SharedLibrary& l = library;
-        bool ok = l.Bind(a.global_init, "curl_global_init") && l.Bind(a.free, "curl_free") &&
-                  l.Bind(a.url, "curl_url") && l.Bind(a.url_set, "curl_url_set") && l.Bind(a.url_get, "curl_url_get") &&
-                  l.Bind(a.url_cleanup, "curl_url_cleanup") && l.Bind(a.easy_init, "curl_easy_init") &&
+        bool ok = l.Bind(a.global_init, "curl_global_init") && l.Bind(a.easy_init, "curl_easy_init") &&
                   l.Bind(a.easy_setopt, "curl_easy_setopt") && l.Bind(a.easy_getinfo, "curl_easy_getinfo") &&
                   l.Bind(a.easy_strerror, "curl_easy_strerror") && l.Bind(a.easy_cleanup, "curl_easy_cleanup") &&
                   l.Bind(a.multi_init, "curl_multi_init") && l.Bind(a.multi_add_handle, "curl_multi_add_handle") &&
@@ -30,3 +30,5 @@ const CurlApi* Curl() {
 }
 
 }  // namespace kel::web::detail
+
+#endif

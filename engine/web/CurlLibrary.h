@@ -1,18 +1,14 @@
 #pragma once
-// libcurl, opened (dlopen) and set up on the first web address parsed or
-// request made, so a run that never goes on the web never loads it and the
-// TLS, Kerberos and LDAP libraries behind it. The functions the web code calls.
+// libcurl, opened (dlopen) and set up by the first web request that goes out
+// (CurlTransport.cpp), so a run that never goes on the web never loads it and
+// the TLS, Kerberos and LDAP libraries behind it. The functions the web code
+// calls. Not in the browser build: its requests go through fetch.
 #include <curl/curl.h>
 
 namespace kel::web::detail {
 
 struct CurlApi {
     decltype(&curl_global_init) global_init = nullptr;
-    decltype(&curl_free) free = nullptr;
-    decltype(&curl_url) url = nullptr;
-    decltype(&curl_url_set) url_set = nullptr;
-    decltype(&curl_url_get) url_get = nullptr;
-    decltype(&curl_url_cleanup) url_cleanup = nullptr;
     decltype(&curl_easy_init) easy_init = nullptr;
     decltype(&curl_easy_setopt) easy_setopt = nullptr;
     decltype(&curl_easy_getinfo) easy_getinfo = nullptr;

@@ -56,6 +56,10 @@ DataFileResult ReadDataFileAddress(std::string_view url, std::size_t maxBytes) {
     std::string path(url.substr(kScheme.size()));
     if (path.empty() || path[0] != '/') return Refuse("a file address names no host: " + std::string(url));
     if (path.find('\0') != std::string::npos) return Refuse("a file address with a NUL byte");
+    // "file:///" + an absolute path has two leading slashes, which not every
+    // realpath folds into one (the browser's keeps them).
+    std::size_t first = path.find_first_not_of('/');
+    path.erase(0, (first == std::string::npos ? path.size() : first) - 1);
 
     std::string folder = Resolved(DataFolder::Path());
     if (folder.empty()) return Refuse("no data folder to read from");

@@ -1,25 +1,17 @@
 #include "engine/web/WebAddress.h"
 
-#include <curl/curl.h>
-
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <memory>
-
-#include "engine/web/CurlLibrary.h"
+#include <optional>
+#include <vector>
 
 namespace kel::web {
 namespace {
-
-using detail::Curl;
-
-struct UrlFree {
-    void operator()(CURLU* u) const { Curl()->url_cleanup(u); }
-};
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -28,19 +20,10 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-// One part of a URL as libcurl parses it; "" when it has none.
-std::string PartOf(std::string_view url, CURLUPart part) {
-    const detail::CurlApi* curl = Curl();
-    if (!curl) return "";
-    std::unique_ptr<CURLU, UrlFree> parsed(curl->url());
-    if (!parsed || std::string(url).size() != url.size()) return "";
-    if (curl->url_set(parsed.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK) return "";
-    char* value = nullptr;
-    if (curl->url_get(parsed.get(), part, &value, 0) != CURLUE_OK || !value) return "";
-    std::string out = value;
-    curl->free(value);
-    return out;
-}
+bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsNameChar(char c) { return IsAlpha(c) || IsDigit(c) || c == '-' || c == '.' || c == '_'; }
 
 bool IsOctet(std::string_view digits) {
     if (digits.empty() || digits.size() > 3 || (digits.size() > 1 && digits[0] == '0')) return false;
@@ -69,7 +52,158 @@ bool IsReservedName(std::string host) {
     return false;
 }
 
+std::vector<std::string_view> Labels(std::string_view name) {
+    std::vector<std::string_view> labels;
+    for (std::size_t start = 0;;) {
+        std::size_t dot = name.find('.', start);
+        labels.push_back(name.substr(start, dot - start));
+        if (dot == std::string_view::npos) return labels;
+        start = dot + 1;
+    }
+}
+
+// A name whose last label is a number is an IPv4 address to a browser and to
+// libcurl alike, written in any of the old forms ("127.1", "0x7f.1", "017.0.0.1").
+bool EndsInNumber(std::string_view name) {
+    std::vector<std::string_view> labels = Labels(name);
+    if (labels.size() > 1 && labels.back().empty()) labels.pop_back();
+    std::string_view last = labels.back();
+    if (!last.empty() && last.find_first_not_of("0123456789") == std::string_view::npos) return true;
+    if (last.size() >= 2 && last[0] == '0' && (last[1] == 'x' || last[1] == 'X')) {
+        for (char c : last.substr(2))
+            if (!IsHexDigit(c)) return false;
+        return true;
+    }
+    return false;
+}
+
+std::optional<std::uint64_t> Ipv4Part(std::string_view part) {
+    int radix = 10;
+    if (part.size() >= 2 && part[0] == '0' && (part[1] == 'x' || part[1] == 'X')) {
+        radix = 16;
+        part.remove_prefix(2);
+    } else if (part.size() > 1 && part[0] == '0') {
+        radix = 8;
+        part.remove_prefix(1);
+    }
+    if (part.empty()) return 0;
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value, radix);
+    if (ec != std::errc() || end != part.data() + part.size() || value > 0xffffffffu) return std::nullopt;
+    return value;
+}
+
+// "a.b.c.d" of a name that ends in a number; nullopt when it is no address.
+std::optional<std::string> Ipv4(std::string_view name) {
+    std::vector<std::string_view> labels = Labels(name);
+    if (labels.size() > 1 && labels.back().empty()) labels.pop_back();
+    if (labels.size() > 4) return std::nullopt;
+    std::uint64_t address = 0;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (labels[i].empty()) return std::nullopt;
+        std::optional<std::uint64_t> part = Ipv4Part(labels[i]);
+        if (!part) return std::nullopt;
+        bool last = i + 1 == labels.size();
+        // Every part but the last is one octet; the last fills what is left.
+        std::uint64_t limit = last ? (std::uint64_t{1} << (8 * (5 - labels.size()))) : 256;
+        if (*part >= limit) return std::nullopt;
+        address = last ? address + *part : address + (*part << (8 * (3 - i)));
+    }
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        if (!out.empty()) out += '.';
+        out += std::to_string((address >> shift) & 0xff);
+    }
+    return out;
+}
+
+// "[v6]" written short; nullopt when the brackets hold no IPv6 address.
+std::optional<std::string> Ipv6(std::string_view bracketed) {
+    std::string inside(bracketed.substr(1, bracketed.size() - 2));
+    in6_addr address;
+    char text[INET6_ADDRSTRLEN];
+    if (inside.empty() || inet_pton(AF_INET6, inside.c_str(), &address) != 1) return std::nullopt;
+    if (!inet_ntop(AF_INET6, &address, text, sizeof text)) return std::nullopt;
+    return "[" + std::string(text) + "]";
+}
+
+ParsedAddress Refused(std::string why) {
+    ParsedAddress out;
+    out.error = "not a web address: " + why;
+    return out;
+}
+
 }  // namespace
+
+ParsedAddress ParseAddress(std::string_view url) {
+    if (url.size() > kMaxAddressBytes) return Refused("longer than " + std::to_string(kMaxAddressBytes) + " bytes");
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return Refused("a blank or control character");
+    // Browsers read a backslash as '/', libcurl as part of a name: the two
+    // would reach different hosts.
+    if (url.find('\\') != std::string_view::npos) return Refused("a backslash");
+
+    std::size_t colon = url.find(':');
+    std::string_view scheme = url.substr(0, colon);
+    bool schemeOk = colon != std::string_view::npos && !scheme.empty() && IsAlpha(scheme[0]);
+    for (char c : scheme) schemeOk = schemeOk && (IsAlpha(c) || IsDigit(c) || c == '+' || c == '-' || c == '.');
+    if (!schemeOk) return Refused("no scheme");
+    if (url.substr(colon + 1, 2) != "//") return Refused("no // after " + std::string(scheme) + ":");
+
+    ParsedAddress out;
+    out.scheme = Lower(scheme);
+    std::string_view rest = url.substr(colon + 3);
+    std::size_t authorityEnd = rest.find_first_of("/?#");
+    std::string_view authority = rest.substr(0, authorityEnd);
+    rest = authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
+    if (authority.find('@') != std::string_view::npos) return Refused("a user name or password before the host");
+
+    std::string_view host = authority, port;
+    if (!authority.empty() && authority[0] == '[') {
+        std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) return Refused("an IPv6 host without its ']'");
+        host = authority.substr(0, close + 1);
+        std::string_view after = authority.substr(close + 1);
+        if (!after.empty() && after[0] != ':') return Refused("text after the IPv6 host");
+        if (!after.empty()) port = after.substr(1);
+    } else if (std::size_t portColon = authority.find(':'); portColon != std::string_view::npos) {
+        host = authority.substr(0, portColon);
+        port = authority.substr(portColon + 1);
+    }
+    if (host.empty()) return Refused("no host");
+    if (host.size() > kMaxHostBytes) return Refused("a host longer than " + std::to_string(kMaxHostBytes) + " bytes");
+
+    // An empty port is the scheme's own, as "https://host:/" means to everyone.
+    if (!port.empty()) {
+        int value = 0;
+        auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
+        if (ec != std::errc() || end != port.data() + port.size() || value < 1 || value > 65535)
+            return Refused("the port " + std::string(port) + " is not a number from 1 to 65535");
+        out.port = value;
+    }
+
+    if (host[0] == '[') {
+        std::optional<std::string> v6 = Ipv6(host);
+        if (!v6) return Refused("the host " + std::string(host) + " is no IPv6 address");
+        out.host = *v6;
+    } else {
+        for (char c : host)
+            if (!IsNameChar(c))
+                return Refused("the host " + std::string(host) +
+                               " holds more than letters, digits, '-', '.' and '_' (international names go in punycode)");
+        if (EndsInNumber(host)) {
+            std::optional<std::string> v4 = Ipv4(host);
+            if (!v4) return Refused("the host " + std::string(host) + " is no IPv4 address");
+            out.host = *v4;
+        } else {
+            out.host = std::string(host);
+        }
+    }
+
+    std::string_view target = rest.substr(0, rest.find('#'));
+    out.target = target.empty() || target[0] != '/' ? "/" + std::string(target) : std::string(target);
+    return out;
+}
 
 bool IsLoopbackHost(std::string_view host) {
     std::string h = Lower(host);
@@ -93,18 +227,17 @@ bool IsThisMachineAddress(const sockaddr& address) {
     return std::memcmp(b, kMapped, 12) == 0 && thisMachineV4(b + 12);
 }
 
-std::string HostOf(std::string_view url) { return PartOf(url, CURLUPART_HOST); }
+std::string HostOf(std::string_view url) { return ParseAddress(url).host; }
 
 std::string CheckAddress(std::string_view url) {
-    if (url.find_first_of(std::string_view("\0 \t\r\n", 5)) != std::string_view::npos)
-        return "not a web address (blank or control character)";
-    std::string scheme = Lower(PartOf(url, CURLUPART_SCHEME));
-    std::string host = HostOf(url);
-    if (scheme.empty() || host.empty()) return "not a web address";
-    if (IsReservedName(Lower(host))) return "the host " + host + " is a reserved name that never resolves";
-    if (scheme == "https") return "";
-    if (scheme == "http") return IsLoopbackHost(host) ? "" : "plain http is only for this machine; use https";
-    return "the scheme " + scheme + ": is not fetched";
+    ParsedAddress address = ParseAddress(url);
+    if (!address.error.empty()) return address.error;
+    if (IsReservedName(Lower(address.host)))
+        return "the host " + address.host + " is a reserved name that never resolves";
+    if (address.scheme == "https") return "";
+    if (address.scheme == "http")
+        return IsLoopbackHost(address.host) ? "" : "plain http is only for this machine; use https";
+    return "the scheme " + address.scheme + ": is not fetched";
 }
 
 std::string CheckRedirect(std::string_view from, std::string_view to) {

@@ -1,7 +1,5 @@
 #include "src/push/PushServer.h"
 
-#include <charconv>
-
 #include "engine/web/WebAddress.h"
 
 namespace pushserver {
@@ -12,40 +10,6 @@ std::string Lower(std::string_view text) {
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
-}
-
-bool IsHostChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-           c == '_';
-}
-
-bool IsHost(std::string_view host) {
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
-        for (char c : host.substr(1, host.size() - 2))
-            if (!(c == ':' || c == '.' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
-                return false;
-        return true;
-    }
-    if (host.empty()) return false;
-    for (char c : host)
-        if (!IsHostChar(c)) return false;
-    return true;
-}
-
-bool IsPort(std::string_view digits) {
-    int port = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-    return !digits.empty() && ec == std::errc() && end == digits.data() + digits.size() && port >= 1 && port <= 65535;
-}
-
-// "host[:port]" → the host; "" when it is no host with an optional port.
-std::string HostOfAuthority(std::string_view authority) {
-    std::size_t colon = authority.rfind(':');
-    if (colon != std::string_view::npos && authority.find(']', colon) == std::string_view::npos) {
-        if (!IsPort(authority.substr(colon + 1))) return "";
-        authority = authority.substr(0, colon);
-    }
-    return IsHost(authority) ? std::string(authority) : "";
 }
 
 Base Bad(std::string why) { return {"", std::move(why)}; }
@@ -69,9 +33,9 @@ Base Parse(std::string_view flag) {
     if (scheme == "file") {
         if (!authority.empty()) return Bad("a file address names no host: file:///path");
     } else if (scheme == "https" || scheme == "http") {
-        std::string host = HostOfAuthority(authority);
-        if (host.empty()) return Bad("no host, or a bad port");
-        if (scheme == "http" && !kel::web::IsLoopbackHost(host)) return Bad("plain http is only for this machine");
+        kel::web::ParsedAddress parsed = kel::web::ParseAddress(flag);
+        if (!parsed.error.empty()) return Bad(parsed.error);
+        if (scheme == "http" && !kel::web::IsLoopbackHost(parsed.host)) return Bad("plain http is only for this machine");
     } else {
         return Bad("the scheme " + scheme + ": is not used");
     }

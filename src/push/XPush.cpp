@@ -14,7 +14,6 @@
 #include "engine/picture/PictureCodec.h"
 #include "engine/render/TextureFit.h"
 #include "engine/web/WebAddress.h"
-#include "engine/web/WebTransfers.h"
 #include "engine/web/WebRequest.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -94,10 +93,9 @@ void XPush::LoadFile() {
 }
 
 kel::Routine XPush::TLoadCfg() {
-    // The first frame goes on screen before libcurl (and the TLS libraries
-    // behind it) loads, on a worker; the frames go on meanwhile.
+    // The first frame goes on screen before the request, and with it the web
+    // library, which loads on a worker while frames go on (WebTransfers.h).
     co_await kel::NextFrame();
-    co_await kel::WaitUntilDone(kel::WebTransfers::OpenLibraryMeanwhile());
     auto request = kel::WebRequest::GetText(url);
     co_await kel::WaitUntilDone(request);
     if (request->Failed()) {

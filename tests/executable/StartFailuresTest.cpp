@@ -45,6 +45,19 @@ TEST(StartFailures, LibrariesARunDoesNotUseAreNeverLoaded) {
     }
 }
 
+// The built-in push address is refused before any connection (a reserved
+// name), so a run that keeps it goes no further on the web: libcurl and the
+// TLS library behind it are never loaded.
+TEST(StartFailures, TheRefusedBuiltInPushAddressLoadsNoWebLibrary) {
+    kel::testing::TempDir data;
+    ProgramRun run = RunProgram("env LD_DEBUG=files " + kel::testing::GameCommandLine() +
+                                " --headless --frames 120 --data-dir " + data.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_NE(run.output.find("reserved name that never resolves"), std::string::npos) << run.output;
+    for (const char* library : {"libcurl", "libcrypto"})
+        EXPECT_EQ(run.output.find(std::string("file=") + library), std::string::npos) << library << " loaded";
+}
+
 // Without a display the run says so in its one line, before anything else
 // (no complaint of a video driver first) and before it creates anything.
 TEST(StartFailures, NoReachableDisplayEndsTheWindowedRunInOneLine) {

@@ -50,7 +50,7 @@ public:
 
 TEST(WebAddress, OnlyHttpsOrPlainHttpToThisMachine) {
     struct Case {
-        const char* url;
+        std::string url;
         bool allowed;
     };
     const Case cases[] = {
@@ -64,24 +64,102 @@ TEST(WebAddress, OnlyHttpsOrPlainHttpToThisMachine) {
         {"https://testing.org/x", true},
         {"http://127.0.0.1:8080/x", true},
         {"http://127.45.6.7/x", true},
+        {"http://127.1/x", true},  // IPv4 in its short and old forms is still this machine
+        {"http://0x7f.0.0.1/x", true},
+        {"http://2130706433/x", true},
         {"http://localhost:1/x", true},
         {"http://LOCALHOST/x", true},
         {"http://[::1]:9/x", true},
+        {"http://[0:0::1]/x", true},
         {"http://push.kelvorin.org/x", false},
         {"http://127.0.0.1.evil.example/x", false},
         {"http://localhost.evil.example/x", false},
-        {"http://127.0.0.1@evil.example/x", false},
+        {"http://localhost./x", false},
         {"http://128.0.0.1/x", false},
         {"http://[::2]/x", false},
+        {"http://[::ffff:127.0.0.1]/x", false},
         {"ftp://127.0.0.1/x", false},
         {"file:///etc/passwd", false},
         {"gopher://127.0.0.1/x", false},
         {"//127.0.0.1/x", false},
         {"127.0.0.1/x", false},
-        {"https://push.kelvorin.org/a b", false},
         {"", false},
+        // Hostile forms: refused whatever host they seem to name.
+        {"http://127.0.0.1@evil.example/x", false},
+        {"https://push.kelvorin.org@evil.org/x", false},
+        {"https://user:pw@push.kelvorin.org/x", false},
+        {"https://evil.org\\@push.kelvorin.org/x", false},
+        {"https://push.kelvorin.org/a b", false},
+        {"https://push.kelvorin.org/a\tb", false},
+        {"https://push.kelvorin.org/a\x7f", false},
+        {std::string("https://push.kelvorin.org/a\0b", 29), false},
+        {"https://push.kelvorin.org:0/x", false},
+        {"https://push.kelvorin.org:65536/x", false},
+        {"https://push.kelvorin.org:-1/x", false},
+        {"https://push.kelvorin.org:443:443/x", false},
+        {"https://pu%73h.org/", false},
+        {"https://b\xC3\xBC" "cher.de/", false},  // a name outside ASCII: punycode it
+        {"https://[fe80::1%25eth0]/x", false},
+        {"https://[::1/x", false},
+        {"https:/push.kelvorin.org/", false},
+        {"https:///push.kelvorin.org/", false},
+        {"https://" + std::string(254, 'a') + "/", false},
+        {"https://a.org/" + std::string(kel::web::kMaxAddressBytes, 'a'), false},
+        // Odd but sound: still fetched, as before.
+        {"https://push.kelvorin.org:65535/x", true},
+        {"https://push.kelvorin.org:0443/x", true},
+        {"https://push.kelvorin.org:/x", true},
+        {"https://push_kelvorin.org/a?b=c#d", true},
+        {"https://push.kelvorin.org/b\xC3\xBC" "cher", true},
+        {"https://" + std::string(253, 'a') + "/", true},
     };
     for (const Case& c : cases) EXPECT_EQ(kel::web::CheckAddress(c.url).empty(), c.allowed) << c.url;
+}
+
+// What the checks and the connection see: the host connected to, written one
+// way, the port and what is asked of the server; and one line on a refusal.
+TEST(WebAddress, PartsAreWhatIsConnectedTo) {
+    struct Case {
+        const char* url;
+        const char* host;  // "" = refused, `target` then holds words of the reason
+        int port;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"https://Push.Kelvorin.org", "Push.Kelvorin.org", 0, "/"},
+        {"https://push.kelvorin.org:8443/a/b?c=d#e", "push.kelvorin.org", 8443, "/a/b?c=d"},
+        {"https://push.kelvorin.org?x", "push.kelvorin.org", 0, "/?x"},
+        {"http://127.1:80/x", "127.0.0.1", 80, "/x"},
+        {"http://0177.0.0.1/", "127.0.0.1", 0, "/"},
+        {"http://127.0.0.1./", "127.0.0.1", 0, "/"},
+        {"https://0x7f000001/", "127.0.0.1", 0, "/"},
+        {"https://[0:0:0:0:0:0:0:1]:9/", "[::1]", 9, "/"},
+        {"https://[::FFFF:127.0.0.1]/", "[::ffff:127.0.0.1]", 0, "/"},
+        {"https://127.0.0.256/", "", 0, "no IPv4 address"},
+        {"https://1.2.3.4.5/", "", 0, "no IPv4 address"},
+        {"https://[zz::1]/", "", 0, "no IPv6 address"},
+        {"https://[::1]x/", "", 0, "after the IPv6 host"},
+        {"https://a@b.org/", "", 0, "user name"},
+        {"https://a.org\\b/", "", 0, "backslash"},
+        {"https://a.org:99999/", "", 0, "the port 99999"},
+        {"https://pu$h.org/", "", 0, "the host pu$h.org"},
+        {"https://:443/", "", 0, "no host"},
+        {"https:a.org", "", 0, "no // after https:"},
+        {"a.org/x", "", 0, "no scheme"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        kel::web::ParsedAddress parsed = kel::web::ParseAddress(c.url);
+        EXPECT_EQ(parsed.host, c.host);
+        if (*c.host) {
+            EXPECT_EQ(parsed.error, "");
+            EXPECT_EQ(parsed.port, c.port);
+            EXPECT_EQ(parsed.target, c.target);
+        } else {
+            EXPECT_THAT(parsed.error, StartsWith("not a web address: "));
+            EXPECT_THAT(parsed.error, HasSubstr(c.target));
+        }
+    }
 }
 
 TEST(WebAddress, RedirectsMayNotLeadOntoThisMachine) {

@@ -480,7 +480,7 @@ TEST(XPush, TheBuiltInAddressFailsWithoutALookup) {
     PushWorld w;
     XPush::SetServerBase(std::nullopt);
     w.Open();
-    // The check waits for the web library to load, then refuses the address at its first request.
+    // The check refuses the address at its first request, before any web library loads.
     ASSERT_TRUE(w.StepUntil([&] { return Logged(w.log, "", "reserved name that never resolves"); }, 600));
     EXPECT_EQ(w.InFlight(), 0u);
     w.Step(120);

@@ -1,0 +1,106 @@
+// The promotion's check in the browser: the page given a push server's
+// address (?push-base=URL) fetches its configuration and picture through the
+// browser's fetch; a server of another origin that does not allow the page
+// (no CORS header) is refused by the browser, and the log says so once.
+// Run by scripts/test-web.
+import assert from 'node:assert/strict';
+import http from 'node:http';
+import { after, before, describe, it } from 'node:test';
+
+import { GamePage, phoneContext, phones, serve, startChromium } from './browser.mjs';
+
+// 3 x 2 RGBA, the push tests' own picture (tests/push/Pictures.h).
+const png = Buffer.from(
+  'iVBORw0KGgoAAAANSUhEUgAAAAMAAAACCAYAAACddGYaAAAAHElEQVR4nGP4z8DwHwwZ/gPJ//8bGIAsLhG5/wCdoQuyl6JVBgAAAABJRU5ErkJggg==',
+  'base64');
+const config = 'v1,1,https://apps.kelvorin.org/ios,https://apps.kelvorin.org/android,cn.png,en.png\r\n';
+
+// A push server on another port of this machine (so another origin than the
+// page's): under /open it lets every origin read it, under /closed it names none.
+function pushServer() {
+  const hits = [];
+  const server = http.createServer((request, response) => {
+    hits.push(request.url);
+    const open = request.url.startsWith('/open/');
+    const path = request.url.replace(/^\/(open|closed)/, '');
+    const headers = { 'Cache-Control': 'no-store' };
+    if (open) headers['Access-Control-Allow-Origin'] = '*';
+    if (path === '/game/push/push-kelvorin.csv') {
+      response.writeHead(200, { ...headers, 'Content-Type': 'text/csv' });
+      response.end(config);
+    } else if (path === '/game/push/img/en.png') {
+      response.writeHead(200, { ...headers, 'Content-Type': 'image/png' });
+      response.end(png);
+    } else {
+      response.writeHead(404, headers);
+      response.end();
+    }
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve({
+      base: `http://127.0.0.1:${server.address().port}`, hits, stop: () => server.close(),
+    }));
+  });
+}
+
+let site, push, chrome;
+before(async () => {
+  site = await serve();
+  push = await pushServer();
+  chrome = await startChromium();
+});
+after(async () => {
+  await chrome?.close();
+  site?.stop();
+  push?.stop();
+});
+
+const phone = phones[0];
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+describe('push', () => {
+  it('fetches the configuration and the picture from a server that allows the page, and shows the panel', async () => {
+    const context = await phoneContext(chrome.browser, phone);
+    try {
+      const game = new GamePage(await context.newPage());
+      const query = 'lang=english&push-base=' + encodeURIComponent(push.base + '/open');
+      await game.open(site.url, query);
+      await game.waitLine(/^load cfg$/, 30000);
+      await game.waitLine(/^v1,1,https:\/\/apps\.kelvorin\.org\/ios,https:\/\/apps\.kelvorin\.org\/android,cn\.png,en\.png$/);
+      await game.waitLine(/^load image$/);
+      assert.ok(push.hits.includes('/open/game/push/img/en.png'), `the picture was asked for: ${push.hits}`);
+      await sleep(1500);  // the pause before the panel, and the save written back
+      await game.shot('push-panel');
+      const first = await game.log();
+      assert.equal(first.filter((line) => /DownloadImage error|refused|HTTP \d+/.test(line)).length, 0, first.join('\n'));
+
+      // The same version again: the picture is read from the save folder, not fetched.
+      const asked = push.hits.filter((hit) => hit.endsWith('.png')).length;
+      await game.open(site.url, query);
+      await game.waitLine(/^load imgs end$/, 30000);
+      const again = await game.log();
+      assert.ok(again.some((line) => /^file:\/\/\/.*\/en\.png$/.test(line)), again.join('\n'));
+      assert.equal(push.hits.filter((hit) => hit.endsWith('.png')).length, asked, 'the cached picture was fetched again');
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('says once that the browser refused a server of another origin that does not allow the page', async () => {
+    const context = await phoneContext(chrome.browser, phone);
+    try {
+      const game = new GamePage(await context.newPage());
+      await game.open(site.url, 'lang=english&push-base=' + encodeURIComponent(push.base + '/closed'));
+      const said = await game.waitLine(/the browser refused the request/, 30000);
+      assert.match(said, /127\.0\.0\.1 is another origin that does not allow this page \(CORS\)/);
+      assert.match(said, /\(http:\/\/127\.0\.0\.1:\d+\/closed\/game\/push\/push-kelvorin\.csv\)$/);
+      await game.waitFrames(60);
+      const lines = await game.log();
+      assert.equal(lines.filter((line) => /refused/.test(line)).length, 1, lines.join('\n'));
+      assert.ok(!lines.includes('load cfg'), 'a refused answer was read');
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
