@@ -154,6 +154,25 @@ std::shared_ptr<kel::BackgroundJob<bool>> OpenLibrariesMeanwhile() {
 
 }  // namespace
 
+namespace {
+
+// FILE.png → FILE-000123.png: frame 123 of a --shots range.
+void SaveShot(const Options& options, kel::WindowedRunner& runner, long long frame) {
+    for (auto [from, to] : options.shots) {
+        if (frame < from || frame > to) continue;
+        std::string path = options.screenshot;
+        std::size_t dot = path.rfind('.');
+        if (dot == std::string::npos || path.find('/', dot) != std::string::npos) dot = path.size();
+        char number[24];
+        std::snprintf(number, sizeof number, "-%06lld", frame);
+        path.insert(dot, number);
+        if (!runner.SaveScreenshot(path)) kel::log::Error("--shots: cannot write " + path);
+        return;
+    }
+}
+
+}  // namespace
+
 // A window, real time, sound. --bench-frames draws unthrottled and prints the figures.
 struct WindowedGame::Parts {
     Parts(const Options& options, RunRecorder* recorder, RunReplayer* replayer)
@@ -237,6 +256,7 @@ bool WindowedGame::Step() {
     if (!started_ || p.window->QuitRequested() || (p.frameLimit && p.frames >= *p.frameLimit)) return false;
     p.window->Step();
     ++p.frames;
+    SaveShot(p.options, *p.window, p.frames);
     return !p.window->QuitRequested() && !(p.frameLimit && p.frames >= *p.frameLimit);
 }
 

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <limits>
@@ -58,6 +59,7 @@ struct Pointless {
 
 constexpr Pointless kPointless[] = {
     {"--screenshot", "--headless", true, "--screenshot needs a window; drop --headless"},
+    {"--shots", "--screenshot", false, "--shots numbers copies of the --screenshot file; add --screenshot"},
     {"--bench-frames", "--headless", true, "--bench-frames times a window; drop --headless"},
     {"--msaa", "--headless", true, "--msaa sets how a window draws; drop --headless"},
     {"--levels", "--autoplay", false, "--levels counts autoplay level-ups; add --autoplay"},
@@ -146,6 +148,23 @@ const std::map<std::string, Flag>& Flags() {
                               o.screenshot = v;
                               return !v.empty();
                           }}},
+        {"--shots", {"FROM-TO[,...]", "windowed, with --screenshot FILE: also write frames FROM to TO as FILE-000123.png",
+                     [](Options& o, const std::string& v) {
+                         o.shots.clear();
+                         for (std::size_t start = 0; start <= v.size();) {
+                             std::size_t end = std::min(v.find(',', start), v.size());
+                             std::string range = v.substr(start, end - start);
+                             std::size_t dash = range.find('-');
+                             std::optional<long long> from, to;
+                             if (dash == std::string::npos || !ParseAtLeast(range.substr(0, dash), 1LL, from) ||
+                                 !ParseAtLeast(range.substr(dash + 1), *from, to))
+                                 return false;
+                             o.shots.emplace_back(*from, *to);
+                             start = end + 1;
+                         }
+                         return true;
+                     },
+                     "FROM-TO, whole frame numbers from 1 with FROM <= TO, ranges apart by commas"}},
         {"--log", {"FILE", "also write the log to FILE",
                    [](Options& o, const std::string& v) {
                        o.logFile = v;

@@ -2,6 +2,7 @@
 // Command-line flags of the kelvorin executable.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -28,6 +29,9 @@ struct Options {
     std::string sdkClasspath;
     std::optional<std::string> pushBase;  // unset: the built-in default
     std::string screenshot;
+    // Windowed, with --screenshot FILE: frames FROM to TO (counted from 1) also
+    // as FILE with the frame's number, FILE-000123.png.
+    std::vector<std::pair<long long, long long>> shots;
     std::string logFile;
     bool fullscreen = false;
     glm::ivec2 windowSize{720, 1280};

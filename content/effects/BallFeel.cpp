@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/effects/FallStretch.h"
 #include "content/common/TowerMeasures.h"
 #include "engine/core/Color.h"
 #include "engine/core/Engine.h"
@@ -181,6 +182,8 @@ void AddBallFeel(TBall& ball) {
     blob->shadow->sprite = SoftDisc();
     blob->shadow->color = {0, 0, 0, 0.45f};
     shadow->SetActive(false);
+
+    obj.AddComponent<FallStretch>()->ball = &ball;
 }
 
 }  // namespace content

@@ -66,7 +66,7 @@ private:
     float surface_ = 0;
 };
 
-// Adds both to the ball's object.
+// Adds both, and the stretch of a fast fall (FallStretch), to the ball's object.
 void AddBallFeel(TBall& ball);
 
 }  // namespace content

@@ -10,7 +10,10 @@
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
+#include "src/game/GameEvents.h"
 #include "src/game/PlayEvents.h"
+#include "src/game/RoadType.h"
+#include "src/game/TMap.h"
 #include "src/game/TiaoRoad.h"
 
 namespace content {
@@ -31,6 +34,7 @@ void Shatter::OnCreate() {
     }
     // Subscribed for life (it leaves when destroyed); asleep, inactive, until a smash.
     PlayEvents::Smashing.Add(this, [this](TiaoRoad& ring) { Break(ring); });
+    GameEvents::LeveledUp.Add(this, [this] { BurstLastRing(); });
     Object().SetActive(false);
 }
 
@@ -39,7 +43,17 @@ int Shatter::Flying() const {
     return static_cast<int>(std::count_if(shards_.begin(), shards_.end(), [](const Shard& s) { return s.flying; }));
 }
 
-void Shatter::Break(TiaoRoad& ring) {
+void Shatter::BurstLastRing() {
+    TMap* map = kel::InstanceOf<TMap>();
+    if (!map || !map->MapRoot()) return;
+    for (auto& child : map->MapRoot()->Object().Children())
+        if (auto* ring = child->GetComponent<TiaoRoad>(); ring && ring->roadType == RoadType::End) {
+            Break(*ring, 1.4f);
+            return;
+        }
+}
+
+void Shatter::Break(TiaoRoad& ring, float power) {
     Object().SetActive(true);
     std::uniform_real_distribution<float> unit(-1, 1);
     for (auto& child : ring.Object().Children()) {
@@ -57,7 +71,7 @@ void Shatter::Break(TiaoRoad& ring) {
         glm::vec3 out = child->transform.Rotation() * glm::vec3(1, 0, 0);
         out.y = 0;
         out = glm::length(out) > 1e-4f ? glm::normalize(out) : glm::vec3(1, 0, 0);
-        s.velocity = out * (5.0f + 1.5f * unit(random_)) + glm::vec3(0, 3.0f + 1.5f * unit(random_), 0);
+        s.velocity = (out * (5.0f + 1.5f * unit(random_)) + glm::vec3(0, 3.0f + 1.5f * unit(random_), 0)) * power;
         s.spinAxis = glm::normalize(glm::vec3(unit(random_), 1.0f, unit(random_)));
         s.age = 0;
         s.flying = true;

@@ -3,6 +3,8 @@
 // front, fly outward with spin and shrink away in about 0.4 s, with a short
 // camera shake and a white flash. Listens to PlayEvents::Smashing; the ring
 // itself goes as the rules say. Its object sleeps (inactive) between smashes.
+// At level complete the last ring bursts the same way, harder: copies of its
+// pieces fly out while the ring itself stays for the ball to bounce on.
 #include <array>
 #include <random>
 
@@ -39,7 +41,8 @@ private:
 
     void OnCreate() override;
     void Update() override;
-    void Break(TiaoRoad& ring);
+    void Break(TiaoRoad& ring, float power = 1);
+    void BurstLastRing();
 
     std::array<Shard, kShards> shards_{};
     int next_ = 0;

@@ -60,11 +60,17 @@ void LevelUpCelebration::OnEnable() {
         b.image->Object().SetActive(full || i < kSmallConfetti);
     }
     for (kel::SceneObject* obj : easeIn) obj->transform.SetLocalScale({0.6f, 0.6f, 1});
+    if (invite) invite->transform.SetLocalScale({1, 1, 1});
+    if (ripple) ripple->color.a = 0;
 }
 
 void LevelUpCelebration::Update() {
-    if (age_ >= kFallSeconds) return;
     age_ += kel::Time::UnscaledDeltaTime();
+    if (age_ - kel::Time::UnscaledDeltaTime() < kFallSeconds) MoveConfetti();
+    Invite();
+}
+
+void LevelUpCelebration::MoveConfetti() {
     bool done = age_ >= kFallSeconds;
     for (Bit& b : bits_) {
         if (!b.image->Object().ActiveSelf()) continue;
@@ -80,12 +86,25 @@ void LevelUpCelebration::Update() {
     }
     float s = age_ >= kEaseSeconds ? 1 : 0.6f + 0.4f * EaseOutBack(age_ / kEaseSeconds);
     for (kel::SceneObject* obj : easeIn) obj->transform.SetLocalScale({s, s, 1});
-    // A moment after it is in and still not pressed, the button breathes
-    // once a second until the confetti is down.
-    constexpr float kInviteAfter = kEaseSeconds + 0.6f;
-    if (invite && age_ > kInviteAfter && !comfort::ReducedMotion()) {
-        float breath = done ? 1 : 1 + 0.05f * std::sin(6.2832f * (age_ - kInviteAfter));
+}
+
+// A moment after it is in and still not pressed, the button breathes once a
+// second and a ripple leaves it, until it is pressed.
+void LevelUpCelebration::Invite() {
+    if (age_ <= kInviteAfter || comfort::ReducedMotion()) return;
+    const float since = age_ - kInviteAfter;
+    if (invite) {
+        float breath = 1 + 0.05f * std::sin(6.2832f * since);
         invite->transform.SetLocalScale({breath, breath, 1});
+    }
+    if (ripple) {
+        const float phase = std::fmod(since, kRippleSeconds) / kRippleSeconds;
+        // An even margin all round, growing to 22 units.
+        glm::vec2 size{340, 110};
+        if (kel::RectTransform* rect = kel::RectOf(ripple->Object())) size = rect->sizeDelta;
+        const glm::vec2 grow = 1.0f + 44 * phase / glm::max(size, glm::vec2(1));
+        ripple->GetTransform().SetLocalScale({grow.x, grow.y, 1});
+        ripple->color.a = 0.5f * (1 - phase) * (1 - phase);
     }
 }
 

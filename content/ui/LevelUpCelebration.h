@@ -1,8 +1,9 @@
 #pragma once
 // Level complete celebrates: confetti shoots up from both bottom corners
 // across the whole screen, whatever its height, spinning as it falls; the
-// panel's pieces ease in from small, the button to press breathes, and the
-// progress bar shows full. Starts each time the panel comes up; unscaled
+// panel's pieces ease in from small, the button to press breathes with a
+// ripple going out from it for as long as the panel is up, and the progress
+// bar shows full. Starts each time the panel comes up; unscaled
 // time. The confetti is a pool made up front.
 #include <array>
 #include <random>
@@ -29,6 +30,9 @@ public:
     std::vector<kel::SceneObject*> easeIn;  // grow from small to full size
     kel::SceneObject* fullBar = nullptr;    // shown: the level's bar full
     kel::SceneObject* invite = nullptr;     // breathes once in: the button to press
+    kel::Image* ripple = nullptr;           // its outline, going out and fading from under it
+    static constexpr float kInviteAfter = kEaseSeconds + 0.6f;
+    static constexpr float kRippleSeconds = 1.2f;
 
     bool Falling() const { return age_ < kFallSeconds; }
 
@@ -42,6 +46,8 @@ private:
     void OnCreate() override;
     void OnEnable() override;
     void Update() override;
+    void MoveConfetti();
+    void Invite();
 
     std::array<Bit, kConfetti> bits_{};
     float age_ = kFallSeconds;

@@ -12,6 +12,8 @@
 #include "content/files/GeneratedAssets.h"
 #include "content/generators/UiShapes.h"
 #include "content/ui/GameOverScores.h"
+#include "content/ui/LevelCompleteTexts.h"
+#include "content/ui/LevelScoreCount.h"
 #include "content/ui/LevelUpCelebration.h"
 #include "content/ui/NextLevelLabel.h"
 #include "content/ui/ComfortUi.h"
@@ -131,13 +133,14 @@ TUIGameIn* BuildInGamePanel(kel::SceneObject* canvas) {
     gameIn->end = end;
 
     // Light labels over the tower, outlined dark: they read on every colour set.
-    kel::Text* stageCaption =
-        parts::Caption(parts::Place(panel, "txtStageCaption", kTop, {-60, -108}, {180, 36}), "stage", 28, kInk);
-    stageCaption->alignment = kel::Alignment::MiddleRight;
-    content::Outline(*stageCaption);
-    gameIn->txtStage = parts::Label(parts::Place(panel, "txtStage", kTop, {75, -108}, {80, 36}), "1", 30, kInk);
-    gameIn->txtStage->alignment = kel::Alignment::MiddleLeft;
+    // The stage figure counts the rings between the top ring and the last.
+    gameIn->txtStage = parts::Label(parts::Place(panel, "txtStage", kTop, {-140, -128}, {70, 36}), "1", 30, kInk);
+    gameIn->txtStage->alignment = kel::Alignment::MiddleRight;
     content::Outline(*gameIn->txtStage);
+    kel::Text* stageCaption =
+        parts::Caption(parts::Place(panel, "txtStageCaption", kTop, {75, -128}, {340, 36}), "stage", 24, kInk);
+    stageCaption->alignment = kel::Alignment::MiddleLeft;
+    content::Outline(*stageCaption);
 
     gameIn->txtScore = parts::Label(parts::Place(panel, "txtScore", kTop, {0, -210}, {kContentWidth, 120}), "0", 96, kInk);
     content::Outline(*gameIn->txtScore);
@@ -166,17 +169,39 @@ kel::SceneObject* BuildStartPanel(kel::SceneObject* canvas) {
     return panel;
 }
 
+// All below the ball, which keeps bouncing on the last ring: the title, the
+// level's points counting up, Continue (where it always was: recorded runs
+// press it there) and the next level under it. Placed by shares of the
+// screen's height, so on a tall phone they spread down it as on a short one.
 kel::SceneObject* BuildLevelUpPanel(kel::SceneObject* canvas, UIManager* ui) {
     kel::SceneObject* panel = parts::Fill(canvas, "LevelUpPanel");
     parts::Paint(parts::Fill(panel, "Dim"), kDim, false);  // drags still turn the tower behind it
-    // Above and below the ball, which keeps bouncing on the last ring.
-    kel::SceneObject* title = parts::Place(panel, "LevelCompleteText", kMiddle, {0, 300}, {kContentWidth, 110});
-    parts::Caption(title, "levelcomplete", 64, kInk);
+    auto at = [](float share) { return vec2(0.5f, share); };
+    kel::SceneObject* title = parts::Place(panel, "LevelCompleteText", at(0.62f), {0, 0}, {kContentWidth, 100});
+    content::Outline(*parts::Label(title, content::LevelCompleteTitle(1), 54, kInk));
+    kel::SceneObject* pointsCaption = parts::Place(panel, "LevelScoreCaption", at(0.555f), {0, 0}, {kContentWidth, 40});
+    content::Outline(*parts::Caption(pointsCaption, "levelscore", 30, kInk));
+    kel::SceneObject* points = parts::Place(panel, "LevelScore", at(0.497f), {0, 0}, {kContentWidth, 110});
+    auto* count = panel->AddComponent<content::LevelScoreCount>();
+    count->number = parts::Label(points, "0", 96, kBarFill);
+    content::Outline(*count->number);
+    count->number->stretchWhenScaled = true;
+
+    kel::SceneObject* ripple = parts::Place(panel, "ContinueRipple", kMiddle, {0, -140}, {340, 110});
+    parts::Paint(ripple, {1, 1, 1, 0}, false)->sprite = RoundedFace({340, 110});
     kel::Button* next = MakeButton(panel, "ContinueButton", kMiddle, {0, -140}, {340, 110}, kButton, "continue", 44);
     next->onClick.Add(ui, [ui] { ui->OnClickLevelUp(); });
+
+    kel::SceneObject* nextLine = parts::Place(panel, "NextLevelText", at(0.31f), {0, 0}, {kContentWidth, 50});
+    auto* texts = panel->AddComponent<content::LevelCompleteTexts>();
+    texts->title = title->GetComponent<kel::Text>();
+    texts->next = parts::Label(nextLine, content::NextLevelLine(1), 38, kInk);
+    content::Outline(*texts->next);
+
     auto* celebration = panel->AddComponent<content::LevelUpCelebration>();
-    celebration->easeIn = {title, &next->Object()};
+    celebration->easeIn = {title, points, &next->Object()};
     celebration->invite = &next->Object();
+    celebration->ripple = ripple->GetComponent<kel::Image>();
     celebration->fullBar = canvas->FindDescendant("Full");
     panel->SetActive(false);
     return panel;

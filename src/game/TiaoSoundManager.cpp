@@ -56,6 +56,11 @@ void TiaoSoundManager::PlayLevelUp() { PlayIfSoundOn(levelup); }
 
 void TiaoSoundManager::PlayRevive() { PlayIfSoundOn(revive); }
 
+// The button's click, quieter, so it sits under the level's jingle.
+void TiaoSoundManager::PlayTick(float rise) {
+    PlayIfSoundOn(BtnAudio, {.volume = 0.3f, .pitch = 1 + 0.5f * std::clamp(rise, 0.0f, 1.0f)});
+}
+
 void TiaoSoundManager::PlayBreak(int i) {
     if (breaksound.empty()) return;
     int last = static_cast<int>(breaksound.size()) - 1;

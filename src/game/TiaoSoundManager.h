@@ -43,6 +43,8 @@ public:
     void PlaySmash();
     void PlayLevelUp();
     void PlayRevive();
+    // A soft tick of a figure counting up, higher as `rise` goes 0 → 1.
+    void PlayTick(float rise);
 
 private:
     void OnCreate() override;

@@ -1,4 +1,6 @@
 // Camera, sounds, splashes and colours while the ball plays.
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "content/effects/BallFeel.h"
@@ -6,6 +8,9 @@
 #include "content/effects/CameraShake.h"
 #include "content/effects/DeathMoment.h"
 #include "content/effects/DeathSplat.h"
+#include "content/effects/FallStretch.h"
+#include "content/ui/LevelCompleteTexts.h"
+#include "content/ui/LevelScoreCount.h"
 #include "engine/ui/RectTransform.h"
 #include "src/game/PlayEvents.h"
 #include "content/ui/LevelUpCelebration.h"
@@ -25,6 +30,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "src/game/GameData.h"
+#include "src/game/TLevelManager.h"
+#include "src/game/TMap.h"
+#include "src/game/TiaoRoad.h"
 #include "src/game/TiaoSoundManager.h"
 #include "src/game/TiaoTiaoBolt.h"
 #include "src/game/TiaoTiaoCameraFollow.h"
@@ -414,10 +422,22 @@ TEST_F(PlayFeelTest, TheLabelsOverTheTowerReadOnEveryColourSet) {
         EXPECT_GE(label->outlineWidth, content::kOutlineMin);
         EXPECT_GE(content::ContrastRatio(label->color, label->outlineColor), 4.5f);
     }
+    // scripts/e2e-shots --motion prints the figures.
+    const bool figures = std::getenv("KELVORIN_CONTRAST_FIGURES") != nullptr;
+    int index = 0;
     for (const content::ColorSet& set : content::TowerColorSets()) {
         kel::Color ink = content::PointsInk(set.ball);
         EXPECT_GE(content::ContrastRatio(ink, content::kOutlineInk), 4.5f);
         EXPECT_FALSE(ink.r == 1 && ink.g == 1 && ink.b == 1) << "a colour of its set, not white";
+        if (!figures) continue;
+        auto ratio = [](kel::Color a, kel::Color b) { return content::ContrastRatio(a, b); };
+        const kel::Color rim = content::kOutlineInk, white = labels.front()->color;
+        std::printf("contrast set %d: text on its rim %.2f; rim on background %.2f, on tower %.2f; "
+                    "text straight on background %.2f, on tower %.2f; +N on its rim %.2f, straight on background "
+                    "%.2f, on tower %.2f\n",
+                    index++, ratio(white, rim), ratio(rim, set.background), ratio(rim, set.cylinder),
+                    ratio(white, set.background), ratio(white, set.cylinder), ratio(ink, rim),
+                    ratio(ink, set.background), ratio(ink, set.cylinder));
     }
     // And the one a ring shows takes the loaded set's.
     plan = {{1, Under::Gap}, {2, Under::Safe}};
@@ -634,6 +654,109 @@ TEST_F(PlayFeelTest, LevelCompleteCelebrates) {
     int confetti = 0;
     for (auto& child : panel->Children()) confetti += child->name == "Confetti" && child->ActiveSelf();
     EXPECT_EQ(confetti, 0);
+}
+
+// A level played to its end: the last ring bursts while it stays for the
+// ball, the panel names the level done and the next, and counts the level's
+// points up from 0, a little in every frame, ticking as it climbs.
+TEST_F(PlayFeelTest, LevelCompleteBurstsTheLastRingAndCountsTheLevelsPointsUp) {
+    Boot();
+    TiaoTiaoGameManager::Instance->TiaoStartGame();
+    for (int ring = 1; ring < TLevelManager::Instance->TStageCount(); ++ring) plan[ring] = Under::Gap;
+    kel::SceneObject* panel = UIManager::Instance->LevelUpPanel;
+    ASSERT_TRUE(RunUntil([&] { return panel->ActiveInHierarchy(); }, 30));
+    const int ticksBefore = Count("button");
+
+    kel::SceneObject* effects = engine->ActiveScene()->FindRoot("Effects");
+    ASSERT_NE(effects, nullptr);
+    EXPECT_GE(effects->GetComponent<content::Shatter>()->Flying(), 10) << "the last ring's pieces fly out";
+    int endRings = 0;
+    for (auto& ring : TMap::Instance->MapRoot()->Object().Children())
+        endRings += ring->GetComponent<TiaoRoad>() && ring->GetComponent<TiaoRoad>()->roadType == RoadType::End;
+    EXPECT_EQ(endRings, 1) << "the ring itself stays for the ball to bounce on";
+
+    auto texts = panel->GetComponent<content::LevelCompleteTexts>();
+    EXPECT_EQ(texts->title->text, "Level 1 complete!");
+    EXPECT_EQ(texts->next->text, "Next: level 2");
+
+    auto& count = *panel->GetComponent<content::LevelScoreCount>();
+    const int points = TLevelManager::Instance->TStageCount() - 1;  // every ring but the last, 1 point each at level 1
+    EXPECT_EQ(count.Points(), points);
+    std::vector<int> shown{count.Shown()};
+    for (int frame = 0; frame < 120; ++frame) {
+        runner->Step();
+        EXPECT_GE(count.Shown(), shown.back()) << "frame " << frame << ": it never counts down";
+        if (count.Shown() != shown.back()) shown.push_back(count.Shown());
+    }
+    EXPECT_EQ(shown.front(), 0);
+    EXPECT_EQ(shown.back(), points);
+    EXPECT_GE(shown.size(), static_cast<std::size_t>(points) * 3 / 4) << "steps of one or two, not a jump";
+    EXPECT_EQ(count.number->text, std::to_string(points));
+    EXPECT_GE(count.Ticks(), 5);
+    EXPECT_LE(count.Ticks(), points);
+    EXPECT_EQ(Count("button") - ticksBefore, count.Ticks()) << "each tick is heard";
+}
+
+// The count's curve: nothing while the panel eases in, eased out to the total.
+TEST(LevelScoreCount, CountsFromZeroToTheTotalEasedOut) {
+    using content::LevelScoreCount;
+    const float start = LevelScoreCount::kDelaySeconds, end = start + LevelScoreCount::kCountSeconds;
+    struct Case {
+        int points;
+        float seconds;
+        int lowest, highest;
+    } cases[] = {
+        {100, 0, 0, 0},           {100, start, 0, 0},        {100, start + 0.1f * (end - start), 20, 35},
+        {100, (start + end) / 2, 80, 90}, {100, end - 0.01f, 99, 100}, {100, end, 100, 100},
+        {100, end + 10, 100, 100}, {0, end, 0, 0},           {1, end - 0.01f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.points) + " at " + std::to_string(c.seconds));
+        const int at = LevelScoreCount::CountAt(c.points, c.seconds);
+        EXPECT_GE(at, c.lowest);
+        EXPECT_LE(at, c.highest);
+    }
+}
+
+// Fast, the ball's model stretches along its fall, the more the faster, and
+// only the ball's "model" object does: every shop model keeps its own size.
+TEST_F(PlayFeelTest, AFastBallStretchesAlongItsFallAtEveryModelsOwnSize) {
+    Boot();
+    for (int id = 0; id < content::kBallModelCount; ++id) {
+        SCOPED_TRACE("ball " + std::to_string(id));
+        TGameData::Instance->TSelectBall(id);
+        Reload();
+        runner->Step();
+        const glm::vec3 rest = Ball().Model()->transform.LocalScale();
+        kel::Transform& holder = *Ball().BallAnim->target;
+        // Just past the top of a bounce: the clip is over, the ball slow.
+        ASSERT_TRUE(RunUntil([&] { return !Ball().BallAnim->IsPlaying() && Ball().BallRB->Velocity().y < 0; }));
+        runner->Step();
+        EXPECT_EQ(holder.LocalScale(), glm::vec3(1)) << "round while slow";
+
+        struct Speed {
+            float down, lowest, highest;
+        };
+        for (Speed speed : {Speed{9, 1.01f, 1.1f}, Speed{20, 1 + content::FallStretch::kMost - 1e-3f,
+                                                       1 + content::FallStretch::kMost + 1e-3f}}) {
+            Ball().BallRB->SetVelocity({0, -speed.down, 0});
+            runner->Step();
+            ASSERT_FALSE(Ball().BallAnim->IsPlaying()) << "it landed already";
+            const glm::vec3 shape = holder.LocalScale();
+            EXPECT_GE(shape.y, speed.lowest) << speed.down;
+            EXPECT_LE(shape.y, speed.highest) << speed.down;
+            EXPECT_NEAR(shape.x * shape.x * shape.y, 1, 1e-4f) << "its volume kept";
+            EXPECT_EQ(shape.x, shape.z);
+            EXPECT_EQ(Ball().Model()->transform.LocalScale(), rest) << "the model keeps its own size";
+            Ball().BallRB->SetVelocity({0, 0, 0});
+            runner->Step();
+        }
+        TiaoTiaoGameManager::IsGameOver = true;  // a dead ball is round, for its own squash
+        Ball().BallRB->SetVelocity({0, -20, 0});
+        runner->Step();
+        EXPECT_EQ(holder.LocalScale(), glm::vec3(1));
+        TiaoTiaoGameManager::IsGameOver = false;
+    }
 }
 
 // Three rings into a fall the ball glows until it lands.

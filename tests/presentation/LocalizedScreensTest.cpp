@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "src/game/TMap.h"
+#include "src/game/TiaoTiaoGameManager.h"
 #include "src/localization/TiaoLocalizationImage.h"
 #include "src/localization/TiaoLocalizationManager.h"
 #include "src/localization/TiaoLocalizationText.h"
@@ -53,7 +54,7 @@ TEST_F(LocalizedScreensTest, EveryLabelThatCodeDoesNotWriteCarriesAKeyOfTheTable
     kel::SceneObject* overlay = engine->KeepAliveScene().FindRoot("SdkOverlay");
     ASSERT_NE(overlay, nullptr);
     written.insert(overlay->FindDescendant("Countdown")->GetComponent<kel::Text>());
-    for (const char* name : {"txtNextLevel", "ScoreLine"})
+    for (const char* name : {"txtNextLevel", "ScoreLine", "LevelCompleteText", "LevelScore", "NextLevelText"})
         written.insert(ui.Object().FindDescendant(name)->GetComponent<kel::Text>());
     auto* table = TiaoLocalizationManager::Instance;
     int localized = 0;
@@ -69,6 +70,30 @@ TEST_F(LocalizedScreensTest, EveryLabelThatCodeDoesNotWriteCarriesAKeyOfTheTable
         }
     EXPECT_GT(localized, 15);
 }
+
+// The level complete panel names the level done and the next in the
+// player's language, the numbers where the table's text puts them.
+struct LevelCompleteWords {
+    kel::SystemLanguage language;
+    const char *title, *next;
+};
+
+class LevelCompleteWordsTest : public LocalizedScreensTest, public ::testing::WithParamInterface<LevelCompleteWords> {};
+
+TEST_P(LevelCompleteWordsTest, NameTheLevelDoneAndTheNext) {
+    Boot(GetParam().language);
+    TiaoTiaoGameManager::Instance->LevelUp();
+    Step(2);
+    kel::SceneObject& panel = *UIManager::Instance->LevelUpPanel;
+    EXPECT_EQ(panel.FindDescendant("LevelCompleteText")->GetComponent<kel::Text>()->text, GetParam().title);
+    EXPECT_EQ(panel.FindDescendant("NextLevelText")->GetComponent<kel::Text>()->text, GetParam().next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LevelCompleteWordsTest,
+                         ::testing::Values(LevelCompleteWords{kel::SystemLanguage::English, "Level 1 complete!",
+                                                              "Next: level 2"},
+                                           LevelCompleteWords{kel::SystemLanguage::Chinese, "第1关完成！",
+                                                              "下一关：第2关"}));
 
 struct PictureLanguage {
     kel::SystemLanguage system;

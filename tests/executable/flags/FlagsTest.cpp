@@ -36,6 +36,16 @@ TEST(Flags, RefusedWithOneLineThatSaysWhatIsExpected) {
         {{"--bench-frames=0"},
          "kelvorin: bad value '0' for --bench-frames (expected a whole number from 1 to 9223372036854775807)"},
         {{"--headless", "--msaa", "4"}, "kelvorin: --msaa sets how a window draws; drop --headless"},
+        {{"--shots", "5-9"}, "kelvorin: --shots numbers copies of the --screenshot file; add --screenshot"},
+        {{"--screenshot", "a.png", "--shots", "9-5"},
+         "kelvorin: bad value '9-5' for --shots (expected FROM-TO, whole frame numbers from 1 with FROM <= TO, ranges "
+         "apart by commas)"},
+        {{"--screenshot", "a.png", "--shots", "0-5"},
+         "kelvorin: bad value '0-5' for --shots (expected FROM-TO, whole frame numbers from 1 with FROM <= TO, ranges "
+         "apart by commas)"},
+        {{"--screenshot", "a.png", "--shots", "3-5,"},
+         "kelvorin: bad value '3-5,' for --shots (expected FROM-TO, whole frame numbers from 1 with FROM <= TO, ranges "
+         "apart by commas)"},
         {{"--msaa", "-2"}, "kelvorin: bad value '-2' for --msaa (expected a whole number from 0 to 2147483647)"},
         {{"--seed", "x"}, "kelvorin: bad value 'x' for --seed (expected a whole number from 0 to 18446744073709551615)"},
         {{"--push-base", "https://"},
@@ -59,6 +69,7 @@ TEST(Flags, RefusedWithOneLineThatSaysWhatIsExpected) {
         {{"--msaa", "0"}, ""},
         {{"--headless", "--autoplay", "--levels", "2", "--autoplay-skill", "0"}, ""},
         {{"--screenshot", "out.png", "--bench-frames", "3"}, ""},
+        {{"--screenshot", "out.png", "--shots", "1-3,7-7", "--bench-frames", "9"}, ""},
         {{"--push-base", "OFF"}, ""},
         {{"--headless", "--autoplay", "--autoplay-shop", "--record", "run.kelreplay"}, ""},
     };
