@@ -4,6 +4,7 @@
 
 #include "content/effects/CameraShake.h"
 #include "content/effects/FeelSwitches.h"
+#include "content/generators/Meshes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instance.h"
 #include "engine/core/SceneObject.h"
@@ -61,7 +62,8 @@ void Shatter::Break(TiaoRoad& ring, float power) {
         if (!source || !source->mesh) continue;
         Shard& s = shards_[next_];
         next_ = (next_ + 1) % kShards;
-        s.renderer->mesh = source->mesh;
+        // In the air a shard turns over: drawn closed, underside and all.
+        s.renderer->mesh = SolidOf(source->mesh);
         s.renderer->material = source->material;
         kel::Transform& t = s.object->transform;
         t.SetPosition(child->transform.Position());

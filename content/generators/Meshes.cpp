@@ -35,6 +35,32 @@ public:
         Tri(a, b, c, inside);
         Tri(a, c, d, inside);
     }
+    // A quad of a surface turned about the Y axis (a wall or a chamfer of an
+    // arc): each corner gets the surface's normal at the corner's own angle
+    // (the quad's middle normal turned there), so the shade runs smoothly
+    // along the arc whatever the number of segments, and matches a flat
+    // face's at the quad's middle.
+    void ArcQuad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 inside) {
+        glm::vec3 n = glm::cross(c - a, d - b);
+        float len = glm::length(n);
+        if (len < 1e-9f) return;  // degenerate
+        n /= len;
+        const glm::vec3 middle = (a + b + c + d) * 0.25f;
+        if (glm::dot(n, middle - inside) < 0) {
+            std::swap(b, d);
+            n = -n;
+        }
+        const float middleAngle = std::atan2(middle.z, middle.x);
+        auto add = [&](glm::vec3 p) {
+            // Turning from +X toward +Z by the corner's angle from the middle.
+            const float turn = std::atan2(p.z, p.x) - middleAngle;
+            const float cos = std::cos(turn), sin = std::sin(turn);
+            mesh_->indices.push_back(static_cast<std::uint32_t>(mesh_->positions.size()));
+            mesh_->positions.push_back(p);
+            mesh_->normals.push_back({cos * n.x - sin * n.z, n.y, sin * n.x + cos * n.z});
+        };
+        for (glm::vec3 p : {a, b, c, a, c, d}) add(p);
+    }
     // Maps every position and normal (flat coordinates to piece space).
     void Apply(glm::mat3 m) {
         for (auto& p : mesh_->positions) p = m * p;
@@ -69,19 +95,23 @@ void AddSectorSlab(FlatBuilder& b, const SectorShape& s) {
     const float ri = s.innerRadius, ro = s.outerRadius, rim = s.top - w;
     auto top = [&](float r, float u) { return SectorPoint(s, r, u, s.top, w); };
     auto low = [&](float r, float u, float h) { return SectorPoint(s, r, u, h); };
-    int n = std::max(1, s.segments);
+    int n = std::max(1, s.drawnSegments > 0 ? s.drawnSegments : s.segments);
     for (int i = 0; i < n; ++i) {
         float u0 = static_cast<float>(i) / n, u1 = static_cast<float>(i + 1) / n;
         b.Quad(top(ri + w, u0), top(ro - w, u0), top(ro - w, u1), top(ri + w, u1), inside);
-        b.Quad(low(ri, u0, s.bottom), low(ro, u0, s.bottom), low(ro, u1, s.bottom), low(ri, u1, s.bottom), inside);
-        b.Quad(low(ro, u0, s.bottom), low(ro, u1, s.bottom), low(ro, u1, rim), low(ro, u0, rim), inside);
-        b.Quad(low(ri, u0, s.bottom), low(ri, u1, s.bottom), low(ri, u1, rim), low(ri, u0, rim), inside);
-        b.Quad(low(ro, u0, rim), low(ro, u1, rim), top(ro - w, u1), top(ro - w, u0), inside);
-        b.Quad(low(ri, u0, rim), low(ri, u1, rim), top(ri + w, u1), top(ri + w, u0), inside);
+        if (s.bottomFace)
+            b.Quad(low(ri, u0, s.bottom), low(ro, u0, s.bottom), low(ro, u1, s.bottom), low(ri, u1, s.bottom), inside);
+        b.ArcQuad(low(ro, u0, s.bottom), low(ro, u1, s.bottom), low(ro, u1, rim), low(ro, u0, rim), inside);
+        if (s.innerWall)
+            b.ArcQuad(low(ri, u0, s.bottom), low(ri, u1, s.bottom), low(ri, u1, rim), low(ri, u0, rim), inside);
+        if (w > 0) {
+            b.ArcQuad(low(ro, u0, rim), low(ro, u1, rim), top(ro - w, u1), top(ro - w, u0), inside);
+            b.ArcQuad(low(ri, u0, rim), low(ri, u1, rim), top(ri + w, u1), top(ri + w, u0), inside);
+        }
     }
     for (float u : {0.0f, 1.0f}) {
         b.Quad(low(ri, u, s.bottom), low(ro, u, s.bottom), low(ro, u, rim), low(ri, u, rim), inside);
-        b.Quad(low(ri, u, rim), low(ro, u, rim), top(ro - w, u), top(ri + w, u), inside);
+        if (w > 0) b.Quad(low(ri, u, rim), low(ro, u, rim), top(ro - w, u), top(ri + w, u), inside);
     }
 }
 
@@ -102,16 +132,7 @@ std::vector<SpikeCell> SpikeGrid(const SectorShape& s, int rows, int columns) {
     return cells;
 }
 
-}  // namespace
-
-kel::MeshRef SectorMesh(const SectorShape& shape) {
-    FlatBuilder b("sector");
-    AddSectorSlab(b, shape);
-    b.Apply(kFlatToPiece);
-    return b.Done();
-}
-
-kel::MeshRef SpikedSectorMesh(const SectorShape& shape, float spikeHeight, int rows, int columns) {
+kel::MeshRef SpikedSector(const SectorShape& shape, float spikeHeight, int rows, int columns) {
     FlatBuilder b("spiked sector");
     AddSectorSlab(b, shape);
     for (const SpikeCell& cell : SpikeGrid(shape, rows, columns)) {
@@ -129,6 +150,52 @@ kel::MeshRef SpikedSectorMesh(const SectorShape& shape, float spikeHeight, int r
     }
     b.Apply(kFlatToPiece);
     return b.Done();
+}
+
+// Each drawn sector mesh that leaves faces out, with its closed twin. Few
+// (one per kind of piece), made when the templates are.
+struct SolidTwin {
+    std::weak_ptr<const kel::Mesh> drawn;
+    kel::MeshRef solid;
+};
+std::vector<SolidTwin>& SolidTwins() {
+    static std::vector<SolidTwin> twins;
+    return twins;
+}
+
+// `make` builds the mesh of a shape; a shape with faces left out gets its
+// closed twin built and kept beside it.
+template <class Make>
+kel::MeshRef WithSolidTwin(const SectorShape& shape, Make make) {
+    kel::MeshRef drawn = make(shape);
+    if (shape.bottomFace && shape.innerWall) return drawn;
+    SectorShape closed = shape;
+    closed.bottomFace = closed.innerWall = true;
+    std::vector<SolidTwin>& twins = SolidTwins();
+    std::erase_if(twins, [](const SolidTwin& t) { return t.drawn.expired(); });
+    twins.push_back({drawn, make(closed)});
+    return drawn;
+}
+
+kel::MeshRef BuildSector(const SectorShape& shape) {
+    FlatBuilder b("sector");
+    AddSectorSlab(b, shape);
+    b.Apply(kFlatToPiece);
+    return b.Done();
+}
+
+}  // namespace
+
+kel::MeshRef SectorMesh(const SectorShape& shape) { return WithSolidTwin(shape, BuildSector); }
+
+kel::MeshRef SolidOf(const kel::MeshRef& mesh) {
+    for (const SolidTwin& twin : SolidTwins())
+        if (twin.drawn.lock() == mesh) return twin.solid;
+    return mesh;
+}
+
+kel::MeshRef SpikedSectorMesh(const SectorShape& shape, float spikeHeight, int rows, int columns) {
+    return WithSolidTwin(shape, [=](const SectorShape& s) { return SpikedSector(s, spikeHeight, rows, columns); });
 }
 
 std::vector<glm::vec3> SectorHullPoints(const SectorShape& shape, float spikeHeight, int rows, int columns) {

@@ -18,9 +18,15 @@
 namespace content {
 
 // An annular sector slab: `sweepDegrees` wide around +X, between the radii,
-// from `bottom` to `top` (flat heights). `segments` subdivide the arc. Its
-// top edges are chamfered `bevel` wide at 45 degrees (0: sharp), so a rim
-// catches the light apart from the top and the sides.
+// from `bottom` to `top` (flat heights). `segments` subdivide the arc of its
+// hull; the drawn mesh takes `drawnSegments` when set (its walls and chamfers
+// shade smoothly along the arc, so fewer segments keep the shade and only
+// the outline's corners move). Its top edges are chamfered `bevel` wide at
+// 45 degrees (0: sharp), so a rim catches the light apart from the top and
+// the sides. A camera looking down never sees the bottom face, nor the inner
+// wall where it lies inside the tower's pole: `bottomFace` and `innerWall`
+// false leave them out of the drawn mesh (a loose piece that turns over
+// needs them: SolidOf).
 struct SectorShape {
     float innerRadius = 1.0f;
     float outerRadius = 2.4f;
@@ -28,7 +34,10 @@ struct SectorShape {
     float bottom = -0.35f;
     float top = 0.0f;
     int segments = 6;
+    int drawnSegments = 0;
     float bevel = 0;
+    bool bottomFace = true;
+    bool innerWall = true;
 };
 
 // The slab of a piece, in piece space.
@@ -36,6 +45,9 @@ kel::MeshRef SectorMesh(const SectorShape& shape);
 // A slab with `rows` × `columns` four-sided spikes of `spikeHeight` on its
 // top face, in piece space.
 kel::MeshRef SpikedSectorMesh(const SectorShape& shape, float spikeHeight, int rows, int columns);
+// The closed twin of a sector mesh made above with faces left out (a smash's
+// shards tumble and show every side); any other mesh is its own.
+kel::MeshRef SolidOf(const kel::MeshRef& mesh);
 // The corner points of a sector slab, in piece space, for its hull collider
 // (spikes included when spikeHeight > 0, as their tips).
 std::vector<glm::vec3> SectorHullPoints(const SectorShape& shape, float spikeHeight = 0, int rows = 0,

@@ -25,6 +25,10 @@
 namespace content {
 namespace {
 
+// The hulls keep six segments an arc; the drawn meshes shade smoothly along
+// it and need only a few, and leave out what the camera never sees.
+constexpr int kDrawnSegments = 5;
+
 SectorShape PieceShape() {
     SectorShape s;
     s.innerRadius = kPieceInnerRadius;
@@ -32,6 +36,9 @@ SectorShape PieceShape() {
     s.top = kPieceTop;
     s.bottom = kPieceBottom;
     s.bevel = 0.06f;
+    s.drawnSegments = kDrawnSegments;
+    s.bottomFace = false;
+    s.innerWall = false;  // inside the pole
     return s;
 }
 
@@ -55,6 +62,7 @@ SectorShape DeadlyEdgeShape() {
     s.outerRadius += 0.07f;
     s.bottom -= 0.04f;
     s.bevel = 0;
+    s.innerWall = true;  // shows over the deadly piece's top
     return s;
 }
 

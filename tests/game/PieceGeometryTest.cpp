@@ -111,12 +111,24 @@ TEST_F(PieceGeometryTest, MeshFacesPointOutward) {
 
 // Each directed edge of a closed, consistently wound mesh is met once, and
 // once the other way round: a gap at a bevel's corner leaves edges unpaired.
+// A slab drawn with faces left out has a closed twin for what turns over.
 TEST_F(PieceGeometryTest, SectorSlabsAreClosedSolids) {
-    for (float bevel : {0.0f, 0.06f, 0.2f}) {
-        SCOPED_TRACE("bevel " + std::to_string(bevel));
+    struct Case {
+        float bevel;
+        int drawnSegments;
+        bool facesLeftOut;
+    };
+    for (Case c : {Case{0.0f, 0, false}, Case{0.06f, 0, false}, Case{0.2f, 0, false}, Case{0.06f, 5, false},
+                   Case{0.06f, 5, true}, Case{0.0f, 2, true}}) {
+        SCOPED_TRACE("bevel " + std::to_string(c.bevel) + ", " + std::to_string(c.drawnSegments) + " segments" +
+                     (c.facesLeftOut ? ", faces left out" : ""));
         content::SectorShape shape;
-        shape.bevel = bevel;
-        kel::MeshRef mesh = content::SectorMesh(shape);
+        shape.bevel = c.bevel;
+        shape.drawnSegments = c.drawnSegments;
+        shape.bottomFace = shape.innerWall = !c.facesLeftOut;
+        kel::MeshRef drawn = content::SectorMesh(shape);
+        kel::MeshRef mesh = content::SolidOf(drawn);
+        EXPECT_EQ(mesh == drawn, !c.facesLeftOut);
         const kel::Mesh& m = *mesh;
         auto key = [](glm::vec3 p) { return glm::ivec3(glm::round(p * 1e4f)); };
         std::map<std::pair<std::array<int, 3>, std::array<int, 3>>, int> edges;
@@ -158,6 +170,75 @@ TEST_F(PieceGeometryTest, PiecesWearABevelOnTheirTopEdges) {
     EXPECT_GT(onTop, 0);
     EXPECT_NEAR(nearR, content::kPieceInnerRadius, 1e-4f);
     EXPECT_NEAR(farR, content::kPieceOuterRadius, 1e-4f);
+}
+
+// What the tower's pieces leave out of their drawn meshes is only what its
+// camera never sees: faces turned straight down (it looks down on every
+// ring) and walls inside the pole. Everything else of the solid is drawn.
+TEST_F(PieceGeometryTest, DrawnPiecesLeaveOutOnlyFacesTheCameraNeverSees) {
+    for (const char* path : {"plant/00", "plantDeath/00", "plantDeath/01"}) {
+        SCOPED_TRACE(path);
+        kel::SceneObject* piece = kel::Instantiate(kel::resources::Load(path), nullptr);
+        kel::MeshRef drawn = piece->GetComponent<kel::MeshRenderer>()->mesh;
+        kel::Destroy(piece);
+        kel::MeshRef solid = content::SolidOf(drawn);
+        ASSERT_NE(solid, drawn) << "a piece drawn with every face";
+        auto key = [](const kel::Mesh& m, std::size_t t) {
+            std::array<int, 9> k{};
+            for (int v = 0; v < 3; ++v) {
+                glm::ivec3 p = glm::round(m.positions[m.indices[t + v]] * 1e4f);
+                k[v * 3] = p.x, k[v * 3 + 1] = p.y, k[v * 3 + 2] = p.z;
+            }
+            return k;
+        };
+        std::map<std::array<int, 9>, int> drawnFaces;
+        for (std::size_t t = 0; t + 2 < drawn->indices.size(); t += 3) ++drawnFaces[key(*drawn, t)];
+        int leftOut = 0;
+        for (std::size_t t = 0; t + 2 < solid->indices.size(); t += 3) {
+            auto found = drawnFaces.find(key(*solid, t));
+            if (found != drawnFaces.end() && found->second-- > 0) continue;
+            ++leftOut;
+            bool down = true, insidePole = true;
+            for (int v = 0; v < 3; ++v) {
+                // Piece space (x, z, -height): "down" is +Z there.
+                glm::vec3 p = solid->positions[solid->indices[t + v]], n = solid->normals[solid->indices[t + v]];
+                down = down && n.z > 0.999f;
+                insidePole = insidePole && std::hypot(p.x, p.y) <= content::kPieceInnerRadius + 1e-4f;
+            }
+            EXPECT_TRUE(down || insidePole) << "a face the camera sees is left out, triangle " << t / 3;
+        }
+        EXPECT_GT(leftOut, 0);
+    }
+}
+
+// The walls and chamfers shade as the round surface they stand for, so the
+// number of segments of an arc changes the outline's corners, not the shade:
+// every corner's normal is the surface's own at that corner's angle.
+TEST_F(PieceGeometryTest, CurvedFacesTakeTheSurfacesNormalAtEachCorner) {
+    for (int segments : {1, 3, 5, 6}) {
+        SCOPED_TRACE(std::to_string(segments) + " segments");
+        content::SectorShape shape;
+        shape.bevel = 0.06f;
+        shape.drawnSegments = segments;
+        kel::MeshRef mesh = content::SectorMesh(shape);
+        int curved = 0;
+        for (std::size_t i = 0; i < mesh->positions.size(); ++i) {
+            // Piece space (x, z, -height) back to flat (x, height, z).
+            glm::vec3 p = mesh->positions[i], n = mesh->normals[i];
+            glm::vec2 radial = glm::normalize(glm::vec2(p.x, p.y)), across(-radial.y, radial.x);
+            // An end face (or its chamfer) faces along the arc; a curved face
+            // leans less than half a segment's turn even when flat.
+            float sideways = glm::dot(glm::vec2(n.x, n.y), across);
+            bool endFace = std::abs(sideways) > 0.5f;
+            bool flat = std::abs(n.z) > 0.999f;
+            if (endFace || flat) continue;
+            ++curved;
+            // A flat face of six segments leans 0.044 at its corners; the
+            // slight twist of a mitred chamfer leaves about 0.002.
+            EXPECT_NEAR(sideways, 0.0f, 0.005f) << "vertex " << i << " leans along the arc";
+        }
+        EXPECT_GT(curved, 0);
+    }
 }
 
 }  // namespace

@@ -368,6 +368,13 @@ TEST_F(PlayFeelTest, ASmashShattersTheRingWithAFlashAndAShake) {
     ASSERT_TRUE(RunUntil([this] { return Ball().ThrowCount == 3; }));
     ASSERT_TRUE(RunUntil([this] { return RingNumber(4) == nullptr; })) << "ring 4 was never smashed";
     EXPECT_GT(shatter.Flying(), 5) << "its pieces fly";
+    // They tumble and show their undersides, which the tower's own pieces leave out.
+    for (const auto& shard : effects->Children()) {
+        if (!shard->ActiveSelf()) continue;
+        const kel::MeshRef& mesh = shard->GetComponent<kel::MeshRenderer>()->mesh;
+        EXPECT_TRUE(std::any_of(mesh->normals.begin(), mesh->normals.end(), [](glm::vec3 n) { return n.z > 0.999f; }))
+            << "a shard without its underside";
+    }
     EXPECT_TRUE(content::CameraShake::Instance->Shaking());
     EXPECT_TRUE(shatter.flash->Object().ActiveSelf());
     EXPECT_GT(shatter.flash->color.a, 0.0f);
