@@ -65,7 +65,8 @@ export async function startChromium(profile) {
     async close() {
       await browser.close().catch(() => {});
       if (child.exitCode === null) await new Promise((done) => { child.once('exit', done); child.kill('SIGTERM'); });
-      if (!profile) rmSync(userData, { recursive: true, force: true });
+      // A child of chromium may still be writing its profile for a moment.
+      if (!profile) rmSync(userData, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }

@@ -16,7 +16,8 @@ const png = Buffer.from(
 const config = 'v1,1,https://apps.kelvorin.org/ios,https://apps.kelvorin.org/android,cn.png,en.png\r\n';
 
 // A push server on another port of this machine (so another origin than the
-// page's): under /open it lets every origin read it, under /closed it names none.
+// page's): under /open it lets every origin read it, under /closed it names
+// none; /open/big answers one byte over the cap of a text, /open/gone 404.
 function pushServer() {
   const hits = [];
   const server = http.createServer((request, response) => {
@@ -25,7 +26,10 @@ function pushServer() {
     const path = request.url.replace(/^\/(open|closed)/, '');
     const headers = { 'Cache-Control': 'no-store' };
     if (open) headers['Access-Control-Allow-Origin'] = '*';
-    if (path === '/game/push/push-kelvorin.csv') {
+    if (path === '/big/game/push/push-kelvorin.csv') {
+      response.writeHead(200, { ...headers, 'Content-Type': 'text/csv' });
+      response.end('v1,0,' + 'a'.repeat(65536 - 4));
+    } else if (path === '/game/push/push-kelvorin.csv') {
       response.writeHead(200, { ...headers, 'Content-Type': 'text/csv' });
       response.end(config);
     } else if (path === '/game/push/img/en.png') {
@@ -99,6 +103,26 @@ describe('push', () => {
       assert.equal(lines.filter((line) => /refused/.test(line)).length, 1, lines.join('\n'));
       assert.ok(!lines.includes('load cfg'), 'a refused answer was read');
       assert.deepEqual(game.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('keeps the desktop\'s rules for what comes back', async () => {
+    const cases = [
+      { base: '/open/big', says: /^the answer is larger than 65536 bytes \(http:\/\/127\.0\.0\.1:\d+\/open\/big\/game\/push\/push-kelvorin\.csv\)$/ },
+      { base: '/open/gone', says: /^HTTP 404 \(http:\/\/127\.0\.0\.1:\d+\/open\/gone\/game\/push\/push-kelvorin\.csv\)$/ },
+    ];
+    const context = await phoneContext(chrome.browser, phone);
+    try {
+      const game = new GamePage(await context.newPage());
+      for (const c of cases) {
+        await game.open(site.url, 'lang=english&push-base=' + encodeURIComponent(push.base + c.base));
+        await game.waitLine(c.says, 30000);
+        await game.waitFrames(30);
+        const lines = await game.log();
+        assert.ok(!lines.includes('load cfg'), `${c.base}: a refused answer was read`);
+      }
     } finally {
       await context.close();
     }
