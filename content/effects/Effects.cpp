@@ -75,7 +75,7 @@ void BuildEffects(kel::Scene& scene, kel::Camera& camera, kel::SceneObject& inte
     for (kel::Text*& label : feedback->labels) {
         // Beside the ball, which stands about 195 units above the middle while it falls.
         label = ui::Label(ui::Place(canvas, "PlusPoints", {0.5f, 0.5f}, {95, 215}, {220, 80}), "+1", 56, PointsInk(kPlusInk));
-        content::Outline(*label);
+        content::Outline(*ui::Display(label));
         label->raycastTarget = false;
         label->Object().SetActive(false);
     }

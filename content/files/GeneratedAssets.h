@@ -26,7 +26,7 @@ struct TowerClips;
 
 inline constexpr const char* kLocalizedPictures[] = {"title", "starthint"};
 inline constexpr const char* kPictureLanguages[] = {"english", "chinese"};
-inline constexpr const char* kIcons[] = {"soundon", "soundoff", "like", "ranking", "shop"};
+inline constexpr const char* kIcons[] = {"soundon", "soundoff", "like", "ranking"};  // the shop's bag is drawn in code (UiShapes.h)
 
 // Fills the clips and registers the pictures from the assets' source.
 void LoadGeneratedAssets(TowerClips& clips);

@@ -52,29 +52,73 @@ const std::shared_ptr<kel::Sprite>& Ring() {
     return ring;
 }
 
-std::shared_ptr<kel::Sprite> RoundedFace(glm::vec2 size, float radiusUnits) {
-    constexpr float kPixelsPerUnit = 1.5f;
-    const int width = std::max(1, static_cast<int>(std::lround(size.x * kPixelsPerUnit)));
-    const int height = std::max(1, static_cast<int>(std::lround(size.y * kPixelsPerUnit)));
+namespace {
+
+// Signed distance from (x, y) to a rect of half size (halfW, halfH) about
+// the origin with corners of `radius`: negative inside.
+float RoundedRectDistance(float x, float y, float halfW, float halfH, float radius) {
+    float qx = std::fabs(x) - (halfW - radius);
+    float qy = std::fabs(y) - (halfH - radius);
+    float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    float inside = std::min(std::max(qx, qy), 0.0f);
+    return outside + inside - radius;
+}
+
+constexpr float kPixelsPerUnit = 1.5f;
+
+int Pixels(float units) { return static_cast<int>(std::lround(units * kPixelsPerUnit)); }
+
+// The rounded rect of `size` units, or its rim `rimUnits` wide (0: whole).
+std::shared_ptr<kel::Sprite> RoundedShape(glm::vec2 size, float radiusUnits, float rimUnits) {
+    const int width = std::max(1, Pixels(size.x));
+    const int height = std::max(1, Pixels(size.y));
     if (radiusUnits < 0) radiusUnits = size.y / 3;
-    const int radiusPixels = std::clamp(static_cast<int>(std::lround(radiusUnits * kPixelsPerUnit)), 0,
-                                        std::min(width, height) / 2);
-    static std::map<std::tuple<int, int, int>, std::shared_ptr<kel::Sprite>> faces;
-    std::shared_ptr<kel::Sprite>& face = faces[{width, height, radiusPixels}];
-    if (face) return face;
-    const float radius = static_cast<float>(radiusPixels);
+    const int radiusPixels = std::clamp(Pixels(radiusUnits), 0, std::min(width, height) / 2);
+    const int rimPixels = std::max(0, Pixels(rimUnits));
+    static std::map<std::tuple<int, int, int, int>, std::shared_ptr<kel::Sprite>> shapes;
+    std::shared_ptr<kel::Sprite>& shape = shapes[{width, height, radiusPixels, rimPixels}];
+    if (shape) return shape;
+    const float radius = static_cast<float>(radiusPixels), rim = static_cast<float>(rimPixels);
     const float halfW = width * 0.5f, halfH = height * 0.5f;
-    // Signed distance to the rounded rect, negative inside; a pixel of soft edge.
-    face = WhiteShape("face" + std::to_string(width) + "x" + std::to_string(height) + "r" + std::to_string(radiusPixels),
-                      width, height,
-                      [=](float x, float y) {
-                          float qx = std::fabs(x - halfW) - (halfW - radius);
-                          float qy = std::fabs(y - halfH) - (halfH - radius);
-                          float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-                          float inside = std::min(std::max(qx, qy), 0.0f);
-                          return 0.5f - (outside + inside - radius);
-                      });
-    return face;
+    std::string name = (rim > 0 ? "frame" : "face") + std::to_string(width) + "x" + std::to_string(height) + "r" +
+                       std::to_string(radiusPixels);
+    if (rim > 0) name += "w" + std::to_string(rimPixels);
+    // A pixel of soft edge on each side of the shape.
+    shape = WhiteShape(name, width, height, [=](float x, float y) {
+        float d = RoundedRectDistance(x - halfW, y - halfH, halfW, halfH, radius);
+        float alpha = 0.5f - d;
+        if (rim > 0) alpha = std::min(alpha, 0.5f + d + rim);
+        return alpha;
+    });
+    return shape;
+}
+
+}  // namespace
+
+std::shared_ptr<kel::Sprite> RoundedFace(glm::vec2 size, float radiusUnits) { return RoundedShape(size, radiusUnits, 0); }
+
+std::shared_ptr<kel::Sprite> RoundedFrame(glm::vec2 size, float radiusUnits, float width) {
+    return RoundedShape(size, radiusUnits, width);
+}
+
+const std::shared_ptr<kel::Sprite>& Bag() {
+    constexpr int kSize = 128;
+    static const auto bag = WhiteShape("bag", kSize, kSize, [](float x, float y) {
+        // Picture rows run down: the handle above (small y), the body below.
+        const float cx = kSize * 0.5f;
+        const float top = kSize * 0.40f, bottom = kSize * 0.92f;
+        const float t = std::clamp((y - top) / (bottom - top), 0.0f, 1.0f);
+        const float halfW = kSize * (0.30f + 0.06f * t);  // a little wider at the bottom
+        const float body = RoundedRectDistance(x - cx, y - (top + bottom) * 0.5f, halfW, (bottom - top) * 0.5f,
+                                               kSize * 0.09f);
+        // The handle: a ring round a point on the body's top edge, its upper half.
+        const float ringRadius = kSize * 0.17f, ringHalfWidth = kSize * 0.045f;
+        const float d = std::hypot(x - cx, y - top);
+        float handle = std::fabs(d - ringRadius) - ringHalfWidth;
+        if (y > top) handle = std::max(handle, 1.0f);
+        return 0.5f - std::min(body, handle);
+    });
+    return bag;
 }
 
 }  // namespace content

@@ -22,12 +22,13 @@ ComfortPanel::Row BuildRow(kel::SceneObject* panel, const char* name, const char
     kel::SceneObject* face = ui::Place(panel, name, kTop, {0, y}, {520, 150});
     button = ui::PushButton(face, kButton, key, 40, kInk);
     // The name takes the face's upper half, the state the lower one.
-    if (kel::SceneObject* caption = face->FindChild("Label")) kel::RectOf(*caption)->anchorMin.y = 0.45f;
+    kel::SceneObject* top = ui::ButtonTop(*button);
+    if (kel::SceneObject* caption = top->FindChild("Label")) kel::RectOf(*caption)->anchorMin.y = 0.45f;
     ComfortPanel::Row row;
-    row.on = ui::Place(face, "On", {0.5f, 0.25f}, {0, 0}, {200, 50});
-    ui::Caption(row.on, "on", 32, kInk);
-    row.off = ui::Place(face, "Off", {0.5f, 0.25f}, {0, 0}, {200, 50});
-    ui::Caption(row.off, "off", 32, kInk);
+    row.on = ui::Place(top, "On", {0.5f, 0.25f}, {0, 0}, {200, 50});
+    ui::Display(ui::Caption(row.on, "on", 32, kInk));
+    row.off = ui::Place(top, "Off", {0.5f, 0.25f}, {0, 0}, {200, 50});
+    ui::Display(ui::Caption(row.off, "off", 32, kInk));
     return row;
 }
 
@@ -58,7 +59,7 @@ ComfortPanel* BuildComfortPanel(kel::SceneObject* canvas) {
     kel::SceneObject* panel = ui::Fill(canvas, "ComfortPanel");
     ui::Paint(panel, kShopBackdrop, true);  // nothing behind takes a press while it is open
     auto* comfort = panel->AddComponent<ComfortPanel>();
-    ui::Caption(ui::Place(panel, "ComfortTitle", kTop, {0, -110}, {520, 90}), "settings", 62, kInk);
+    ui::Display(ui::Caption(ui::Place(panel, "ComfortTitle", kTop, {0, -110}, {520, 90}), "settings", 62, kInk));
     kel::Button* lessMotion = nullptr;
     kel::Button* highContrast = nullptr;
     comfort->lessMotion = BuildRow(panel, "LessMotionButton", "lessmotion", -330, lessMotion);

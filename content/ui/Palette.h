@@ -14,15 +14,14 @@ inline constexpr kel::Color kMarkInk{0.2f, 0.2f, 0.2f, 1};    // the promotion's
 
 // Faces
 inline constexpr kel::Color kButton = kel::Hex(0xef8354);      // the main buttons, every close and back control
-inline constexpr kel::Color kMenuButton = kel::Hex(0x4f5d75);  // the home screen's round buttons
+inline constexpr kel::Color kMenuButton = kel::Hex(0x3d5a98);  // the home screen's round buttons
 inline constexpr kel::Color kRevive = kel::Hex(0x06d6a0);      // the revive offer
 inline constexpr kel::Color kBannerFace = kel::Hex(0x3a86ff);  // the stand-in SDK's banner
 inline constexpr kel::Color kPlaceholder = kMenuButton;        // the promotion's picture until one arrives
 inline constexpr kel::Color kCell = kel::Hex(0x6c7a9c);        // a cell of the shop
+inline constexpr kel::Color kInUse = kel::Hex(0xffd166);       // the frame round the shop's ball in use
 
 // Behind things
-// Behind white labels over the tower: readable on light and dark colour sets alike.
-inline constexpr kel::Color kPlate = kel::Hex(0x1b1b2f, 0.38f);
 inline constexpr kel::Color kDim = kel::Hex(0x000000, 0.45f);           // under a panel over the play
 inline constexpr kel::Color kPromotionDim = kel::Hex(0x000000, 0.6f);   // under the promotion's picture
 inline constexpr kel::Color kShopBackdrop = kel::Hex(0x1f2437);

@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "content/generators/UiShapes.h"
 #include "content/ui/Palette.h"
 #include "content/ui/UiParts.h"
 #include "src/push/XPush.h"
@@ -50,8 +51,9 @@ void BuildPushPanel(kel::Scene& scene) {
 
     // In the screen's corner: the picture keeps its own shape inside its box.
     kel::SceneObject* close = ui::Place(panel, "PushClose", {1, 1}, {-70, -70}, {80, 80});
-    Pressable(close, palette::kButton, push, &XPush::OnClose);
-    ui::Label(ui::Fill(close, "Label"), "X", 40, palette::kMarkInk);
+    kel::Button* closing = ui::DepthButton(close, palette::kButton, Disc(), 6);
+    closing->onClick.Add(push, [push] { push->OnClose(); });
+    ui::Display(ui::Label(ui::Fill(ui::ButtonTop(*closing), "Label"), "X", 40, palette::kMarkInk));
 }
 
 }  // namespace content

@@ -37,7 +37,7 @@ kel::SceneObject* BuildFullView(kel::SceneObject* canvas, const char* name, cons
     kel::SceneObject* view = ui::Fill(canvas, name);
     ui::Paint(view, kAdCover, true);
     view->AddComponent<TiaoUIscale>();
-    ui::Caption(ui::Place(view, "Title", {0.5f, 0.5f}, {0, 160}, {520, 90}), titleKey, 54, kInk);
+    ui::Display(ui::Caption(ui::Place(view, "Title", {0.5f, 0.5f}, {0, 160}, {520, 90}), titleKey, 54, kInk));
     ui::PushButton(ui::Place(view, "CloseButton", {1, 1}, {-90, -90}, {150, 90}), kButton, "close", 32, kInk)
         ->onClick.Add(owner, close);
     view->SetActive(false);
@@ -83,8 +83,8 @@ void BuildSdkOverlay(kel::Scene& scene) {
     overlay->video = BuildFullView(root, "Video", "advideo", [] {
         if (Views().skipVideo) Views().skipVideo();
     }, overlay);
-    overlay->countdown = ui::Label(ui::Place(overlay->video, "Countdown", {0.5f, 0.5f}, {0, -10}, {300, 200}), "", 140,
-                                   kInk);
+    overlay->countdown = ui::Display(
+        ui::Label(ui::Place(overlay->video, "Countdown", {0.5f, 0.5f}, {0, -10}, {300, 200}), "", 140, kInk));
     overlay->interstitial = BuildFullView(root, "Interstitial", "adinterstitial", [] {
         if (Views().closeInterstitial) Views().closeInterstitial();
     }, overlay);

@@ -2,7 +2,7 @@
 
 #include "content/generators/UiShapes.h"
 
-#include "content/ui/ButtonFeel.h"
+#include "content/ui/InUseFrame.h"
 
 #include "content/common/TowerMeasures.h"
 #include "content/ui/UiModelAnchor.h"
@@ -29,6 +29,7 @@ using glm::vec2;
 
 using palette::kButton;
 using palette::kCell;
+using palette::kInUse;
 using palette::kInk;
 using palette::kShopBackdrop;
 
@@ -36,6 +37,7 @@ constexpr vec2 kTop{0.5f, 1};
 constexpr vec2 kBottom{0.5f, 0};
 // Three columns fit the narrowest canvas a tall phone gets (about 590 units).
 constexpr vec2 kCellSize{170, 190};
+constexpr float kCellCorner = 22;
 constexpr float kCanvasPlane = 50;  // behind the models, which stand 10 in front of the camera
 
 // Far from the tower, so its camera never frames anything of the game.
@@ -63,15 +65,19 @@ kel::Camera* BuildInterfaceCamera(kel::Scene& scene, kel::SceneObject* canvas) {
 kel::TemplateRef ItemTemplate(kel::Camera* camera) {
     return kel::MakeTemplate("ShopItem", [camera](kel::SceneObject& root) {
         root.AddComponent<kel::RectTransform>()->sizeDelta = kCellSize;
-        ui::Paint(&root, kCell, true)->sprite = RoundedFace(kCellSize, 22);
-        AddButtonFeel(root.AddComponent<kel::Button>());
+        kel::Button* button = ui::DepthButton(&root, kCell, RoundedFace(kCellSize, kCellCorner), 6);
         auto* anchor = root.CreateChild("Item")->AddComponent<UiModelAnchor>();
         anchor->camera = camera;
         anchor->centre = {0.5f, 0.4f};
         anchor->share = 0.5f;
         anchor->modelSpan = 2 * kBallRadius;
-        kel::Text* label = ui::Label(ui::Place(&root, "Label", kBottom, {0, 32}, {160, 58}), "", 19, kInk);
+        kel::Text* label = ui::Label(ui::Place(ui::ButtonTop(*button), "Label", kBottom, {0, 32}, {160, 58}), "", 19, kInk);
         label->wrap = true;
+        // The ball in use: a gold frame just outside the cell, over its lip.
+        kel::SceneObject* frame = ui::Place(&root, "InUse", {0.5f, 0.5f}, {0, -3}, kCellSize + glm::vec2(10, 16));
+        ui::Paint(frame, kInUse, false)->sprite = RoundedFrame(kCellSize + glm::vec2(10, 16), kCellCorner + 5, 6);
+        frame->SetActive(false);
+        root.AddComponent<InUseFrame>()->frame = frame;
     });
 }
 
@@ -94,7 +100,7 @@ TUIShop* BuildShopPanel(kel::Scene& scene, kel::SceneObject* canvas) {
     panel->AddComponent<TiaoUIscale>();
     auto* shop = panel->AddComponent<TUIShop>();
 
-    ui::Caption(ui::Place(panel, "ShopTitle", kTop, {0, -110}, {520, 90}), "shop", 62, kInk);
+    ui::Display(ui::Caption(ui::Place(panel, "ShopTitle", kTop, {0, -110}, {520, 90}), "shop", 62, kInk));
     shop->grid = BuildGrid(panel);
     shop->shoupitem = ItemTemplate(camera);
     // Clear of the banner along the bottom edge.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -54,7 +55,6 @@ using palette::kButton;
 using palette::kDim;
 using palette::kInk;
 using palette::kMenuButton;
-using palette::kPlate;
 using palette::kRevive;
 using palette::kShadowInk;
 
@@ -85,7 +85,7 @@ constexpr float kContentWidth = 540;
 kel::Text* Badge(kel::SceneObject* panel, const std::string& name, float x) {
     kel::SceneObject* badge = parts::Place(panel, name + "Badge", kTop, {x, -70}, {76, 76});
     parts::Paint(badge, kBarFill, false)->sprite = Disc();
-    return parts::Label(parts::Fill(badge, name), "1", 34, kShadowInk);
+    return parts::Display(parts::Label(parts::Fill(badge, name), "1", 34, kShadowInk));
 }
 
 // The current level on the left, the next on the right, the bar between;
@@ -134,26 +134,28 @@ TUIGameIn* BuildInGamePanel(kel::SceneObject* canvas) {
 
     // Light labels over the tower, outlined dark: they read on every colour set.
     // The stage figure counts the rings between the top ring and the last.
-    gameIn->txtStage = parts::Label(parts::Place(panel, "txtStage", kTop, {-140, -128}, {70, 36}), "1", 30, kInk);
+    gameIn->txtStage = parts::Display(
+        parts::Label(parts::Place(panel, "txtStage", kTop, {-140, -128}, {70, 36}), "1", 30, kInk));
     gameIn->txtStage->alignment = kel::Alignment::MiddleRight;
     content::Outline(*gameIn->txtStage);
     kel::Text* stageCaption =
         parts::Caption(parts::Place(panel, "txtStageCaption", kTop, {75, -128}, {340, 36}), "stage", 24, kInk);
     stageCaption->alignment = kel::Alignment::MiddleLeft;
-    content::Outline(*stageCaption);
+    content::Outline(*parts::Display(stageCaption));
 
-    gameIn->txtScore = parts::Label(parts::Place(panel, "txtScore", kTop, {0, -210}, {kContentWidth, 120}), "0", 96, kInk);
+    gameIn->txtScore = parts::Display(
+        parts::Label(parts::Place(panel, "txtScore", kTop, {0, -210}, {kContentWidth, 120}), "0", 96, kInk));
     content::Outline(*gameIn->txtScore);
     gameIn->txtScore->stretchWhenScaled = true;  // its pop
     return gameIn;
 }
 
-// A localized line on its own plate.
-void PlatedLabel(kel::SceneObject* panel, const char* name, const char* key, vec2 anchor, vec2 position, vec2 size,
-                 int fontSize) {
-    kel::SceneObject* plate = parts::Place(panel, std::string(name) + "Plate", anchor, position, size);
-    parts::Paint(plate, kPlate, false)->sprite = RoundedFace(size);
-    parts::Caption(parts::Fill(plate, name), key, fontSize, kInk);
+// A localized line, outlined so it reads over the tower without a plate
+// (the build's picture of it stands over it: StartPictures.h).
+void StartLine(kel::SceneObject* panel, const char* name, const char* key, vec2 anchor, vec2 position, vec2 size,
+               int fontSize) {
+    kel::SceneObject* holder = parts::Place(panel, std::string(name) + "Holder", anchor, position, size);
+    content::Outline(*parts::Display(parts::Caption(parts::Fill(holder, name), key, fontSize, kInk)));
 }
 
 // Below the ball, so the first bounces stay in view.
@@ -162,9 +164,10 @@ kel::SceneObject* BuildStartPanel(kel::SceneObject* canvas) {
     // Under the score the home screen shows: the best so far.
     kel::SceneObject* best = parts::Place(panel, "Best", kTop, {0, -290}, {300, 40});
     best->AddComponent<content::BestCaption>();
-    content::Outline(*parts::Caption(parts::Place(best, "BestCaption", kMiddle, {0, 0}, {300, 40}), "best", 30, kInk));
-    PlatedLabel(panel, "Title", "title", kMiddle, {0, -90}, {kContentWidth, 150}, 96);
-    PlatedLabel(panel, "StartHint", "starthint", kBottom, {0, 330}, {kContentWidth, 72}, 38);
+    content::Outline(*parts::Display(
+        parts::Caption(parts::Place(best, "BestCaption", kMiddle, {0, 0}, {300, 40}), "best", 30, kInk)));
+    StartLine(panel, "Title", "title", kMiddle, {0, -90}, {kContentWidth, 150}, 96);
+    StartLine(panel, "StartHint", "starthint", kBottom, {0, 330}, {kContentWidth, 72}, 38);
     content::AddStartPictures(panel);
     return panel;
 }
@@ -178,17 +181,17 @@ kel::SceneObject* BuildLevelUpPanel(kel::SceneObject* canvas, UIManager* ui) {
     parts::Paint(parts::Fill(panel, "Dim"), kDim, false);  // drags still turn the tower behind it
     auto at = [](float share) { return vec2(0.5f, share); };
     kel::SceneObject* title = parts::Place(panel, "LevelCompleteText", at(0.62f), {0, 0}, {kContentWidth, 100});
-    content::Outline(*parts::Label(title, content::LevelCompleteTitle(1), 54, kInk));
+    content::Outline(*parts::Display(parts::Label(title, content::LevelCompleteTitle(1), 54, kInk)));
     kel::SceneObject* pointsCaption = parts::Place(panel, "LevelScoreCaption", at(0.555f), {0, 0}, {kContentWidth, 40});
     content::Outline(*parts::Caption(pointsCaption, "levelscore", 30, kInk));
     kel::SceneObject* points = parts::Place(panel, "LevelScore", at(0.497f), {0, 0}, {kContentWidth, 110});
     auto* count = panel->AddComponent<content::LevelScoreCount>();
-    count->number = parts::Label(points, "0", 96, kBarFill);
+    count->number = parts::Display(parts::Label(points, "0", 96, kBarFill));
     content::Outline(*count->number);
     count->number->stretchWhenScaled = true;
 
     kel::SceneObject* ripple = parts::Place(panel, "ContinueRipple", kMiddle, {0, -140}, {340, 110});
-    parts::Paint(ripple, {1, 1, 1, 0}, false)->sprite = RoundedFace({340, 110});
+    parts::Paint(ripple, {1, 1, 1, 0}, false)->sprite = RoundedFace({340, 110}, 55);  // the pill of Continue
     kel::Button* next = MakeButton(panel, "ContinueButton", kMiddle, {0, -140}, {340, 110}, kButton, "continue", 44);
     next->onClick.Add(ui, [ui] { ui->OnClickLevelUp(); });
 
@@ -213,13 +216,16 @@ TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
     parts::Paint(parts::Fill(panel, "Dim"), kDim, false);
     // Everything sits below the ball (about 195 above the middle), so the
     // player sees where it died.
-    parts::Caption(parts::Place(panel, "GameOverTitle", kMiddle, {0, 140}, {kContentWidth, 80}), "gameover", 64, kInk);
+    parts::Display(parts::Caption(parts::Place(panel, "GameOverTitle", kMiddle, {0, 140}, {kContentWidth, 80}),
+                                  "gameover", 64, kInk));
     auto* scores = panel->AddComponent<content::GameOverScores>();
-    scores->line = parts::Label(parts::Place(panel, "ScoreLine", kMiddle, {0, 70}, {kContentWidth, 50}), "", 40, kInk);
+    scores->line = parts::Display(
+        parts::Label(parts::Place(panel, "ScoreLine", kMiddle, {0, 70}, {kContentWidth, 50}), "", 40, kInk));
     scores->newBest = parts::Place(panel, "NewBest", kMiddle, {0, 22}, {kContentWidth, 40});
-    parts::Caption(scores->newBest, "newbest", 36, kBarFill);
+    parts::Display(parts::Caption(scores->newBest, "newbest", 36, kBarFill));
     scores->newBest->SetActive(false);
-    gameOver->dones = parts::Label(parts::Place(panel, "DoneText", kMiddle, {0, -25}, {kContentWidth, 44}), "", 38, kInk);
+    gameOver->dones = parts::Display(
+        parts::Label(parts::Place(panel, "DoneText", kMiddle, {0, -25}, {kContentWidth, 44}), "", 38, kInk));
 
     // The revive offer: a round face inside the countdown ring.
     kel::SceneObject* relife = parts::Place(panel, "RelifeButton", kMiddle, {0, -180}, {260, 260});
@@ -227,13 +233,11 @@ TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
     ring->sprite = Ring();
     ring->fillMethod = kel::Image::FillMethod::Radial360;
     gameOver->Tprogress = ring;
-    kel::SceneObject* face = parts::Place(relife, "Face", kMiddle, {0, 0}, {200, 200});
-    auto* disc = face->AddComponent<kel::Image>();
-    disc->color = kRevive;
-    disc->sprite = Disc();
-    parts::Caption(parts::Fill(face, "Label"), "revive", 46, kInk);
+    kel::SceneObject* face = parts::Place(relife, "Face", kMiddle, {0, 4}, {200, 200});
+    parts::Paint(face, kel::Color{0, 0, 0, 0}, true);  // takes the press for the ring's button
     gameOver->relife = relife->AddComponent<kel::Button>();
-    content::AddButtonFeel(gameOver->relife);
+    parts::AddDepth(face, gameOver->relife, kRevive, Disc());
+    parts::Display(parts::Caption(parts::Fill(parts::DepthTop(face), "Label"), "revive", 46, kInk));
 
     gameOver->home = MakeButton(panel, "HomeButton", kMiddle, {0, -330}, {340, 110}, kButton, "home", 44);
     panel->SetActive(false);
@@ -244,16 +248,18 @@ TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
 kel::Button* RoundButton(kel::SceneObject* panel, const char* name, float x) {
     // Clear of the banner below (90 units) by more than a finger's slip.
     kel::SceneObject* face = parts::Place(panel, name, kBottom, {x, 172}, {118, 118});
-    parts::Paint(face, kMenuButton, true)->sprite = Disc();
-    auto* button = face->AddComponent<kel::Button>();
-    content::AddButtonFeel(button);
-    return button;
+    return parts::DepthButton(face, kMenuButton, Disc(), 7);
 }
 
-// An icon the build drew (none if it is missing) above a small caption.
+// An icon above a small caption: the shop's bag is drawn here, the others by
+// the build (none if it is missing).
 void IconAndCaption(kel::SceneObject* holder, const char* icon, const char* key) {
-    if (std::shared_ptr<kel::Sprite> picture = content::GeneratedIcon(icon)) {
-        auto* image = parts::Paint(parts::Place(holder, "Icon", kMiddle, {0, 14}, {56, 56}), {1, 1, 1, 1}, false);
+    constexpr kel::Color kBagInk = kel::Hex(0x7fdbff);
+    const bool bag = std::string_view(icon) == "shop";
+    std::shared_ptr<kel::Sprite> picture = bag ? content::Bag() : content::GeneratedIcon(icon);
+    if (picture) {
+        auto* image = parts::Paint(parts::Place(holder, "Icon", kMiddle, {0, 14}, {56, 56}),
+                                   bag ? kBagInk : kel::Color{1, 1, 1, 1}, false);
         image->sprite = picture;
         image->preserveAspect = true;
     }
@@ -264,9 +270,9 @@ kel::SceneObject* BuildButtonsPanel(kel::SceneObject* canvas, UIManager* ui) {
     kel::SceneObject* panel = parts::Fill(canvas, "ButtonsPanel");
     constexpr float kStep = 130;  // four across in 508 units
     auto* sound = RoundButton(panel, "SoundButton", -1.5f * kStep);
-    ui->soundOn = parts::Fill(&sound->Object(), "soundOn");
+    ui->soundOn = parts::Fill(parts::ButtonTop(*sound), "soundOn");
     IconAndCaption(ui->soundOn, "soundon", "soundon");
-    ui->soundOff = parts::Fill(&sound->Object(), "soundOff");
+    ui->soundOff = parts::Fill(parts::ButtonTop(*sound), "soundOff");
     IconAndCaption(ui->soundOff, "soundoff", "soundoff");
     sound->onClick.Add(ui, [ui] { ui->OnClickSound(); });
     // Held, the sound switch opens the comfort settings (the menu keeps its four buttons).
@@ -287,7 +293,7 @@ kel::SceneObject* BuildButtonsPanel(kel::SceneObject* canvas, UIManager* ui) {
     float x = -0.5f * kStep;
     for (const Item& item : items) {
         kel::Button* button = RoundButton(panel, item.name, x);
-        IconAndCaption(&button->Object(), item.key, item.key);
+        IconAndCaption(parts::ButtonTop(*button), item.key, item.key);
         button->onClick.Add(ui, [ui, click = item.click] { (ui->*click)(); });
         x += kStep;
     }

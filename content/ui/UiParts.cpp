@@ -57,6 +57,11 @@ kel::Text* Label(kel::SceneObject* obj, const std::string& text, int fontSize, k
     return label;
 }
 
+kel::Text* Display(kel::Text* label) {
+    label->typeface = kel::Typeface::Display;
+    return label;
+}
+
 kel::Text* Caption(kel::SceneObject* obj, const std::string& key, int fontSize, kel::Color color) {
     kel::Text* label = Label(obj, key, fontSize, color);
     obj->AddComponent<TiaoLocalizationText>()->key = key;
@@ -68,11 +73,53 @@ kel::Button* Pressable(kel::SceneObject* obj, kel::Color face) {
     return obj->AddComponent<kel::Button>();
 }
 
+kel::Color Shade(kel::Color color, float share) {
+    return {color.r * share, color.g * share, color.b * share, color.a};
+}
+
+void AddDepth(kel::SceneObject* obj, kel::Button* pressedBy, kel::Color face, const std::shared_ptr<kel::Sprite>& shape,
+              float depth) {
+    constexpr kel::Color kShadow{0, 0, 0, 0.22f};
+    constexpr kel::Color kSheen{1, 1, 1, 0.16f};
+    constexpr float kLipShade = 0.72f;
+    auto under = [&](const char* name, float drop, kel::Color color) {
+        kel::SceneObject* layer = Fill(obj, name);
+        layer->transform.SetLocalPosition({0, -drop, 0});
+        Paint(layer, color, false)->sprite = shape;
+    };
+    under("Shadow", depth + 4, kShadow);
+    under("Lip", depth, Shade(face, kLipShade));
+    kel::SceneObject* top = Fill(obj, "Top");
+    kel::Image* faceImage = Paint(Fill(top, "Face"), face, false);
+    faceImage->sprite = shape;
+    kel::SceneObject* sheen = Fill(top, "Sheen");
+    kel::RectTransform* rect = kel::RectOf(*sheen);
+    rect->anchorMin = {0.18f, 0.58f};
+    rect->anchorMax = {0.82f, 0.9f};
+    Paint(sheen, kSheen, false)->sprite = Disc();
+    auto* feel = AddButtonFeel(pressedBy);
+    feel->face = faceImage;
+    feel->top = top;
+    feel->sink = depth * 0.75f;
+}
+
+kel::Button* DepthButton(kel::SceneObject* obj, kel::Color face, const std::shared_ptr<kel::Sprite>& shape,
+                         float depth) {
+    kel::Button* button = Pressable(obj, kel::Color{0, 0, 0, 0});  // the whole rect takes the press, unseen
+    AddDepth(obj, button, face, shape, depth);
+    return button;
+}
+
+kel::SceneObject* DepthTop(kel::SceneObject* obj) {
+    kel::SceneObject* top = obj->FindChild("Top");
+    return top ? top : obj;
+}
+
+kel::SceneObject* ButtonTop(kel::Button& button) { return DepthTop(&button.Object()); }
+
 kel::Button* PushButton(kel::SceneObject* obj, kel::Color face, const std::string& key, int fontSize, kel::Color ink) {
-    kel::Button* button = Pressable(obj, face);
-    obj->GetComponent<kel::Image>()->sprite = RoundedFace(kel::RectOf(*obj)->sizeDelta);
-    AddButtonFeel(button);
-    Caption(Fill(obj, "Label"), key, fontSize, ink);
+    kel::Button* button = DepthButton(obj, face, RoundedFace(kel::RectOf(*obj)->sizeDelta, kel::RectOf(*obj)->sizeDelta.y / 2));
+    Display(Caption(Fill(ButtonTop(*button), "Label"), key, fontSize, ink));
     return button;
 }
 

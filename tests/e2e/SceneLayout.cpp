@@ -31,6 +31,7 @@ LabelLook LookOf(const kel::Text& text) {
     look.color = text.color;
     look.alignment = text.alignment;
     look.wrap = text.wrap;
+    look.typeface = text.typeface;
     if (auto* localized = text.Object().GetComponent<TiaoLocalizationText>();
         localized && TiaoLocalizationManager::Instance) {
         look.text = TiaoLocalizationManager::Instance->GetTiaoValue(localized->key);
@@ -47,6 +48,11 @@ void Collect(kel::SceneObject& obj, const std::string& parentPath, std::vector<s
         e.rect = rect->ScreenRect();
         if (auto* image = obj.GetComponent<kel::Image>()) {
             e.face = image->color;
+            // A button with depth takes presses on a clear rect and shows its face above.
+            kel::SceneObject* top = obj.FindChild("Top");
+            kel::SceneObject* shown = top ? top->FindChild("Face") : nullptr;
+            if (auto* face = shown ? shown->GetComponent<kel::Image>() : nullptr; face && image->color.a == 0)
+                e.face = face->color;
             e.picture = image->ActiveSprite();
             e.preserveAspect = image->preserveAspect;
         }

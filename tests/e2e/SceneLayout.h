@@ -17,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Alignment.h"
+#include "engine/core/Typeface.h"
 
 namespace e2e {
 
@@ -28,6 +29,7 @@ struct LabelLook {
     kel::Color color;
     kel::Alignment alignment = kel::Alignment::MiddleCenter;
     bool wrap = true;
+    kel::Typeface typeface = kel::Typeface::Text;
 };
 
 struct Element {

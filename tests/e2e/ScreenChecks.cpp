@@ -175,7 +175,7 @@ kel::Color Over(kel::Color top, kel::Color below) {
     float stretch = look.pixelSize / static_cast<float>(pixels);
     if (std::abs(stretch - 1) < kel::kTextSnapStretch) stretch = 1;
     int wrapWidth = look.wrap && rect.width >= 1 ? static_cast<int>(rect.width / stretch) : 0;
-    kel::Texture glyphs = Rasterizer().Render(look.text, pixels, look.color, look.alignment, wrapWidth);
+    kel::Texture glyphs = Rasterizer().Render(look.text, pixels, look.color, look.alignment, wrapWidth, look.typeface);
     if (glyphs.width == 0) return ::testing::AssertionFailure() << "'" << look.text << "' rasterizes to nothing";
     glm::vec2 size = glm::vec2(glyphs.width, glyphs.height) * stretch;
     glm::vec2 at = rect.Min() + (rect.Size() - size) * glm::vec2(kel::AlignmentX(look.alignment),

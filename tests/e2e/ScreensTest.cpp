@@ -109,8 +109,8 @@ protected:
     void ExpectMenuButtons(const kel::Texture& shot) {
         for (const char* button : {"SoundButton", "LikeButton", "GameCenterButton", "ShopButton"})
             EXPECT_TRUE(FaceShown(shot, layout[button], 0.5f)) << button;
-        EXPECT_TRUE(ReadsAs(shot, layout["SoundButton/soundOn/Label"]));
-        for (const char* caption : {"LikeButton/Label", "GameCenterButton/Label", "ShopButton/Label"})
+        EXPECT_TRUE(ReadsAs(shot, layout["SoundButton/Top/soundOn/Label"]));
+        for (const char* caption : {"LikeButton/Top/Label", "GameCenterButton/Top/Label", "ShopButton/Top/Label"})
             EXPECT_TRUE(ReadsAs(shot, layout[caption])) << caption;
     }
 
@@ -262,7 +262,7 @@ TEST_P(Screens, GameOverOffersTheRevive) {
     EXPECT_TRUE(ReadsAs(shot, layout["GameOverTitle"]));
     EXPECT_TRUE(InkShown(shot, layout["DoneText"]));
     EXPECT_TRUE(FaceShown(shot, layout["RelifeButton/Face"], 0.5f));
-    EXPECT_TRUE(ReadsAs(shot, layout["RelifeButton/Face/Label"]));
+    EXPECT_TRUE(ReadsAs(shot, layout["RelifeButton/Face/Top/Label"]));
     const Element& ring = layout["RelifeButton/Tprogress"];
     EXPECT_TRUE(ColorShown(shot, ring.rect, *ring.face, 500)) << "the countdown ring";
     EXPECT_TRUE(FaceHidden(shot, layout["HomeButton"])) << "home waits until the offer ends";
@@ -325,14 +325,14 @@ TEST_P(Screens, ShopShowsItsGrid) {
     EXPECT_TRUE(CornerShowsPalette(shot, topRight, {*panel.face}, {})) << "the shop's backdrop";
     EXPECT_TRUE(ReadsAs(shot, layout["ShopTitle"]));
     EXPECT_TRUE(FaceShown(shot, layout["ShopPanel/back"], 0.5f));
-    EXPECT_TRUE(ReadsAs(shot, layout["ShopPanel/back/Label"]));
+    EXPECT_TRUE(ReadsAs(shot, layout["ShopPanel/back/Top/Label"]));
     int items = 0;
     for (const auto& [path, item] : layout.elements) {
         std::string cell = path.substr(0, path.rfind('/'));
         if (!cell.ends_with("ShopPanel/grid") || !item.face) continue;
         ++items;
         EXPECT_TRUE(FaceShown(shot, item, 0.3f)) << path;
-        EXPECT_TRUE(ReadsAs(shot, layout[path + "/Label"])) << path;
+        EXPECT_TRUE(ReadsAs(shot, layout[path + "/Top/Label"])) << path;
         // The ball model stands in the upper middle of its cell.
         kel::Rect model{item.rect.x, item.rect.y + item.rect.height * 0.1f, item.rect.width, item.rect.height * 0.5f};
         EXPECT_TRUE(OtherThan(shot, model, *item.face, 0.1f, 0.5f)) << path << ": no ball model";
@@ -355,7 +355,7 @@ TEST_P(Screens, LevelUpPanelAfterAnAutoplayedLevel) {
     ExpectPaletteCorners(shot, {*layout["LevelUpPanel/Dim"].face});
     EXPECT_TRUE(ReadsAs(shot, layout["LevelCompleteText"]));
     EXPECT_TRUE(FaceShown(shot, layout["ContinueButton"], 0.5f));
-    EXPECT_TRUE(ReadsAs(shot, layout["ContinueButton/Label"]));
+    EXPECT_TRUE(ReadsAs(shot, layout["ContinueButton/Top/Label"]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Screens, ::testing::Values("english", "chinese"),

@@ -240,7 +240,7 @@ TEST_F(AssetLoading, WithoutTheFilesTheClipsStaySilentThePicturesAbsentAndOneLin
     EXPECT_EQ(kel::resources::Load("Localization/english/title"), nullptr);
     EXPECT_EQ(content::GeneratedIcon("like"), nullptr);
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.ContainsPrefix("generated assets missing or unreadable (24)"));
+    EXPECT_TRUE(log.ContainsPrefix("generated assets missing or unreadable (23)"));
     EXPECT_TRUE(log.Errors().empty());
 
     // The start panel keeps its labels then.
@@ -301,10 +301,10 @@ TEST_F(AssetLoading, AnIconIsDecodedWhenFirstAskedFor) {
     for (int i = 0; i < 2; ++i) EXPECT_EQ(content::GeneratedIcon("like"), nullptr);
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_TRUE(log.Contains("generated picture unreadable, playing without it: icons/like.png"));
-    std::shared_ptr<kel::Sprite> shop = content::GeneratedIcon("shop");
-    ASSERT_NE(shop, nullptr);
-    EXPECT_GT(shop->Width(), 0);
-    EXPECT_EQ(content::GeneratedIcon("shop"), shop) << "decoded once";
+    std::shared_ptr<kel::Sprite> ranking = content::GeneratedIcon("ranking");
+    ASSERT_NE(ranking, nullptr);
+    EXPECT_GT(ranking->Width(), 0);
+    EXPECT_EQ(content::GeneratedIcon("ranking"), ranking) << "decoded once";
 }
 
 }  // namespace

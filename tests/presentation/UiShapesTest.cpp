@@ -1,5 +1,6 @@
-// The rounded faces of buttons, plates and shop cells: clear outside their
-// corners, solid everywhere else, drawn once per shape.
+// The rounded faces of buttons and shop cells: clear outside their corners,
+// solid everywhere else, drawn once per shape; the frame round the ball in
+// use; the shop's bag.
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,32 @@ TEST(UiShapes, ARoundedFaceIsClearOnlyBeyondItsCorners) {
 TEST(UiShapes, OneShapeIsDrawnOnceAndAnotherRadiusIsAnotherPicture) {
     EXPECT_EQ(content::RoundedFace({340, 110}), content::RoundedFace({340, 110}));
     EXPECT_NE(content::RoundedFace({340, 110}), content::RoundedFace({340, 110}, 10));
+    EXPECT_NE(content::RoundedFace({180, 206}, 27), content::RoundedFrame({180, 206}, 27, 6)) << "a frame is its own";
+}
+
+// Solid along its rim only: the cell it frames shows through.
+TEST(UiShapes, AFrameIsSolidOnItsRimAndClearInside) {
+    auto frame = content::RoundedFrame({180, 206}, 27, 6);  // 270 x 309 pixels, a rim of 9
+    const int w = frame->texture->width, h = frame->texture->height;
+    for (auto [x, y] : {std::pair{w / 2, 2}, {w / 2, h - 3}, {2, h / 2}, {w - 3, h / 2}})
+        EXPECT_GE(AlphaAt(*frame, x, y), 250) << "rim " << x << "," << y;
+    for (auto [x, y] : {std::pair{w / 2, h / 2}, {w / 2, 14}, {14, h / 2}, {0, 0}})
+        EXPECT_EQ(AlphaAt(*frame, x, y), 0) << "clear " << x << "," << y;
+}
+
+// Picture rows run down: the handle's arch over the body, open under it.
+TEST(UiShapes, TheBagHasABodyAndAnOpenHandle) {
+    const kel::Sprite& bag = *content::Bag();
+    ASSERT_EQ(bag.texture->width, 128);
+    struct Point {
+        int x, y, alpha;
+        const char* what;
+    };
+    for (Point p : {Point{64, 90, 255, "the body"}, Point{24, 112, 255, "the body's wide bottom"},
+                    Point{64, 30, 255, "the top of the handle"}, Point{64, 43, 0, "the opening under the handle"},
+                    Point{4, 4, 0, "a corner"}, Point{14, 52, 0, "beside the narrow top"},
+                    Point{64, 126, 0, "under the body"}})
+        EXPECT_EQ(AlphaAt(bag, p.x, p.y), p.alpha) << p.what;
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(PackedAssets, TheGameReadsEverythingFromThePackBesideIt) {
     Play(packed, "build");
     ASSERT_EQ(packed.run.exitCode, 0) << packed.run.output;
     EXPECT_EQ(testrun::LinesEqual(packed.run.output, "assets: from the pack " + (packed.folder / "kelvorin.pak") +
-                                                         " (30 files)"),
+                                                         " (29 files)"),
               1)
         << packed.run.output;
     for (const char* trouble : {"missing or unreadable", "text: ", "unreadable"})
@@ -61,7 +61,7 @@ TEST(PackedAssets, TheGameReadsEverythingFromThePackBesideIt) {
                                                        "; playing without fonts, sounds and pictures"),
               1)
         << bare.run.output;
-    EXPECT_NE(bare.run.output.find("generated assets missing or unreadable (24)"), std::string::npos);
+    EXPECT_NE(bare.run.output.find("generated assets missing or unreadable (23)"), std::string::npos);
     EXPECT_NE(ReadAll(packed.shot), ReadAll(bare.shot));
 }
 
