@@ -11,9 +11,11 @@
 // turning a degree each frame, as a drag turns it.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "bench/support/BenchGame.h"
 #include "bench/support/BestScoreFile.h"
@@ -58,13 +60,29 @@ struct Setup {
     }
 };
 
-// Turns every ring as the drag does, about its own centre line.
-void TurnRings(float degrees) {
-    for (TiaoRoad* ring : gametest::Rings()) {
-        kel::Transform& t = ring->GetTransform();
-        t.RotateAround(t.Position(), {0, 1, 0}, degrees);
+// Turns every ring as the drag does, about its own centre line. The rings
+// are gathered again only when the tower's tree changed (a ring built or
+// gone), as the floor keeps its own list of objects.
+class RingTurner {
+public:
+    void Turn(float degrees) {
+        const kel::SceneObject& tower = TMap::Instance->MapRoot()->Object();
+        if (!gathered_ || gatheredAt_ != tower.SubtreeVersion()) {
+            rings_ = gametest::Rings();
+            gatheredAt_ = tower.SubtreeVersion();
+            gathered_ = true;
+        }
+        for (TiaoRoad* ring : rings_) {
+            kel::Transform& t = ring->GetTransform();
+            t.RotateAround(t.Position(), {0, 1, 0}, degrees);
+        }
     }
-}
+
+private:
+    std::vector<TiaoRoad*> rings_;
+    std::uint64_t gatheredAt_ = 0;
+    bool gathered_ = false;
+};
 
 void Floor(benchmark::State& state, Scene scene) {
     Setup setup(scene);
@@ -112,8 +130,9 @@ void Game(benchmark::State& state, Scene scene, Options options = {}) {
     bool over = false;
     TGameData& data = *kel::InstanceOf<TGameData>();
     kel::FrameCollector collector;  // kept from frame to frame, as a window keeps its own
+    RingTurner turner;
     for (auto _ : state) {
-        if (scene == Scene::Turn) TurnRings(kTurnPerFrame);
+        if (scene == Scene::Turn) turner.Turn(kTurnPerFrame);
         const int best = data.TScoreBest();
         game.Frame();
         if (options.drawList) benchmark::DoNotOptimize(&collector.Collect({720, 1280}));

@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 #include "engine/core/Action.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeId.h"
 
@@ -35,6 +36,9 @@ class Behaviour : public ActionOwner {
 public:
     Behaviour() = default;
     ~Behaviour() override;
+    // Memory from the block pool: a level loads into what the last one left.
+    static void* operator new(std::size_t size) { return blockpool::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { blockpool::Give(block, size); }
 
     SceneObject& Object() const { return *object_; }
     Transform& GetTransform() const;

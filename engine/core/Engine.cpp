@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 
 #include "engine/core/Assert.h"
@@ -291,8 +290,7 @@ void Engine::Create(Behaviour* b) {
     for (int h = 0; h < Behaviour::kFrameHookCount; ++h) {
         if (!b->HasHook(static_cast<Behaviour::FrameHook>(h))) continue;
         b->hookSlot_[h] = hooks_[h].items.size();
-        hooks_[h].items.push_back(b);
-        hooks_[h].runs.push_back(0);  // not started yet
+        hooks_[h].Add(b);  // not running: not started yet
     }
     pendingStart_.push_back(b);
     Guarded(b, "OnCreate", [&] { b->OnCreate(); });
@@ -360,7 +358,7 @@ void Engine::DestroyNow(SceneObject* obj) {
                 std::size_t slot = b->hookSlot_[&list - hooks_];
                 if (slot < list.items.size() && list.items[slot] == b) {
                     list.items[slot] = nullptr;
-                    list.runs[slot] = 0;
+                    list.SetRuns(slot, false);
                     list.holes = true;
                 }
             }
@@ -402,11 +400,11 @@ void Engine::CompactBehaviours() {
         if (!list.holes) continue;
         std::erase(list.items, nullptr);
         std::size_t h = static_cast<std::size_t>(&list - hooks_);
-        list.runs.resize(list.items.size());
+        list.runs.assign((list.items.size() + 63) / 64, 0);
         for (std::size_t i = 0; i < list.items.size(); ++i) {
             Behaviour* b = list.items[i];
             b->hookSlot_[h] = i;
-            list.runs[i] = b->enabled_ && b->started_;
+            list.SetRuns(i, b->enabled_ && b->started_);
         }
         list.holes = false;
     }
@@ -415,19 +413,13 @@ void Engine::CompactBehaviours() {
 void Engine::RunHook(Behaviour::FrameHook hook, const char* name, void (Behaviour::*call)()) {
     HookList& list = hooks_[hook];
     std::size_t n = list.items.size();  // behaviours created meanwhile wait for the next frame
-    for (std::size_t i = 0; i < n; ++i) {
-        // Most bytes are 0: eight at a time are passed over in one look.
-        for (std::uint64_t eight; i + 8 <= n; i += 8) {
-            std::memcpy(&eight, list.runs.data() + i, 8);
-            if (eight) break;
-        }
-        if (i >= n) break;
-        if (!list.runs[i]) continue;
+    // The bits are read afresh after each call: a hook may stop or destroy a later behaviour.
+    for (std::size_t i = list.NextRunning(0, n); i < n; i = list.NextRunning(i + 1, n)) {
         Behaviour* b = list.items[i];
         Guarded(b, name, [&] { (b->*call)(); });
         if (list.items[i] == b && !b->HasHook(hook)) {  // (a hook that unloads everything clears its entry)
             list.items[i] = nullptr;
-            list.runs[i] = 0;
+            list.SetRuns(i, false);
             list.holes = true;
             HookFoundEmpty(hook, *b);
         }
@@ -445,16 +437,16 @@ void Engine::HookFoundEmpty(Behaviour::FrameHook hook, const Behaviour& found) {
         if (!b || b->typeId_ != type) continue;
         b->NoHook(hook);
         list.items[i] = nullptr;
-        list.runs[i] = 0;
+        list.SetRuns(i, false);
         list.holes = true;
     }
 }
 
 void Engine::UpdateRuns(Behaviour* b) {
-    unsigned char runs = b->enabled_ && b->started_;
+    bool runs = b->enabled_ && b->started_;
     for (HookList& list : hooks_) {
         std::size_t slot = b->hookSlot_[&list - hooks_];
-        if (slot < list.items.size() && list.items[slot] == b) list.runs[slot] = runs;
+        if (slot < list.items.size() && list.items[slot] == b) list.SetRuns(slot, runs);
     }
 }
 

@@ -20,6 +20,8 @@
 // Exactly one Engine is current at a time (the last one constructed); the
 // free functions below act on it.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -215,11 +217,28 @@ private:
     bool behaviourHoles_ = false;
     struct HookList {
         std::vector<Behaviour*> items;  // creation order (null = gone or empty hook)
-        // Beside each item: whether it runs (enabled and started). Most items of
-        // a scene sit disabled in pools and hidden panels; the frame scans these
-        // bytes instead of visiting every behaviour.
-        std::vector<unsigned char> runs;
+        // One bit beside each item (bit i % 64 of word i / 64): whether it runs
+        // (enabled and started). Most items of a scene sit disabled in pools and
+        // hidden panels; the frame passes over 64 of them in one look.
+        std::vector<std::uint64_t> runs;
         bool holes = false;
+
+        void Add(Behaviour* b) {
+            items.push_back(b);
+            if (runs.size() * 64 < items.size()) runs.push_back(0);
+        }
+        void SetRuns(std::size_t i, bool on) {
+            const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+            runs[i / 64] = on ? runs[i / 64] | bit : runs[i / 64] & ~bit;
+        }
+        // The first running item from i on, or n when there is none before n.
+        std::size_t NextRunning(std::size_t i, std::size_t n) const {
+            while (i < n) {
+                if (std::uint64_t ahead = runs[i / 64] >> (i % 64)) return std::min(n, i + std::countr_zero(ahead));
+                i = (i / 64 + 1) * 64;
+            }
+            return n;
+        }
     };
     void UpdateRuns(Behaviour* b);  // after its enabled or started flag changed
     HookList hooks_[Behaviour::kFrameHookCount];

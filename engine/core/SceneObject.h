@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeId.h"
 
@@ -27,6 +28,12 @@ public:
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
+    // Memory from the block pool, as its behaviours' and its lists': a level
+    // loads into what the last one left.
+    static void* operator new(std::size_t size) { return blockpool::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { blockpool::Give(block, size); }
+    using ChildList = std::vector<std::unique_ptr<SceneObject>, blockpool::Allocator<std::unique_ptr<SceneObject>>>;
+    using BehaviourList = std::vector<std::unique_ptr<Behaviour>, blockpool::Allocator<std::unique_ptr<Behaviour>>>;
 
     std::string name;
     std::string tag = "Untagged";
@@ -38,7 +45,7 @@ public:
     void SetActive(bool active);
 
     SceneObject* Parent() const { return parent_; }
-    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
+    const ChildList& Children() const { return children_; }
     std::size_t ChildCount() const { return children_.size(); }
     SceneObject* Child(std::size_t i) const { return children_[i].get(); }
     SceneObject* FindChild(std::string_view childName) const;       // direct children
@@ -68,7 +75,7 @@ public:
     void AppendComponentsInChildren(bool includeInactive, std::vector<T*>& out) const;
     template <class T>
     T* GetComponentInParent() const;  // self first
-    const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+    const BehaviourList& Behaviours() const { return behaviours_; }
 
     // True once Destroy was called on it or an ancestor.
     bool IsDestroyed() const {
@@ -114,8 +121,8 @@ private:
     bool destroyRequested_ = false;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots only
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    ChildList children_;
+    BehaviourList behaviours_;
 };
 
 template <class T, class... A>

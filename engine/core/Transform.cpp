@@ -68,12 +68,18 @@ void Transform::MarkStale() {
 
 // The same arithmetic as composing the parent's world values each time.
 void Transform::RefreshStale() const {
-    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1), localScale_);
+    // translate * rotate * scale, written out: the rotation's columns scaled,
+    // the position as the last column (the same values, without two full
+    // matrix products).
+    glm::mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = glm::vec4(localPosition_, 1);
     if (Transform* parent = Parent()) {
         parent->Refresh();
         worldMatrix_ = parent->worldMatrix_ * local;
-        worldPosition_ = glm::vec3(parent->worldMatrix_ * glm::vec4(localPosition_, 1));
+        worldPosition_ = glm::vec3(worldMatrix_[3]);  // the parent's matrix applied to the local position
         worldRotation_ = parent->worldRotation_ * localRotation_;
         worldScale_ = parent->worldScale_ * localScale_;
     } else {

@@ -9,6 +9,7 @@
 #include "engine/platform/internal/PrefsSql.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -536,8 +538,24 @@ bool PrefStore::Impl::TakeRefusedFile() {
     return true;
 }
 
-PrefStore::PrefStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-PrefStore::~PrefStore() = default;
+namespace {
+// Changes by key, the keys spread over a few counters by their hash, and the
+// stores opened or closed, which may change every key.
+std::array<std::atomic<std::uint64_t>, 64> g_keyChanges{};
+std::atomic<std::uint64_t> g_storeChanges{0};
+std::atomic<std::uint64_t>& CounterOf(std::string_view key) {
+    return g_keyChanges[std::hash<std::string_view>{}(key) % g_keyChanges.size()];
+}
+void CountChange(std::string_view key) { CounterOf(key).fetch_add(1, std::memory_order_relaxed); }
+void CountStoreChange() { g_storeChanges.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+std::uint64_t PrefStore::ChangeCount(std::string_view key) {
+    return g_storeChanges.load(std::memory_order_relaxed) + CounterOf(key).load(std::memory_order_relaxed);
+}
+
+PrefStore::PrefStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { CountStoreChange(); }
+PrefStore::~PrefStore() { CountStoreChange(); }
 
 std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
     return std::unique_ptr<PrefStore>(new PrefStore(MemoryImpl()));
@@ -656,16 +674,19 @@ std::vector<PrefEntry> PrefStore::Entries() {
 void PrefStore::SetInt(std::string_view key, int value) {
     std::lock_guard lock(impl_->mutex);
     impl_->Write(key, Value{true, value, {}});
+    CountChange(key);
 }
 
 void PrefStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(impl_->mutex);
     impl_->Write(key, Value{false, 0, std::string(value)});
+    CountChange(key);
 }
 
 void PrefStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(impl_->mutex);
     impl_->Write(key, std::nullopt);
+    CountChange(key);
 }
 
 void PrefStore::SaveWaiting(bool now) {

@@ -29,6 +29,7 @@
 // Its parts: PrefStore.cpp (opening, reads, writes and their retries),
 // internal/PrefsRescue (reading what a damaged or refused file still holds,
 // setting a damaged one aside) and internal/PrefsCheckpointer (the WAL's thread).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,6 +91,14 @@ public:
     // calls it once a frame.
     void SaveWaiting(bool now = false);
     bool HasWaitingWrites();
+
+    // Counts, for the whole process, the changes of `key` in any store (set
+    // or deleted) and every store opened or closed. A value of `key` read
+    // while the count stands is still the one the installed store holds
+    // (unless another program wrote the file meanwhile), so a caller that
+    // reads a key often may keep it. Keys share a few counters: a change of
+    // another key may raise it too, never the other way round.
+    static std::uint64_t ChangeCount(std::string_view key);
 
     bool InMemory() const;            // true when nothing is saved to a file
     const std::string& FilePath() const;  // the file in use; empty in memory

@@ -50,7 +50,10 @@ void Animator::Update() {
         playing_.clear();
         return;
     }
-    auto apply = it->second.apply;  // a copy: the clip may set another trigger
+    // Called where it is kept, not from a copy: copying a clip's function can
+    // allocate (a capture over 16 bytes) on every frame it plays. A clip may
+    // set a trigger, which leaves `clips` as it is.
+    const auto& apply = it->second.apply;
     float duration = it->second.duration;
     elapsed_ += unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     float t = duration > 0 ? std::min(elapsed_ / duration, 1.0f) : 1.0f;

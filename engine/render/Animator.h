@@ -7,6 +7,7 @@
 // that name, the clip (re)starts at once: from the next Update on, every frame
 // calls clip.apply(target, t) with t = elapsed / duration in [0, 1], the last
 // call with exactly t = 1. Time is scaled unless `unscaledTime` is set.
+// A clip's apply must not change `clips` (it runs from there).
 #include <cstddef>
 #include <functional>
 #include <string>

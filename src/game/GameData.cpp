@@ -34,7 +34,13 @@ kel::Routine GameData::showSplash() {
 }
 
 bool GameData::Sound() {
-    sound = kel::Prefs::GetInt("sound", 1) == 1;
+    // Asked at every bounce and ring sound: the store is read again only once
+    // the key changed (or another store came in).
+    const std::uint64_t changes = kel::PrefStore::ChangeCount("sound");
+    if (soundReadAt_ != changes) {
+        sound = kel::Prefs::GetInt("sound", 1) == 1;
+        soundReadAt_ = changes;
+    }
     return sound;
 }
 

@@ -4,7 +4,9 @@
 // additive load of the tower scene "drovak", then asks for the 720×1280
 // full-screen resolution and 60 frames per second. It also owns the sound
 // flag and the developer switch read by the ad requests.
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
@@ -22,7 +24,8 @@ public:
     int designHeight = 1280;
     std::shared_ptr<const kel::AsyncOperation> ao;  // the running load of "drovak"
 
-    // Read from the store every time: "sound" == 1 means on.
+    // "sound" == 1 means on. Read from the store again whenever it may have
+    // changed since the last read (PrefStore::ChangeCount).
     bool Sound();
     void Sound(bool value);
 
@@ -30,6 +33,8 @@ public:
     kel::Routine showSplash();
 
 private:
+    std::optional<std::uint64_t> soundReadAt_;  // the store's change count at the last read
+
     void OnCreate() override;
     void Start() override;
     void OnDestroy() override;

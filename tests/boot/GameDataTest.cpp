@@ -1,6 +1,10 @@
 // The sound flag and the plain-video counter of GameData.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "engine/core/Services.h"
 #include "engine/platform/PrefStore.h"
 #include "src/game/GameData.h"
 #include "tests/boot/BootWorld.h"
@@ -35,6 +39,40 @@ TEST(GameDataSound, WritesAndEveryReadGoesToTheStore) {
     kel::Prefs::SetInt("sound", 1);  // another writer
     EXPECT_TRUE(data->Sound());
     EXPECT_TRUE(data->sound);
+}
+
+// The flag is kept between reads: every way the stored value can change under
+// it is seen at the next read.
+TEST(GameDataSound, KeptFlagFollowsEveryChangeOfTheStore) {
+    struct Case {
+        const char* change;
+        int storedBefore;
+        std::function<void(const std::string& folder)> apply;
+        bool on;
+    } cases[] = {
+        {"set off by another writer", 1, [](const std::string&) { kel::Prefs::SetInt("sound", 0); }, false},
+        {"deleted (on by default)", 0, [](const std::string&) { kel::Prefs::DeleteKey("sound"); }, true},
+        {"a text in its place (read as the default: on)", 0,
+         [](const std::string&) { kel::Prefs::SetString("sound", "0"); }, true},
+        {"another store installed", 1,
+         [](const std::string&) {
+             auto other = kel::PrefStore::OpenInMemory();
+             other->SetInt("sound", 0);
+             kel::Service<kel::PrefStore>::Install(std::move(other));
+         },
+         false},
+        {"a second store on the same file", 1,
+         [](const std::string& folder) { kel::PrefStore::Open(folder)->SetInt("sound", 0); }, false},
+        {"another key written", 0, [](const std::string&) { kel::Prefs::SetInt("tLevel", 3); }, false},
+    };
+    for (const Case& c : cases) {
+        BootWorld world;
+        kel::Prefs::SetInt("sound", c.storedBefore);
+        auto* data = world.Add<GameData>("GameData");
+        ASSERT_EQ(data->Sound(), c.storedBefore == 1) << c.change;  // read once, kept
+        c.apply(world.folder.Path());
+        EXPECT_EQ(data->Sound(), c.on) << c.change;
+    }
 }
 
 TEST(GameDataVideo, AsksFromTheThirdCallAndResetsOnAReadyVideo) {

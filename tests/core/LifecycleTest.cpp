@@ -217,6 +217,28 @@ TEST_F(LifecycleTest, HidingOrShowingDuringUpdateCountsForTheRestOfTheFrame) {
                                            "First:LateUpdate", "Hidden:LateUpdate", "Shown:LateUpdate"));
 }
 
+// The same across a long list of mostly hidden behaviours, as a scene's pools
+// make: those that run are found wherever they sit (either side of the 64th,
+// after a stretch of 64 hidden ones), and one hidden or shown by an earlier
+// one is counted.
+TEST_F(LifecycleTest, AmongManyHiddenOnesTheRunningOnesRunInOrder) {
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 200; ++i) probes.push_back(MakeProbe("P" + std::to_string(i)));
+    runner->Step();
+    for (int i = 0; i < 200; ++i)
+        if (i != 3 && i != 64 && i != 70 && i != 127 && i != 192 && i != 199) probes[i]->Object().SetActive(false);
+    probes[3]->onUpdate = [&](Probe&) {
+        probes[70]->Object().SetActive(false);
+        probes[63]->Object().SetActive(true);
+    };
+    journal.Clear();
+    runner->Step();
+    EXPECT_THAT(journal.Starting("P"),
+                ElementsAre("P3:Update", "P70:OnDisable", "P63:OnEnable", "P63:Update", "P64:Update", "P127:Update",
+                            "P192:Update", "P199:Update", "P3:LateUpdate", "P63:LateUpdate", "P64:LateUpdate",
+                            "P127:LateUpdate", "P192:LateUpdate", "P199:LateUpdate"));
+}
+
 TEST_F(LifecycleTest, ThrowingHookIsAnErrorLineAndTheFrameGoesOn) {
     Probe* bad = MakeProbe("Bad");
     bad->onUpdate = [](Probe&) { throw std::runtime_error("boom"); };
