@@ -55,6 +55,8 @@ void TBall::LateUpdate() {
     if (TiaoSoundManager* sound = kel::InstanceOf<TiaoSoundManager>()) sound->PlayBot();
     if (BallAnim) BallAnim->SetTrigger("Jump");
     if (BallRB) BallRB->SetVelocity({0, kThrowSpeed, 0});
+    if (BallRB && slipping_) BallRB->friction = grip_;
+    slipping_ = false;
     IsFly = false;
     _setUpvelocity = false;
 }
@@ -75,7 +77,15 @@ void TBall::Update() {
     stillFrames_ = std::abs(BallRB->Velocity().y) < kStillSpeed ? stillFrames_ + 1 : 0;
     if (stillFrames_ < 2) return;
     stillFrames_ = 0;
-    if (kel::SceneObject* piece = PieceHolding()) Touch(*piece, true);
+    if (kel::SceneObject* piece = PieceHolding()) {
+        Touch(*piece, true);
+    } else {
+        // Nothing under the ball holds it: a piece beside it pins it by friction, as
+        // the ball moves only up and down. Let it slide off until its next throw.
+        if (!slipping_) grip_ = BallRB->friction;
+        slipping_ = true;
+        BallRB->friction = 0;
+    }
 }
 
 // The ring piece nearest the ball's surface, along rays from its centre over

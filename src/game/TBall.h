@@ -12,7 +12,8 @@
 // one more ring at the bottom, a break sound, and the camera follows.
 // Each ring counts once: a ring passed is not smashed by a graze of its
 // pieces after, and the killing ring entered in the step the ball died
-// counts at the revive.
+// counts at the revive. A ball held still with nothing under it is pinned
+// by a piece's side (it moves only up and down): it slides off and falls.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Resources.h"
 
@@ -68,6 +69,8 @@ private:
     bool _setUpvelocity = false;
     bool levelUp = true;
     int stillFrames_ = 0;  // frames in a row without vertical speed
+    bool slipping_ = false;  // friction taken away until the next throw
+    float grip_ = 0;         // the friction to give back then
     bool passedAny_ = false;
     float lastPassed_ = 0;  // height of the last ring passed
     TiaoRoad* heldPass_ = nullptr;  // the killing ring, entered as the ball died

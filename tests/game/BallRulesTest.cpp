@@ -339,6 +339,55 @@ TEST_F(BallRulesTest, ABallThrownBackUpThroughTheGapPassesTheRingOnce) {
     EXPECT_EQ(std::ranges::count(audio->ClipNames(), "break0"), 1);
 }
 
+// A ball thrown up from just under a ring's pieces, beside a gap's edge,
+// rises into that edge's lower corner. It moves only up and down, so the
+// piece can never push it aside and friction held it there in mid-air, for
+// good (seen after a graze that counted as a landing, and after a revive).
+// It slides off and falls on through the gap, and has its grip back once
+// it is thrown from the ring below.
+TEST_F(BallRulesTest, ABallPinnedUnderAGapsEdgeFallsOnThroughTheGap) {
+    struct Case {
+        float below;    // ball centre under the ring's top
+        float overlap;  // degrees of the ball over the edge's piece
+        int side;       // the piece on the gap's left (-1) or right (+1)
+    };
+    const Case cases[] = {{0.42f, 0.1f, 1}, {0.42f, 0.5f, -1}, {0.40f, 1.0f, 1}, {0.40f, 1.2f, -1}};
+    const float ballHalfWidth = glm::degrees(std::asin(0.3f / 1.5f));
+    Boot();
+    const float grip = BallBody().friction;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "under " << c.below << ", over the edge " << c.overlap << "°, side "
+                                        << c.side);
+        Reload();
+        TiaoTiaoGameManager::Instance->TiaoStartGame();
+        TiaoRoad& ring = *RingNumber(2);
+        int gap = -1;
+        for (int k = 0; k < 12 && gap < 0; ++k) {
+            auto stands = [&](int j) { return ring.Pieces().count(j) && ring.Pieces().at(j); };
+            if (!stands(k) && stands((k + 12 + c.side) % 12)) gap = k;
+        }
+        ASSERT_GE(gap, 0);
+        AlignUnderBall(ring, gap);
+        kel::Transform& t = ring.GetTransform();
+        t.RotateAround(t.Position(), {0, 1, 0}, static_cast<float>(c.side) * (15.0f - ballHalfWidth + c.overlap));
+        const float top = t.Position().y;
+        Ball().GetTransform().SetPosition({0, top - c.below, -1.5f});
+        BallBody().SetVelocity({0, 0, 0});
+        Ball().Relife();
+
+        if (!RunUntil([&] { return BallY() < top - 1.5f; }, 2)) {
+            ADD_FAILURE() << "the ball hangs " << top - BallY() << " under the ring's top";
+            continue;
+        }
+        plan = {{3, Under::Safe}};
+        ASSERT_TRUE(RunUntil([&] { return BallBody().Velocity().y > 0 && BallY() < top - 2.5f; }, 2))
+            << "never thrown from ring 3";
+        EXPECT_EQ(BallBody().friction, grip);
+        EXPECT_FALSE(TiaoTiaoGameManager::IsGameOver);
+        plan.clear();
+    }
+}
+
 // Before the first drag nothing turns: whatever the rings drew, the ball
 // bounces on the top ring of the start screen and scores nothing.
 TEST_F(BallRulesTest, OnTheStartScreenTheBallStaysOnTheTopRing) {
