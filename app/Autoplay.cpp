@@ -36,6 +36,10 @@ constexpr double kReactionSeconds = 0.5; // before pressing a panel's button
 constexpr float kDragHeight = 0.74f;     // of the screen, below every panel's buttons but the menu row
 constexpr double kEmptyTowerSeconds = 2;
 constexpr double kShopVideoSeconds = 4;  // a rewarded video's length and a little
+// Flights over one ring after which even a weak player takes care. Without
+// it a player who always misjudges could bounce for minutes on a ring a
+// revive cleared of its deadly pieces, nothing there to end the game.
+constexpr int kPatienceFlights = 6;
 
 glm::vec2 ScreenSize() { return {static_cast<float>(kel::Screen::Width()), static_cast<float>(kel::Screen::Height())}; }
 
@@ -79,6 +83,9 @@ struct Autoplay::Scene {
     // The turn planned for the ball's current flight.
     TiaoRoad* planRing = nullptr;
     float targetAngle = 0;
+    // The ring planned last (only compared, never read) and flights over it in a row.
+    const TiaoRoad* lastPlanned = nullptr;
+    int flightsOverRing = 0;
 };
 
 Autoplay::Autoplay(AutoplaySettings settings)
@@ -295,9 +302,13 @@ void Autoplay::PlanFlight(TiaoRoad& ring) {
     float maxTurn = std::max(0.0f, (frames - kSetupFrames) * kMaxStepPixels * TurnPerPixel());
     std::optional<autoplay::Aim> aim = autoplay::ChooseAim(view, ball.angle, maxTurn);
     float turn = aim ? aim->turn : 0;
+    s.flightsOverRing = s.lastPlanned == &ring ? s.flightsOverRing + 1 : 1;
+    s.lastPlanned = &ring;
     if (Misjudges()) {
         std::uniform_real_distribution<float> anywhere(-180, 180), part(0.2f, 0.7f);
-        turn = std::bernoulli_distribution(0.5)(rng_) ? anywhere(rng_) : turn * part(rng_);
+        // Drawn even when patience wins, so the draws of later flights stay as they were.
+        float wrong = std::bernoulli_distribution(0.5)(rng_) ? anywhere(rng_) : turn * part(rng_);
+        if (s.flightsOverRing <= kPatienceFlights) turn = wrong;
     }
     s.planRing = &ring;
     s.targetAngle = view.frameAngle + turn;

@@ -14,6 +14,7 @@
 //
 // `skill` below 1 makes it misjudge on purpose: with probability 1 - skill a
 // turn aims at a random place or stops short, so deaths and revives happen.
+// After six flights over one ring it takes care, whatever its skill.
 //
 // What happened is logged by its PlayWatch ("[12.35s] ring passed, score 6").
 #include <memory>

@@ -316,31 +316,37 @@ TEST(Autoplay, ExecutableStoppedBySignalsCleansUp) {
     EXPECT_FALSE(std::filesystem::exists(folder[1].str())) << folder[1];
 }
 
-// The time of the last event the run logged, in seconds of play.
-double LastEventSeconds(const std::string& out) {
-    double last = -1;
+// The longest stretch of play without an event, from the start to the frames' end.
+double LongestSilence(const std::string& out, double seconds) {
+    double last = 0, longest = 0;
     static const std::regex event(R"(\n\[(\d+\.\d\d)s\] )");
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), event); it != std::sregex_iterator(); ++it)
-        last = std::stod((*it)[1].str());
-    return last;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), event); it != std::sregex_iterator(); ++it) {
+        double at = std::stod((*it)[1].str());
+        longest = std::max(longest, at - last);
+        last = at;
+    }
+    return std::max(longest, seconds - last);
 }
 
-// A ball that comes to lie still on a piece, or is pressed against one's side,
-// is thrown again: misjudged play goes on with events until the frames run out.
+// A ball that comes to lie still on a piece, is pressed against one's side or
+// pinned under a gap's edge moves on, and even the weakest player finds the
+// gap of a ring it cannot die on: misjudged play has events all along.
 TEST(Autoplay, MisjudgedPlayNeverStandsStill) {
     struct Run {
         const char* skill;
         int seed;
     };
     constexpr int kFrames = 30000;  // 500 s of play
-    for (Run run : {Run{"0.2", 19}, Run{"0.2", 2}, Run{"0.5", 1}}) {
+    // 983: the ball hung 56 s under a gap's edge; 416: a player that always misjudges
+    // bounced 211 s on a ring a revive had cleared of its deadly pieces.
+    for (Run run : {Run{"0.2", 19}, Run{"0.2", 2}, Run{"0.5", 1}, Run{"0.2", 983}, Run{"0", 416}}) {
         kel::testing::TempDir data;
         int code = -1;
         std::string out = RunKelvorin("--headless --autoplay --autoplay-skill " + std::string(run.skill) + " --seed " +
                                           std::to_string(run.seed) + " --frames " + std::to_string(kFrames) +
                                           " --sdk desktop --data-dir " + data.Path(),
                                       code);
-        EXPECT_GT(LastEventSeconds(out), kFrames / 60.0 - 30) << "skill " << run.skill << " seed " << run.seed;
+        EXPECT_LT(LongestSilence(out, kFrames / 60.0), 30) << "skill " << run.skill << " seed " << run.seed;
     }
 }
 
