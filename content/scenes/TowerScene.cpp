@@ -100,6 +100,35 @@ kel::Camera* BuildCamera(kel::Scene& scene) {
     return camera;
 }
 
+// The colour sets as high contrast wants them now.
+void FillColorSets(TiaoTiaoColorManager& colors) {
+    bool highContrast = comfort::HighContrast();
+    colors.BackgroundColors.clear();
+    colors.BallsColors.clear();
+    colors.PieceColors.clear();
+    colors.FailPieceColors.clear();
+    colors.CylinderColors.clear();
+    for (const ColorSet& given : kColorSets) {
+        ColorSet set = highContrast ? contrast::HighContrastSet(given) : given;
+        colors.BackgroundColors.push_back(set.background);
+        colors.BallsColors.push_back(set.ball);
+        colors.PieceColors.push_back(set.piece);
+        colors.FailPieceColors.push_back(set.failPiece);
+        colors.CylinderColors.push_back(set.cylinder);
+    }
+}
+
+// A comfort setting changed: the effects follow, and a change of high
+// contrast recolours the standing tower at once, in the set it has.
+void FollowComfort() {
+    FeelFromComfort();
+    TiaoTiaoColorManager* colors = TiaoTiaoColorManager::Instance;
+    if (!colors) return;
+    FillColorSets(*colors);
+    colors->Repaint();
+    ShowDeadlyEdges(comfort::HighContrast());
+}
+
 TBall* BuildBall(kel::Scene& scene) {
     kel::SceneObject* obj = scene.CreateObject("Ball");
     obj->transform.SetPosition({0, 1.2f, -kBallDistance});
@@ -153,16 +182,7 @@ void BuildManagers(kel::Scene& scene, TBall* ball, kel::Camera* camera) {
     game->tball = ball;
 
     auto* colors = scene.CreateObject("ColorManager")->AddComponent<TiaoTiaoColorManager>();
-    // High contrast is read at each load: a change shows from the next game on.
-    bool highContrast = comfort::HighContrast();
-    for (const ColorSet& given : kColorSets) {
-        ColorSet set = highContrast ? contrast::HighContrastSet(given) : given;
-        colors->BackgroundColors.push_back(set.background);
-        colors->BallsColors.push_back(set.ball);
-        colors->PieceColors.push_back(set.piece);
-        colors->FailPieceColors.push_back(set.failPiece);
-        colors->CylinderColors.push_back(set.cylinder);
-    }
+    FillColorSets(*colors);
     colors->BallMaterila = g_materials.ball;
     colors->PieceMaterila = g_materials.piece;
     colors->FailPieceMaterila = g_materials.failPiece;
@@ -209,8 +229,8 @@ TowerMaterials& TowerSharedMaterials() { return g_materials; }
 const std::vector<ColorSet>& TowerColorSets() { return kColorSets; }
 
 void RegisterTowerScene() {
-    comfort::OnChange(&FeelFromComfort);
-    FeelFromComfort();
+    comfort::OnChange(&FollowComfort);
+    FollowComfort();
     MakeShared();
     RegisterTowerTemplates(TowerSharedMaterials());
     RegisterBallModels(TowerSharedMaterials());

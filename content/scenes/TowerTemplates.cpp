@@ -9,6 +9,7 @@
 #include "content/common/Comfort.h"
 #include "content/generators/Meshes.h"
 #include "content/scenes/TowerScene.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConvexHullCollider.h"
@@ -18,6 +19,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "src/game/TMap.h"
 #include "src/game/TiaoRoad.h"
 #include "src/game/TiaoTiaoBolt.h"
 
@@ -66,6 +68,27 @@ SectorShape DeadlyEdgeShape() {
     return s;
 }
 
+// High contrast: a bright rim along a deadly piece's outer edge, so a black
+// piece reads on a dark background too. Drawn only; the ball meets the
+// piece's own hull.
+struct DeadlyEdge {
+    kel::MeshRef mesh;
+    std::shared_ptr<kel::Material> material;
+};
+DeadlyEdge g_edge;
+
+void ShowDeadlyEdge(kel::SceneObject& piece, bool on) {
+    kel::SceneObject* rim = piece.FindChild("DeadlyEdge");
+    if (rim && rim->IsDestroyed()) rim = nullptr;  // taken away earlier this frame
+    if (on && !rim) {
+        auto* renderer = piece.CreateChild("DeadlyEdge")->AddComponent<kel::MeshRenderer>();
+        renderer->mesh = g_edge.mesh;
+        renderer->material = g_edge.material;
+    } else if (!on && rim) {
+        kel::Destroy(rim);
+    }
+}
+
 // A solid hull piece: mesh, material and collider on one object, so the
 // collider's object is the ring's direct child the ball reads.
 void BuildPiece(kel::SceneObject& root, kel::MeshRef mesh, std::vector<glm::vec3> hull,
@@ -93,21 +116,16 @@ void RegisterPieces(const TowerMaterials& m) {
         float height;
         int rows, columns;
     };
-    kel::MeshRef edgeMesh = SectorMesh(DeadlyEdgeShape());
+    g_edge = {SectorMesh(DeadlyEdgeShape()), m.deadlyEdge};
     for (Spikes k : {Spikes{"plantDeath/00", 0.12f, 1, 4}, Spikes{"plantDeath/01", 0.16f, 2, 3}}) {
         SectorShape spiked = DeadlyShape(kPieceTop + 0.04f);
         kel::MeshRef spikedMesh = SpikedSectorMesh(spiked, k.height, k.rows, k.columns);
         std::vector<glm::vec3> spikedHull = SectorHullPoints(spiked, k.height, k.rows, k.columns);
         kel::resources::Register(
-            k.path, kel::MakeTemplate("plantDeath", [=, mat = m.failPiece, edge = m.deadlyEdge](kel::SceneObject& root) {
+            k.path, kel::MakeTemplate("plantDeath", [=, mat = m.failPiece](kel::SceneObject& root) {
                 root.tag = "Fail";
                 BuildPiece(root, spikedMesh, spikedHull, mat);
-                // High contrast: a bright rim along the outer edge, so a black piece reads on a
-                // dark background too. Drawn only; the ball meets the piece's own hull.
-                if (!comfort::HighContrast()) return;
-                auto* rim = root.CreateChild("DeadlyEdge")->AddComponent<kel::MeshRenderer>();
-                rim->mesh = edgeMesh;
-                rim->material = edge;
+                if (comfort::HighContrast()) ShowDeadlyEdge(root, true);
             }));
     }
 }
@@ -176,6 +194,13 @@ void RegisterSplash() {
 }
 
 }  // namespace
+
+void ShowDeadlyEdges(bool on) {
+    if (!TMap::Instance || !TMap::Instance->MapRoot()) return;
+    for (auto& ring : TMap::Instance->MapRoot()->Object().Children())
+        for (auto& piece : ring->Children())
+            if (piece->tag == "Fail" && !piece->IsDestroyed()) ShowDeadlyEdge(*piece, on);
+}
 
 void RegisterTowerTemplates(const TowerMaterials& materials) {
     RegisterPieces(materials);

@@ -15,5 +15,7 @@
 namespace content {
 
 void RegisterTowerTemplates(const TowerMaterials& materials);
+// Gives every deadly piece of the standing tower its high-contrast rim, or takes it away.
+void ShowDeadlyEdges(bool on);
 
 }  // namespace content

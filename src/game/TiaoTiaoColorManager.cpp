@@ -20,7 +20,12 @@ void TiaoTiaoColorManager::Start() {
     int n = static_cast<int>(BackgroundColors.size());
     if (n == 0) return;  // no palette: the scene keeps its own colours
     _colorID = kel::Random::Range(0, n);
+    Repaint();
+}
+
+void TiaoTiaoColorManager::Repaint() {
     std::size_t id = static_cast<std::size_t>(_colorID);
+    if (BackgroundColors.size() <= id) return;
     if (BallsColors.size() <= id || PieceColors.size() <= id || FailPieceColors.size() <= id ||
         CylinderColors.size() <= id) {
         kel::log::Error("TiaoTiaoColorManager: colour set " + std::to_string(id) + " is incomplete");

@@ -35,6 +35,8 @@ public:
     static kel::Color BallColor;
 
     int ColorId() const { return _colorID; }
+    // Paints the chosen set again, after its lists changed (a comfort setting).
+    void Repaint();
 
 private:
     void Start() override;

@@ -37,6 +37,27 @@ protected:
         comfort::SetSystemReducedMotion(false);
         comfort::Load();
     }
+    // The pieces' colours and the deadly pieces' rims as high contrast on or off wants them.
+    static void ExpectTowerDrawn(bool high) {
+        auto* colors = TiaoTiaoColorManager::Instance;
+        ASSERT_NE(colors, nullptr);
+        const content::ColorSet& set = content::TowerColorSets().at(static_cast<std::size_t>(colors->ColorId()));
+        content::ColorSet want = high ? content::contrast::HighContrastSet(set) : set;
+        EXPECT_EQ(colors->PieceMaterila->color, want.piece) << high;
+        EXPECT_EQ(colors->FailPieceMaterila->color, want.failPiece) << high;
+        EXPECT_EQ(kel::ForcedTextContrast().full, high) << "every label black or white with the other as its rim";
+        int deadly = 0, rims = 0;
+        for (TiaoRoad* ring : Rings())
+            for (auto& piece : ring->Object().Children())
+                if (piece->tag == "Fail") {
+                    ++deadly;
+                    kel::SceneObject* rim = piece->FindChild("DeadlyEdge");
+                    rims += rim && rim->GetComponent<kel::MeshRenderer>() &&
+                            rim->GetComponent<kel::MeshRenderer>()->material->color == content::contrast::kDeadlyEdge;
+                }
+        EXPECT_GT(deadly, 0);
+        EXPECT_EQ(rims, high ? deadly : 0) << high;
+    }
     int ConfettiShown(kel::SceneObject& panel) {
         int n = 0;
         for (auto& child : panel.Children()) n += child->name == "Confetti" && child->ActiveSelf();
@@ -134,25 +155,26 @@ TEST_F(ComfortTest, HighContrastDrawsDeadlyBlackAndSafeLightInEveryColourSet) {
     for (bool high : {false, true}) {
         comfort::SetFlags(false, high);
         Boot();
-        auto* colors = TiaoTiaoColorManager::Instance;
-        ASSERT_NE(colors, nullptr);
-        const content::ColorSet& set = content::TowerColorSets().at(static_cast<std::size_t>(colors->ColorId()));
-        content::ColorSet want = high ? content::contrast::HighContrastSet(set) : set;
-        EXPECT_EQ(colors->PieceMaterila->color, want.piece) << high;
-        EXPECT_EQ(colors->FailPieceMaterila->color, want.failPiece) << high;
-        EXPECT_EQ(kel::ForcedTextContrast().full, high) << "every label black or white with the other as its rim";
-        int deadly = 0, rims = 0;
-        for (TiaoRoad* ring : Rings())
-            for (auto& piece : ring->Object().Children())
-                if (piece->tag == "Fail") {
-                    ++deadly;
-                    kel::SceneObject* rim = piece->FindChild("DeadlyEdge");
-                    rims += rim && rim->GetComponent<kel::MeshRenderer>() &&
-                            rim->GetComponent<kel::MeshRenderer>()->material->color == content::contrast::kDeadlyEdge;
-                }
-        EXPECT_GT(deadly, 0);
-        EXPECT_EQ(rims, high ? deadly : 0) << high;
+        ExpectTowerDrawn(high);
     }
+}
+
+// Turned on or off from the settings panel, high contrast shows on the tower
+// at once, in the colour set it has, and on the rings built after.
+TEST_F(ComfortTest, AChangeOfHighContrastRecolorsTheStandingTowerAtOnce) {
+    Boot();
+    const int set = TiaoTiaoColorManager::Instance->ColorId();
+    for (bool high : {true, false, true}) {
+        SCOPED_TRACE(high ? "turned on" : "turned off");
+        comfort::StoreHighContrast(high);
+        runner->Step();
+        EXPECT_EQ(TiaoTiaoColorManager::Instance->ColorId(), set);
+        ExpectTowerDrawn(high);
+    }
+    TiaoTiaoGameManager::Instance->TiaoStartGame();
+    plan = {{1, Under::Gap}, {2, Under::Gap}, {3, Under::Safe}};
+    ASSERT_TRUE(RunUntil([] { return RingNumber(5) != nullptr; })) << "no ring built";
+    ExpectTowerDrawn(true);
 }
 
 }  // namespace
