@@ -309,9 +309,13 @@ std::string Encoder::Header(const RunHeader& h) {
         body.push_back(p.isInt ? 1 : 0);
         p.isInt ? PutSigned(body, p.number) : PutText(body, p.text);
     }
+    return Opening() + Record('H', body);
+}
+
+std::string Encoder::Opening() {
     std::string out(kMagic);
     out.push_back(static_cast<char>(kFormatVersion));
-    return out + Record('H', body);
+    return out;
 }
 
 void Encoder::Add(const FrameItem& item) {

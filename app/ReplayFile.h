@@ -126,6 +126,9 @@ glm::vec2 Quantize(glm::vec2 position);
 // order, TakeChunk to write what was added, End last.
 class Encoder {
 public:
+    // The file's first bytes: its magic and format.
+    static std::string Opening();
+    // Opening() and the header record.
     std::string Header(const RunHeader& header);
     void Add(const FrameItem& item);
     // The items added since the last chunk as an 'I' record covering frames up

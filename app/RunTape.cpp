@@ -33,22 +33,32 @@ Outcome OutcomeNow() {
 
 // ---------------------------------------------------------------- RunRecorder
 
-std::unique_ptr<RunRecorder> RunRecorder::Open(const std::string& path, const replay::RunHeader& header,
-                                               std::string& error) {
+std::unique_ptr<RunRecorder> RunRecorder::Open(const std::string& path, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         error = "kelvorin: cannot write the recording '" + path + "': " + std::strerror(errno);
         return nullptr;
     }
     std::unique_ptr<RunRecorder> recorder(new RunRecorder(path, file));
-    recorder->framesPerChunk_ = std::max(1, header.framesPerSecond);
-    recorder->screen_ = header.screen;
-    recorder->Write(recorder->encoder_.Header(header));
+    // A full device accepts the open and refuses the first write.
+    recorder->Write(replay::Encoder::Opening());
     if (recorder->broken_) {
-        error = "kelvorin: cannot write the recording '" + path + "': " + std::strerror(errno);
+        error = "kelvorin: cannot write the recording '" + path + "': " + recorder->why_;
         return nullptr;
     }
     return recorder;
+}
+
+bool RunRecorder::Start(const replay::RunHeader& header, std::string& error) {
+    framesPerChunk_ = std::max(1, header.framesPerSecond);
+    screen_ = header.screen;
+    Write(encoder_.Header(header).substr(replay::Encoder::Opening().size()));
+    if (broken_) {
+        error = "kelvorin: cannot write the recording '" + path_ + "': " + why_;
+        return false;
+    }
+    started_ = true;
+    return true;
 }
 
 RunRecorder::~RunRecorder() {
@@ -61,8 +71,9 @@ void RunRecorder::Write(const std::string& bytes) {
     // Flushed at once: a run that crashes keeps what was written.
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && std::fflush(file_) == 0) return;
     broken_ = true;
-    kel::log::Error("record: cannot write '" + path_ + "' (" + std::strerror(errno) +
-                    "); the run goes on, the recording stops here");
+    why_ = std::strerror(errno);
+    // Before the run starts the caller refuses it, with the reason.
+    if (started_) kel::log::Error("record: cannot write '" + path_ + "' (" + why_ + "); the run goes on, the recording stops here");
 }
 
 void RunRecorder::BeforeFrame() {

@@ -22,9 +22,12 @@
 
 class RunRecorder {
 public:
-    // Creates `path` and writes the header; nullptr, and `error` says why, when it cannot.
-    static std::unique_ptr<RunRecorder> Open(const std::string& path, const replay::RunHeader& header,
-                                             std::string& error);
+    // Creates `path` and writes the file's first bytes, so a path or a device
+    // that refuses is known before the game writes anything of its own;
+    // nullptr, and `error` says why, when it cannot.
+    static std::unique_ptr<RunRecorder> Open(const std::string& path, std::string& error);
+    // The run as it starts, before its first frame; false, and `error`, when it cannot be written.
+    bool Start(const replay::RunHeader& header, std::string& error);
     ~RunRecorder();  // writes what is left; without Finish the file has no end, as after a crash
     RunRecorder(const RunRecorder&) = delete;
     RunRecorder& operator=(const RunRecorder&) = delete;
@@ -49,6 +52,8 @@ private:
     int events_ = 0;
     std::uint64_t hash_ = replay::kHashStart;
     bool broken_ = false;
+    std::string why_;  // of the write that broke it
+    bool started_ = false;
     bool finished_ = false;
 };
 

@@ -154,6 +154,15 @@ RunServices::RunServices(const Options& o) {
                      folder + " (the save, the SDK's files, push/): choose another name";
             return;
         }
+    // Before the log and the save: a refused recording writes nothing else.
+    if (!o.record.empty()) {
+        std::string why;
+        recorder_ = RunRecorder::Open(o.record, why);
+        if (!recorder_) {
+            error_ = why;
+            return;
+        }
+    }
     if (!o.logFile.empty()) {
         logFile_ = std::make_unique<LogFile>();
         logFile_->path = o.logFile;
@@ -235,9 +244,9 @@ bool RunServices::OpenRecording(const Options& o, unsigned long long seed, kel::
     for (kel::PrefEntry& e : kel::Prefs::Get().Entries())
         header.prefs.push_back({std::move(e.key), e.isInt, e.number, std::move(e.text)});
     std::string why;
-    recorder_ = RunRecorder::Open(o.record, header, why);
-    if (!recorder_) error_ = why;
-    return recorder_ != nullptr;
+    if (recorder_->Start(header, why)) return true;
+    error_ = why;
+    return false;
 }
 
 std::unique_ptr<kel::NativeBridge> RunServices::MakeSdk(const Options& o) {

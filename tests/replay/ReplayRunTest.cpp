@@ -3,6 +3,7 @@
 // recorded now replays with the same log, and a replay that is another
 // build's, damaged, or played differently says so.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -126,11 +127,29 @@ TEST(Replay, RefusesAFileItCannotPlayInOneLine) {
     ProgramRun missing = Game("--headless --replay " + (dir / "none.kelreplay"));
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.output.find("it cannot be opened"), std::string::npos) << missing.output;
-    // A data folder of its own: the player's save is not the test's to open.
-    ProgramRun unwritable =
-        Game("--headless --frames 2 --data-dir " + (dir / "data") + " --record " + (dir / "no/such/folder.kelreplay"));
-    EXPECT_EQ(unwritable.exitCode, 2);
-    EXPECT_NE(unwritable.output.find("kelvorin: cannot write the recording '"), std::string::npos) << unwritable.output;
+}
+
+// A recording that cannot be written is refused before the game writes
+// anything of its own: no save, no log, only the one line that says why.
+TEST(Replay, ARefusedRecordingWritesNothingElse) {
+    kel::testing::TempDir dir;
+    std::filesystem::create_directory(dir / "folder");
+    const std::pair<std::string, std::string> cases[] = {
+        {dir / "no/such/folder.kelreplay", "No such file or directory"},
+        {dir / "folder", "Is a directory"},
+        {"/dev/full", "No space left on device"},
+    };
+    for (const auto& [target, why] : cases) {
+        SCOPED_TRACE(target);
+        // A data folder of its own: the player's save is not the test's to open.
+        kel::testing::TempDir data;
+        ProgramRun run = Game("--headless --frames 2 --data-dir " + data.Path() + " --log " + (dir / "run.log") +
+                              " --record " + target);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.output, "kelvorin: cannot write the recording '" + target + "': " + why + "\n");
+        EXPECT_TRUE(std::filesystem::is_empty(data.Path())) << "the game wrote in its data folder";
+        EXPECT_FALSE(std::filesystem::exists(dir / "run.log"));
+    }
 }
 
 // A build that plays a recording otherwise says so, and where, and fails:

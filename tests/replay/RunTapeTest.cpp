@@ -17,8 +17,8 @@ TEST(RunTape, BackPressesAreRecordedAndReplayedInsteadOfTheLiveOnes) {
     const std::string path = dir.Path() + "/run.kelreplay";
     kel::Input::Reset();
     std::string error;
-    auto recorder = RunRecorder::Open(path, replay::RunHeader{}, error);
-    ASSERT_TRUE(recorder) << error;
+    auto recorder = RunRecorder::Open(path, error);
+    ASSERT_TRUE(recorder && recorder->Start(replay::RunHeader{}, error)) << error;
     recorder->BeforeFrame();  // frame 0: none
     kel::Input::PressBack();
     kel::Input::PressBack();
