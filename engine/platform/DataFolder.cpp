@@ -217,14 +217,17 @@ std::string DataFolder::Subfolder(std::string_view name) {
     }
     std::string folder = Combine(name);
     if (folder.empty()) return "";
-    std::error_code ec;
-    fs::create_directory(folder, ec);
-    fs::file_status status = fs::symlink_status(folder, ec);
-    if (!fs::is_directory(status)) {
-        log::Info("files: " + folder + " is not a folder of its own" + (ec ? ": " + ec.message() : ""));
-        return "";
-    }
-    return folder;
+    std::error_code made, ignored;
+    fs::create_directory(folder, made);
+    fs::file_status status = fs::symlink_status(folder, ignored);
+    if (fs::is_directory(status)) return folder;
+    // What is wrong, and what the player can do about it.
+    std::string why = fs::is_symlink(status) ? "it is a link, which is not followed; move it away and the game makes the folder"
+                      : fs::exists(status)   ? "it is a file, not a folder; move it away and the game makes the folder"
+                                             : "it cannot be made (" + made.message() + "); the data folder " + Path() +
+                                                 " must take new folders for it";
+    log::Info("files: no folder " + folder + ": " + why);
+    return "";
 }
 
 namespace files {

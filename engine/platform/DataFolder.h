@@ -45,7 +45,8 @@ public:
     // (no separator at all).
     static bool IsPlainFileName(std::string_view name);
     // Path() + "/" + name as a real folder (made if missing); "" with a log line
-    // when name is not a plain file name or the place holds a link or a file.
+    // when name is not a plain file name, the place holds a link or a file, or
+    // the folder cannot be made (the line says which, and what to do).
     static std::string Subfolder(std::string_view name);
     // Forgets Set: the next Path() uses the default again.
     static void Reset();

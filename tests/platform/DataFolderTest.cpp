@@ -174,12 +174,27 @@ TEST_F(DataFolderTest, SubfolderIsARealFolderOfItsOwn) {
     TempDir outside;
     fs::create_symlink(outside.Path(), dir / "linked");
     ASSERT_TRUE(files::WriteText(dir / "file", "x"));
-    for (const char* refused : {"linked", "file", "..", "a/b", ""}) {
-        SCOPED_TRACE(refused);
+    const std::pair<const char*, std::string> refused[] = {
+        {"linked", "files: no folder " + (dir / "linked") +
+                       ": it is a link, which is not followed; move it away and the game makes the folder"},
+        {"file", "files: no folder " + (dir / "file") +
+                     ": it is a file, not a folder; move it away and the game makes the folder"},
+        {"..", "files: refusing the folder name \"..\""},
+        {"a/b", "files: refusing the folder name \"a/b\""},
+        {"", "files: refusing the folder name \"\""},
+    };
+    for (const auto& [name, says] : refused) {
+        SCOPED_TRACE(name);
         LogCapture log;
-        EXPECT_EQ(DataFolder::Subfolder(refused), "");
-        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(DataFolder::Subfolder(name), "");
+        EXPECT_EQ(log.Infos(), std::vector<std::string>{says});
     }
+    // A data folder that takes no new folder (read-only, not the game's to write).
+    DataFolder::Set("/proc");
+    LogCapture log;
+    EXPECT_EQ(DataFolder::Subfolder("push"), "");
+    EXPECT_EQ(log.Infos(), std::vector<std::string>{"files: no folder /proc/push: it cannot be made (No such file or "
+                                                    "directory); the data folder /proc must take new folders for it"});
 }
 
 TEST_F(DataFolderTest, ARelativeFolderIsMadeAbsoluteOnce) {
