@@ -10,10 +10,7 @@
 // - no cookies, nothing cached, no referrer.
 #if defined(__EMSCRIPTEN__)
 
-#include <arpa/inet.h>
 #include <emscripten.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <chrono>
 #include <string>
@@ -106,24 +103,8 @@ std::string RefusedByTheBrowser(const std::string& url) {
 }
 
 // What the desktop refuses at the connection, refused here by the name: an
-// address of this machine written another way ("0.0.0.0", "[::ffff:127.0.0.1]",
-// "kelvorin.localhost"), which the browser would connect to.
-bool NamesThisMachine(const std::string& host) {
-    if (host.empty()) return false;
-    std::string name = host.back() == '.' ? host.substr(0, host.size() - 1) : host;
-    if (name == "localhost" || name.ends_with(".localhost")) return true;
-    if (name.front() == '[') {
-        sockaddr_in6 v6{};
-        v6.sin6_family = AF_INET6;
-        return inet_pton(AF_INET6, name.substr(1, name.size() - 2).c_str(), &v6.sin6_addr) == 1 &&
-               IsThisMachineAddress(reinterpret_cast<const sockaddr&>(v6));
-    }
-    sockaddr_in v4{};
-    v4.sin_family = AF_INET;
-    return inet_pton(AF_INET, name.c_str(), &v4.sin_addr) == 1 && IsThisMachineAddress(reinterpret_cast<const sockaddr&>(v4));
-}
-
-// "" when a request that started at `from` may reach `host`.
+// address of this machine written another way, which the browser would
+// connect to. "" when a request that started at `from` may reach `host`.
 std::string ReachRefusal(const std::string& from, const std::string& host) {
     if (IsLoopbackHost(HostOf(from)) || !NamesThisMachine(host)) return "";
     return "refused to connect: " + host + " is this machine, and the request did not start here";

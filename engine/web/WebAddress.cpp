@@ -227,6 +227,22 @@ bool IsThisMachineAddress(const sockaddr& address) {
     return std::memcmp(b, kMapped, 12) == 0 && thisMachineV4(b + 12);
 }
 
+bool NamesThisMachine(std::string_view host) {
+    std::string name = Lower(host);
+    if (!name.empty() && name.back() == '.') name.pop_back();
+    if (name.empty()) return false;
+    if (IsLoopbackHost(name) || name == "localhost" || name.ends_with(".localhost")) return true;
+    if (name.front() == '[' && name.back() == ']') {
+        sockaddr_in6 v6{};
+        v6.sin6_family = AF_INET6;
+        return inet_pton(AF_INET6, name.substr(1, name.size() - 2).c_str(), &v6.sin6_addr) == 1 &&
+               IsThisMachineAddress(reinterpret_cast<const sockaddr&>(v6));
+    }
+    sockaddr_in v4{};
+    v4.sin_family = AF_INET;
+    return inet_pton(AF_INET, name.c_str(), &v4.sin_addr) == 1 && IsThisMachineAddress(reinterpret_cast<const sockaddr&>(v4));
+}
+
 std::string HostOf(std::string_view url) { return ParseAddress(url).host; }
 
 std::string CheckAddress(std::string_view url) {

@@ -48,6 +48,10 @@ bool IsLoopbackHost(std::string_view host);
 // An address that reaches this machine whatever name led to it: 127.0.0.0/8,
 // 0.0.0.0/8, ::1, :: and their IPv4-mapped forms (::ffff:127.0.0.1).
 bool IsThisMachineAddress(const sockaddr& address);
+// A host that reaches this machine however it is written: the loopback names
+// above, any name under "localhost" (browsers and libcurl resolve them here),
+// and address literals IsThisMachineAddress takes ("0.0.0.0", "[::ffff:127.0.0.1]").
+bool NamesThisMachine(std::string_view host);
 // The host of a URL as it will be connected to ("" when it does not parse).
 std::string HostOf(std::string_view url);
 // "" when url may be fetched; otherwise one line saying why not.

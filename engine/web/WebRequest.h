@@ -18,7 +18,10 @@
 // checked like the first address. Connect timeout 10 s, whole request 30 s
 // (SetTimeouts for tests). A text answer is capped at kMaxTextBytes, a picture
 // at kMaxPictureBytes and kMaxPictureSide (PictureCodec.h); over a cap is an
-// error. A status other than 2xx is an error.
+// error. A status other than 2xx is an error. In the browser the page's fetch
+// carries the requests under the same rules where the browser lets them be
+// kept: it follows redirects itself (where they end is checked) and has only
+// the whole request's time limit (FetchTransport.cpp).
 //
 // "file://" addresses read the data folder only (DataFile.h); a text one is
 // done at once. Pictures are decoded on a thread of their own while frames go

@@ -162,6 +162,24 @@ TEST(WebAddress, PartsAreWhatIsConnectedTo) {
     }
 }
 
+// What the browser, which shows the page no connection, refuses by the name.
+TEST(WebAddress, NamesOfThisMachineInEveryForm) {
+    struct Case {
+        const char* host;
+        bool here;
+    };
+    const Case cases[] = {
+        {"localhost", true},         {"LOCALHOST.", true},    {"kelvorin.localhost", true},
+        {"127.0.0.1", true},         {"127.9.9.9", true},     {"0.0.0.0", true},
+        {"0.1.2.3", true},           {"[::1]", true},         {"[::]", true},
+        {"[::ffff:127.0.0.1]", true}, {"[::FFFF:0.0.0.0]", true},
+        {"localhost.org", false},    {"notlocalhost", false}, {"128.0.0.1", false},
+        {"[::2]", false},            {"[::ffff:10.0.0.1]", false}, {"push.kelvorin.org", false},
+        {"", false},                 {"[", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kel::web::NamesThisMachine(c.host), c.here) << c.host;
+}
+
 TEST(WebAddress, RedirectsMayNotLeadOntoThisMachine) {
     EXPECT_EQ(kel::web::CheckRedirect("http://127.0.0.1:1/a", "http://localhost:2/b"), "");
     EXPECT_EQ(kel::web::CheckRedirect("https://push.kelvorin.org/a", "https://cdn.kelvorin.org/b"), "");

@@ -65,10 +65,24 @@ export async function startChromium(profile) {
     async close() {
       await browser.close().catch(() => {});
       if (child.exitCode === null) await new Promise((done) => { child.once('exit', done); child.kill('SIGTERM'); });
-      // A child of chromium may still be writing its profile for a moment.
-      if (!profile) rmSync(userData, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      if (!profile) await removeProfile(userData);
     },
   };
+}
+
+// Chromium's network service may still write its state into the profile a
+// moment after the browser has gone (a file made while the folder was being
+// emptied): the removal is tried again until it stays empty.
+export async function removeProfile(folder) {
+  for (let attempt = 0; ; ++attempt) {
+    try {
+      rmSync(folder, { recursive: true, force: true });
+      return;
+    } catch (error) {
+      if (error.code !== 'ENOTEMPTY' || attempt === 50) throw error;
+      await new Promise((done) => setTimeout(done, 100));
+    }
+  }
 }
 
 // A phone's context: its size, pixel ratio and touch.

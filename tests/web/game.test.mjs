@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { GamePage, phoneContext, phones, serve, startChromium } from './browser.mjs';
+import { GamePage, phoneContext, phones, removeProfile, serve, startChromium } from './browser.mjs';
 
 let server, chrome;
 before(async () => {
@@ -144,6 +144,7 @@ describe('the page', () => {
       assert.ok(levelOf(start) >= level, `after the kill "${start}", the level reached was ${level}`);
     } finally {
       await again.close();
+      await removeProfile(profile + '-kept');  // kept across the kill only
     }
   });
 

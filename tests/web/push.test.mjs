@@ -112,12 +112,15 @@ describe('push', () => {
     const cases = [
       { base: '/open/big', says: /^the answer is larger than 65536 bytes \(http:\/\/127\.0\.0\.1:\d+\/open\/big\/game\/push\/push-kelvorin\.csv\)$/ },
       { base: '/open/gone', says: /^HTTP 404 \(http:\/\/127\.0\.0\.1:\d+\/open\/gone\/game\/push\/push-kelvorin\.csv\)$/ },
+      // This machine by another name: no request that started elsewhere reaches it.
+      { base: 'https://[::ffff:127.0.0.1]:9', says: /^refused to connect: \[::ffff:127\.0\.0\.1\] is this machine, and the request did not start here/ },
     ];
     const context = await phoneContext(chrome.browser, phone);
     try {
       const game = new GamePage(await context.newPage());
       for (const c of cases) {
-        await game.open(site.url, 'lang=english&push-base=' + encodeURIComponent(push.base + c.base));
+        const base = c.base.startsWith('/') ? push.base + c.base : c.base;
+        await game.open(site.url, 'lang=english&push-base=' + encodeURIComponent(base));
         await game.waitLine(c.says, 30000);
         await game.waitFrames(30);
         const lines = await game.log();
