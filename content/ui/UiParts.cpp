@@ -89,8 +89,8 @@ void AddDepth(kel::SceneObject* obj, kel::Button* pressedBy, kel::Color face, co
     };
     under("Shadow", depth + 4, kShadow);
     under("Lip", depth, Shade(face, kLipShade));
-    kel::SceneObject* top = Fill(obj, "Top");
-    kel::Image* faceImage = Paint(Fill(top, "Face"), face, false);
+    kel::SceneObject* top = Fill(obj, "Top");  // the face itself, and all that stands on it
+    kel::Image* faceImage = Paint(top, face, false);
     faceImage->sprite = shape;
     kel::SceneObject* sheen = Fill(top, "Sheen");
     kel::RectTransform* rect = kel::RectOf(*sheen);

@@ -50,8 +50,7 @@ void Collect(kel::SceneObject& obj, const std::string& parentPath, std::vector<s
             e.face = image->color;
             // A button with depth takes presses on a clear rect and shows its face above.
             kel::SceneObject* top = obj.FindChild("Top");
-            kel::SceneObject* shown = top ? top->FindChild("Face") : nullptr;
-            if (auto* face = shown ? shown->GetComponent<kel::Image>() : nullptr; face && image->color.a == 0)
+            if (auto* face = top ? top->GetComponent<kel::Image>() : nullptr; face && image->color.a == 0)
                 e.face = face->color;
             e.picture = image->ActiveSprite();
             e.preserveAspect = image->preserveAspect;

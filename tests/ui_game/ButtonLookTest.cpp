@@ -17,7 +17,7 @@ namespace uitest {
 namespace {
 
 kel::Color FaceColor(kel::SceneObject& button) {
-    return button.FindChild("Top")->FindChild("Face")->GetComponent<kel::Image>()->color;
+    return button.FindChild("Top")->GetComponent<kel::Image>()->color;
 }
 float TopDrop(kel::SceneObject& button) { return -button.FindChild("Top")->transform.LocalPosition().y; }
 
