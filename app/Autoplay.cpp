@@ -250,8 +250,8 @@ void Autoplay::PressButton(kel::SceneObject* button, const char* name) {
 void Autoplay::Steer() {
     Scene& s = *scene_;
     autoplay::BallView ball = autoplay::Read(*kel::InstanceOf<TMap>()->ball);
-    std::vector<TiaoRoad*> rings = autoplay::StandingRings();
-    TiaoRoad* ahead = autoplay::RingAhead(rings, ball);
+    autoplay::StandingRings(rings_);
+    TiaoRoad* ahead = autoplay::RingAhead(rings_, ball);
     float perPixel = TurnPerPixel();
     if (!ahead || perPixel <= 0) {
         Release();
@@ -266,7 +266,7 @@ void Autoplay::Steer() {
     }
     if (s.planRing != ahead) PlanFlight(*ahead);
 
-    float error = autoplay::WrapDegrees(s.targetAngle - autoplay::Read(*ahead).frameAngle);
+    float error = autoplay::WrapDegrees(s.targetAngle - autoplay::FrameAngle(*ahead));
     bool mustStart = !kel::InstanceOf<TiaoTiaoGameManager>()->IsStarted();
     if (std::fabs(error) <= kCloseEnough && !(mustStart && !dragging_)) {
         Release();

@@ -21,6 +21,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -77,6 +78,7 @@ private:
     PlayWatch watch_;
     std::mt19937_64 rng_;
     std::unique_ptr<Scene> scene_;
+    std::vector<TiaoRoad*> rings_;  // standing now, kept for its room
     // The pointer as injected for the coming frame.
     glm::vec2 pointer_{0, 0};
     bool pressed_ = false;

@@ -53,7 +53,7 @@ RingView Read(TiaoRoad& ring) {
     RingView view;
     view.ring = &ring;
     view.y = ring.GetTransform().Position().y;
-    view.frameAngle = AngleOf(ring.GetTransform().Rotation() * glm::vec3(1, 0, 0));
+    view.frameAngle = FrameAngle(ring);
     for (auto& [position, piece] : ring.Pieces())
         if (Standing(piece)) view.floor.push_back(SectorAngle(*piece));
     for (auto& [key, piece] : ring.DeathPieces())
@@ -69,15 +69,22 @@ RingView Read(TiaoRoad& ring) {
     return view;
 }
 
-std::vector<TiaoRoad*> StandingRings() {
-    std::vector<TiaoRoad*> rings;
+float FrameAngle(const TiaoRoad& ring) { return AngleOf(ring.GetTransform().Rotation() * glm::vec3(1, 0, 0)); }
+
+void StandingRings(std::vector<TiaoRoad*>& rings) {
+    rings.clear();
     TMap* map = kel::InstanceOf<TMap>();
-    if (!map || !map->MapRoot()) return rings;
+    if (!map || !map->MapRoot()) return;
     for (auto& child : map->MapRoot()->Object().Children())
         if (auto* ring = child->GetComponent<TiaoRoad>(); ring && !child->IsDestroyed()) rings.push_back(ring);
     std::sort(rings.begin(), rings.end(), [](TiaoRoad* a, TiaoRoad* b) {
         return a->GetTransform().Position().y > b->GetTransform().Position().y;
     });
+}
+
+std::vector<TiaoRoad*> StandingRings() {
+    std::vector<TiaoRoad*> rings;
+    StandingRings(rings);
     return rings;
 }
 

@@ -28,8 +28,12 @@ struct RingView {
 };
 
 RingView Read(TiaoRoad& ring);
+// Its frameAngle alone, read every frame: no lists made.
+float FrameAngle(const TiaoRoad& ring);
 
-// Rings standing now, from the top.
+// Rings standing now, from the top: into `rings` (emptied first), which a
+// caller keeps from frame to frame for its room.
+void StandingRings(std::vector<TiaoRoad*>& rings);
 std::vector<TiaoRoad*> StandingRings();
 
 // What lies under the ball's angle: a gap wide enough to fall through, a safe
