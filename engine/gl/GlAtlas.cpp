@@ -28,6 +28,38 @@ GlAtlas::GlAtlas(int pageSize) {
 GlAtlas::~GlAtlas() {
     for (Page& page : pages_)
         if (page.texture) glDeleteTextures(1, &page.texture);
+    EndFrame();
+}
+
+void GlAtlas::EndFrame() {
+    if (outgrown_.empty()) return;
+    glDeleteTextures(static_cast<GLsizei>(outgrown_.size()), outgrown_.data());
+    outgrown_.clear();
+}
+
+void GlAtlas::Reach(Page& page, int rows) {
+    if (rows <= page.height) return;
+    // Powers of two: texture coordinates stay exact fractions, as on the square page.
+    int height = std::max(page.height, kFirstRows);
+    while (height < rows) height *= 2;
+    height = std::min(height, pageSize_);
+    const GLuint taller = UploadTexture(nullptr, pageSize_, height, page.smooth);
+    if (page.texture) {
+        // The old rows, copied on the GPU through a framebuffer that reads the old texture.
+        GLint reading = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+        GLuint source = 0;
+        glGenFramebuffers(1, &source);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture, 0);
+        glBindTexture(GL_TEXTURE_2D, taller);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, pageSize_, page.height);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+        glDeleteFramebuffers(1, &source);
+        outgrown_.push_back(page.texture);
+    }
+    page.texture = taller;
+    page.height = height;
 }
 
 bool GlAtlas::Fits(int width, int height) const {
@@ -48,10 +80,11 @@ AtlasSlot GlAtlas::Add(const std::uint8_t* pixels, int width, int height, bool s
         if (unused == pages_.end()) unused = pages_.insert(pages_.end(), Page{});
         Page& page = *unused;
         page.smooth = smooth;
+        page.height = 0;
         page.packer = std::make_unique<AtlasPacker>(pageSize_);
-        page.texture = UploadTexture(nullptr, pageSize_, pageSize_, smooth);
         slot = {static_cast<int>(unused - pages_.begin()), *page.packer->Allocate(w, h), width, height};
     }
+    Reach(pages_[static_cast<std::size_t>(slot.page)], slot.rect.y + slot.rect.height);
     Update(slot, pixels);
     return slot;
 }
@@ -91,10 +124,15 @@ void GlAtlas::Remove(AtlasSlot& slot) {
 TextureRegion GlAtlas::Region(const AtlasSlot& slot) const {
     if (!slot) return {};
     const Page& page = pages_[static_cast<std::size_t>(slot.page)];
-    float size = static_cast<float>(pageSize_);
+    glm::vec2 size{static_cast<float>(pageSize_), static_cast<float>(page.height)};
     glm::vec2 min{static_cast<float>(slot.rect.x + kGutter), static_cast<float>(slot.rect.y + kGutter)};
     glm::vec2 picture{static_cast<float>(slot.width), static_cast<float>(slot.height)};
     return {page.texture, min / size, (min + picture) / size};
+}
+
+int GlAtlas::PageHeight(int page) const {
+    if (page < 0 || page >= static_cast<int>(pages_.size())) return 0;
+    return pages_[static_cast<std::size_t>(page)].texture ? pages_[static_cast<std::size_t>(page)].height : 0;
 }
 
 int GlAtlas::PageCount() const {

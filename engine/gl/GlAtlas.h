@@ -6,6 +6,13 @@
 // clamp-to-edge would. Smooth and pixel-exact (nearest) pictures live on
 // pages of their own filter. A page that fills up is followed by another; a
 // page left empty is freed.
+//
+// A page is as wide as the page size but only as tall as what it holds needs
+// (kFirstRows, doubled as needed): it grows when a picture lands below its
+// last row, into a new, taller texture that takes the old one's pixels. A region
+// (texture and coordinates) is therefore good for the frame it was read in:
+// read it again from the slot each frame. The texture a page leaves stays
+// until EndFrame, so triangles already queued with it still draw.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,17 +62,27 @@ public:
     void Remove(AtlasSlot& slot);
     TextureRegion Region(const AtlasSlot& slot) const;
 
+    // Frees the textures pages grew out of during the frame.
+    void EndFrame();
+
+    static constexpr int kFirstRows = 256;
     int PageSize() const { return pageSize_; }
     int PageCount() const;  // pages in use
+    int PageHeight(int page) const;  // rows of the page's texture; 0 when not in use
 
 private:
     struct Page {
         GLuint texture = 0;
+        int height = 0;  // rows of the texture: the packer places rects anywhere on the square
         bool smooth = true;
         std::unique_ptr<AtlasPacker> packer;
     };
+    // Makes the page's texture at least `rows` tall.
+    void Reach(Page& page, int rows);
+
     int pageSize_;
     std::vector<Page> pages_;  // a freed page keeps its place (texture 0) so slots stay valid
+    std::vector<GLuint> outgrown_;  // textures pages grew out of this frame
     std::vector<std::uint8_t> scratch_;
 };
 

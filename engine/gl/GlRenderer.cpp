@@ -308,6 +308,7 @@ void GlRenderer::EndFrame() {
     texts_.EndFrame();
     meshes_.DropUnused();
     textures_.DropUnused();
+    atlas_.EndFrame();
 }
 
 }  // namespace kel::gl

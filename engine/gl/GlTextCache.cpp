@@ -81,6 +81,8 @@ const GlText& GlTextCache::Get(const std::string& text, int pixelSize, Color col
         it = Insert(key, entry);
     }
     it->second.lastUsed = frame_;
+    // Read again each time: the string's atlas page may have grown since.
+    if (it->second.slot) it->second.gl.region = atlas_.Region(it->second.slot);
     return it->second.gl;
 }
 
