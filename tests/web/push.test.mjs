@@ -17,7 +17,9 @@ const config = 'v1,1,https://apps.kelvorin.org/ios,https://apps.kelvorin.org/and
 
 // A push server on another port of this machine (so another origin than the
 // page's): under /open it lets every origin read it, under /closed it names
-// none; /open/big answers one byte over the cap of a text, /open/gone 404.
+// none; /open/big answers one byte over the cap of a text, /open/gone 404,
+// /open/moved redirects to /open as localhost, /open/away to /open as
+// [::ffff:127.0.0.1] (this machine, yet no name of it plain http may go to).
 function pushServer() {
   const hits = [];
   const server = http.createServer((request, response) => {
@@ -26,7 +28,13 @@ function pushServer() {
     const path = request.url.replace(/^\/(open|closed)/, '');
     const headers = { 'Cache-Control': 'no-store' };
     if (open) headers['Access-Control-Allow-Origin'] = '*';
-    if (path === '/big/game/push/push-kelvorin.csv') {
+    const port = server.address().port;
+    const moved = { '/moved': `http://localhost:${port}/open`, '/away': `http://[::ffff:127.0.0.1]:${port}/open` };
+    const hop = Object.keys(moved).find((prefix) => path.startsWith(prefix + '/'));
+    if (hop) {
+      response.writeHead(302, { ...headers, Location: moved[hop] + path.slice(hop.length) });
+      response.end();
+    } else if (path === '/big/game/push/push-kelvorin.csv') {
       response.writeHead(200, { ...headers, 'Content-Type': 'text/csv' });
       response.end('v1,0,' + 'a'.repeat(65536 - 4));
     } else if (path === '/game/push/push-kelvorin.csv') {
@@ -112,6 +120,9 @@ describe('push', () => {
     const cases = [
       { base: '/open/big', says: /^the answer is larger than 65536 bytes \(http:\/\/127\.0\.0\.1:\d+\/open\/big\/game\/push\/push-kelvorin\.csv\)$/ },
       { base: '/open/gone', says: /^HTTP 404 \(http:\/\/127\.0\.0\.1:\d+\/open\/gone\/game\/push\/push-kelvorin\.csv\)$/ },
+      { base: '/open/moved', says: /^load cfg$/, read: true },
+      // The browser writes where it ended in its own way ([::ffff:7f00:1]).
+      { base: '/open/away', says: /^refused the redirect to http:\/\/\[::ffff:7f00:1\]:\d+\/open\/game\/push\/push-kelvorin\.csv: plain http is only for this machine; use https \(http:\/\/127\.0\.0\.1:\d+\/open\/away\/game\/push\/push-kelvorin\.csv\)$/ },
       // This machine by another name: no request that started elsewhere reaches it.
       { base: 'https://[::ffff:127.0.0.1]:9', says: /^refused to connect: \[::ffff:127\.0\.0\.1\] is this machine, and the request did not start here/ },
     ];
@@ -124,7 +135,7 @@ describe('push', () => {
         await game.waitLine(c.says, 30000);
         await game.waitFrames(30);
         const lines = await game.log();
-        assert.ok(!lines.includes('load cfg'), `${c.base}: a refused answer was read`);
+        if (!c.read) assert.ok(!lines.includes('load cfg'), `${c.base}: a refused answer was read`);
       }
     } finally {
       await context.close();
