@@ -57,6 +57,11 @@ struct UiShape {
     std::vector<UiVertex> vertices;  // three per triangle
 };
 
+// No label is drawn smaller than this many pixels: below it a glyph keeps no
+// solid stroke (a wide window's portrait column shows the design at little
+// more than half its size). A label scaled below it is drawn at it.
+inline constexpr float kSmallestTextPixels = 12;
+
 // A text label; the backend rasterizes it and places it in `rect` by `alignment`.
 struct UiText {
     std::string text;           // UTF-8

@@ -146,12 +146,14 @@ void FrameCollector::GatherCanvas(CanvasDraw& draw, const Canvas& canvas) {
             const float screenScale = canvas.ScaleFactor() * scaleBelowCanvas;
             const float own = text->GetTransform().LocalScale().y;
             item.stretch = text->stretchWhenScaled && own > 0 ? own : 1;
-            item.pixelSize = text->fontSize * screenScale / item.stretch;
+            const float drawn = text->fontSize * screenScale;
+            const float floor = drawn > 0 && drawn < kSmallestTextPixels ? kSmallestTextPixels / drawn : 1;
+            item.pixelSize = drawn * floor / item.stretch;
             item.color = text->color;
             item.alignment = text->alignment;
             item.typeface = text->typeface;
             item.wrap = text->wrap;
-            item.outlineWidth = text->outlineWidth * screenScale / item.stretch;
+            item.outlineWidth = text->outlineWidth * screenScale * floor / item.stretch;
             item.outlineColor = text->outlineColor;
             if (const TextContrast& forced = ForcedTextContrast(); forced.full) {
                 // Above this luminance black reads better than white, below it white.

@@ -269,12 +269,8 @@ void GlRenderer::DrawCanvas(const CanvasDraw& canvas) {
 }
 
 void GlRenderer::AddText(const UiText& text) {
-    int pixels = std::max(1, static_cast<int>(std::lround(text.pixelSize)));
-    float stretch = text.pixelSize / static_cast<float>(pixels);  // drawn size over rasterized size
-    // Within 2 % of a whole size (a label scaled to a phone) the glyphs are
-    // drawn at that size on whole pixels: sharp beats a fraction of a pixel.
-    if (std::abs(stretch - 1) < kTextSnapStretch) stretch = 1;
-    stretch *= text.stretch;
+    const int pixels = TextPixels(text.pixelSize);
+    const float stretch = text.stretch;  // a pop's, drawn size over rasterized size
     int wrapWidth = text.wrap && text.rect.width >= 1 ? static_cast<int>(text.rect.width / stretch) : 0;
     // The rim in quarter pixels, so near sizes share a picture.
     float outline = std::round(text.outlineWidth * 4) / 4;

@@ -12,6 +12,8 @@
 // metrics count for every line from the start. SDL_ttf itself is opened when
 // the first string is drawn. A missing font is one error line; with no font
 // at all (or no SDL_ttf) every string renders empty.
+#include <cmath>
+#include <algorithm>
 #include <map>
 #include <span>
 #include <string>
@@ -35,10 +37,10 @@ std::vector<std::string> DefaultFontPaths();
 // (display strings are then drawn in the text faces).
 std::string DefaultDisplayFont();
 
-// Text is rasterized at whole pixel sizes; one whose size lies within this
-// share of a whole size is drawn at that size on whole pixels (sharp), else
-// stretched to its exact size.
-inline constexpr float kTextSnapStretch = 0.02f;
+// Text is rasterized at the whole pixel size nearest its size and drawn so,
+// on whole pixels: half a pixel of size is nothing to see, while a stretch
+// of a few percent blurs every stroke of a small glyph.
+inline int TextPixels(float pixelSize) { return std::max(1, static_cast<int>(std::lround(pixelSize))); }
 
 class TextRasterizer {
 public:

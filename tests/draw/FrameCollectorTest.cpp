@@ -190,6 +190,32 @@ TEST_F(FrameCollectorTest, OutlinesScaleWithTheTextAndAPopStretchesOnePicture) {
     EXPECT_FLOAT_EQ(c.stretch, 1);
 }
 
+// No label is drawn below the smallest legible size, its rim growing with
+// it (a landscape window's column draws the design at 0.56); larger ones as they are.
+TEST_F(FrameCollectorTest, ASmallLabelIsDrawnAtTheSmallestLegibleSize) {
+    struct Case {
+        int fontSize;
+        float scale, pixels, outline;
+    } cases[] = {
+        {17, 0.5625f, kSmallestTextPixels, 2 * kSmallestTextPixels / (17 * 0.5625f) * 0.5625f},
+        {24, 0.5f, kSmallestTextPixels, 2 * 0.5f},
+        {30, 0.5f, 15, 2 * 0.5f},
+        {12, 1, 12, 2},
+        {40, 0.5625f, 22.5f, 2 * 0.5625f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fontSize) + " at " + std::to_string(c.scale));
+        Canvas* canvas = MakeCanvas("Canvas");
+        Text* label = MakeText(*canvas, "Label", {0, 0}, {200, 50}, "Aa", c.fontSize, {1, 1, 1, 1});
+        label->outlineWidth = 2;
+        FrameDrawList frame = CollectFrame(kScreen * c.scale);
+        const UiText& drawn = std::get<UiText>(frame.overlayCanvases.at(0).items.at(0));
+        EXPECT_FLOAT_EQ(drawn.pixelSize, c.pixels);
+        EXPECT_NEAR(drawn.outlineWidth, c.outline, 1e-4f);
+        canvas->Object().SetActive(false);  // out of the next case's frame
+    }
+}
+
 // Full text contrast: every label black or white, whichever its colour is
 // nearer, with a rim of the other at least its share of the size; a label's
 // own wider rim stays, and its fading alpha too. Off, labels are as given.

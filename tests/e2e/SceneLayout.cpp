@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/scenes/TowerScene.h"
+#include "engine/draw/DrawList.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Canvas.h"
@@ -28,6 +31,7 @@ LabelLook LookOf(const kel::Text& text) {
     look.pixelSize = static_cast<float>(text.fontSize) * CanvasScale(text.Object());
     for (const kel::SceneObject* o = &text.Object(); o && !o->GetComponent<kel::Canvas>(); o = o->Parent())
         look.pixelSize *= std::abs(o->transform.LocalScale().y);
+    if (look.pixelSize > 0) look.pixelSize = std::max(look.pixelSize, kel::kSmallestTextPixels);  // as drawn
     look.color = text.color;
     look.alignment = text.alignment;
     look.wrap = text.wrap;

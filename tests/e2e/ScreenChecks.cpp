@@ -84,6 +84,13 @@ Match Compare(const kel::Texture& shot, const kel::Texture& glyphs, glm::vec2 at
     return m;
 }
 
+// UTF-8 characters, blanks left out.
+int Characters(const std::string& text) {
+    int n = 0;
+    for (unsigned char c : text) n += (c & 0xc0) != 0x80 && c != ' ';
+    return n;
+}
+
 }  // namespace
 
 bool Near(kel::Color a, kel::Color b, float tolerance) {
@@ -170,24 +177,25 @@ kel::Color Over(kel::Color top, kel::Color below) {
     const LabelLook& look = *element.label;
     const kel::Rect& rect = element.rect;
     if (look.color.a <= 0) return ::testing::AssertionFailure() << "'" << look.text << "' is see-through";
-    // As GlRenderer::AddText: rasterized at a whole pixel size, stretched to the exact one.
-    int pixels = std::max(1, static_cast<int>(std::lround(look.pixelSize)));
-    float stretch = look.pixelSize / static_cast<float>(pixels);
-    if (std::abs(stretch - 1) < kel::kTextSnapStretch) stretch = 1;
-    int wrapWidth = look.wrap && rect.width >= 1 ? static_cast<int>(rect.width / stretch) : 0;
-    kel::Texture glyphs = Rasterizer().Render(look.text, pixels, look.color, look.alignment, wrapWidth, look.typeface);
+    // As GlRenderer::AddText: rasterized at the nearest whole pixel size, on whole pixels.
+    int wrapWidth = look.wrap && rect.width >= 1 ? static_cast<int>(rect.width) : 0;
+    kel::Texture glyphs = Rasterizer().Render(look.text, kel::TextPixels(look.pixelSize), look.color, look.alignment,
+                                              wrapWidth, look.typeface);
     if (glyphs.width == 0) return ::testing::AssertionFailure() << "'" << look.text << "' rasterizes to nothing";
-    glm::vec2 size = glm::vec2(glyphs.width, glyphs.height) * stretch;
-    glm::vec2 at = rect.Min() + (rect.Size() - size) * glm::vec2(kel::AlignmentX(look.alignment),
-                                                                  kel::AlignmentY(look.alignment));
-    if (stretch == 1.0f) at = glm::round(at);
+    glm::vec2 size = glm::vec2(glyphs.width, glyphs.height);
+    glm::vec2 at = glm::round(rect.Min() + (rect.Size() - size) * glm::vec2(kel::AlignmentX(look.alignment),
+                                                                             kel::AlignmentY(look.alignment)));
     std::optional<Match> best;
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx) {
-            Match m = Compare(shot, glyphs, at + glm::vec2(dx, dy), stretch, look.color);
+            Match m = Compare(shot, glyphs, at + glm::vec2(dx, dy), 1, look.color);
             if (!best || m.core > best->core) best = m;
         }
-    if (best->corePixels >= 20 && best->core >= 0.85f && best->between <= 0.35f) return ::testing::AssertionSuccess();
+    // Enough solid pixels to tell: twenty, or four a character for a short
+    // word of small thin strokes (two Chinese characters at 12 pixels hold
+    // about ten).
+    const int enough = std::min(20, 4 * Characters(look.text));
+    if (best->corePixels >= enough && best->core >= 0.85f && best->between <= 0.35f) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "'" << look.text << "' in " << Describe(rect) << ": "
                                          << best->core * 100 << " % of its " << best->corePixels
                                          << " solid glyph pixels show the ink " << Describe(look.color) << ", "
@@ -205,7 +213,11 @@ kel::Color Over(kel::Color top, kel::Color below) {
     glm::vec2 at = rect.Min() + (rect.Size() - sprite->rect.Size() * scale) * 0.5f;
 
     // Only texels inside an even patch of the picture: filtering at a
-    // fractional position blends edges, never the middle of a patch.
+    // fractional position blends edges, never the middle of a patch. Drawn
+    // smaller, a pixel reads texels further apart, so the patches a picture
+    // drawn at 0.56 (a landscape window's column) is told by reach two texels
+    // each way; its thin strokes (Chinese) hold few such patches, so the
+    // picture shows when its patches of any reach from one to that match.
     const kel::Texture& texture = *sprite->texture;
     glm::ivec2 origin(static_cast<int>(sprite->rect.x), static_cast<int>(sprite->rect.y));
     glm::ivec2 extent(static_cast<int>(sprite->rect.width), static_cast<int>(sprite->rect.height));
@@ -213,18 +225,22 @@ kel::Color Over(kel::Color top, kel::Color below) {
         glm::vec2 centre;
         kel::Color color;
     };
-    std::vector<Texel> solid;
-    for (int y = 1; y + 1 < extent.y; ++y)
-        for (int x = 1; x + 1 < extent.x; ++x) {
-            kel::Color c = texture.GetPixel(origin.x + x, origin.y + y);
-            bool even = c.a >= 0.95f;
-            for (int dy = -1; dy <= 1 && even; ++dy)
-                for (int dx = -1; dx <= 1 && even; ++dx) {
-                    kel::Color n = texture.GetPixel(origin.x + x + dx, origin.y + y + dy);
-                    even = n.a >= 0.95f && Near(n, c, 0.05f);
-                }
-            if (even) solid.push_back({(glm::vec2(x, y) + 0.5f) * scale, {c.r * tint.r, c.g * tint.g, c.b * tint.b, 1}});
-        }
+    auto patches = [&](int reach) {
+        std::vector<Texel> solid;
+        for (int y = reach; y + reach < extent.y; ++y)
+            for (int x = reach; x + reach < extent.x; ++x) {
+                kel::Color c = texture.GetPixel(origin.x + x, origin.y + y);
+                bool even = c.a >= 0.95f;
+                for (int dy = -reach; dy <= reach && even; ++dy)
+                    for (int dx = -reach; dx <= reach && even; ++dx) {
+                        kel::Color n = texture.GetPixel(origin.x + x + dx, origin.y + y + dy);
+                        even = n.a >= 0.95f && Near(n, c, 0.05f);
+                    }
+                if (even)
+                    solid.push_back({(glm::vec2(x, y) + 0.5f) * scale, {c.r * tint.r, c.g * tint.g, c.b * tint.b, 1}});
+            }
+        return solid;
+    };
     // Scored over the whole picture and, so a small part (a subtitle in
     // another language) cannot hide behind a large one, part by part.
     constexpr int kParts = 8;
@@ -234,8 +250,10 @@ kel::Color Over(kel::Color top, kel::Color below) {
     };
     struct Score {
         float all = 0, worstPart = 1;
+        std::size_t texels = 0;
+        int reach = 1;
     };
-    auto score = [&](glm::vec2 offset) {
+    auto score = [&](const std::vector<Texel>& solid, glm::vec2 offset) {
         std::vector<int> hits(kParts * kParts), count(kParts * kParts);
         int total = 0;
         for (const Texel& t : solid) {
@@ -246,19 +264,28 @@ kel::Color Over(kel::Color top, kel::Color below) {
             ++count[partOf(t)];
         }
         Score s;
+        s.texels = solid.size();
         s.all = solid.empty() ? 0.0f : static_cast<float>(total) / static_cast<float>(solid.size());
         for (int i = 0; i < kParts * kParts; ++i)
             if (count[i] >= 8) s.worstPart = std::min(s.worstPart, static_cast<float>(hits[i]) / count[i]);
         return s;
     };
-    Score best;
-    for (int dy = -2 - slideY; dy <= 2 + slideY; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-            if (Score s = score(glm::vec2(dx, dy)); s.all > best.all) best = s;
-    if (solid.size() >= 20 && best.all >= 0.97f && best.worstPart >= 0.85f) return ::testing::AssertionSuccess();
+    const int farthest = std::max(1, static_cast<int>(std::ceil(1.0f / std::min(scale.x, scale.y) - 0.01f)));
+    std::optional<Score> told;  // of the farthest reach, for the message
+    for (int reach = farthest; reach >= 1; --reach) {
+        const std::vector<Texel> solid = patches(reach);
+        Score best;
+        for (int dy = -2 - slideY; dy <= 2 + slideY; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (Score s = score(solid, glm::vec2(dx, dy)); s.all > best.all) best = s;
+        best.texels = solid.size();
+        best.reach = reach;
+        if (best.texels >= 20 && best.all >= 0.97f && best.worstPart >= 0.85f) return ::testing::AssertionSuccess();
+        if (!told) told = best;
+    }
     return ::testing::AssertionFailure() << "picture '" << sprite->name << "' in " << Describe(rect) << ": at best "
-                                         << best.all * 100 << " % of its " << solid.size()
-                                         << " even texels show (want 97 %), " << best.worstPart * 100
+                                         << told->all * 100 << " % of its " << told->texels << " even texels (reach "
+                                         << told->reach << ") show (want 97 %), " << told->worstPart * 100
                                          << " % in its worst part (want 85 %)";
 }
 

@@ -59,6 +59,16 @@ INSTANTIATE_TEST_SUITE_P(Texts, ReadsAsCases,
                                            TextCase{"Continu", "Continue", false},   // a glyph short
                                            TextCase{"", "Continue", false}));
 
+// Two Chinese characters at the smallest size drawn hold about ten solid
+// pixels: they read, and another word in their place does not.
+TEST(ReadsAs, TellsAShortChineseWordAtTheSmallestSize) {
+    Element label = LabelSaying("商店");
+    label.label->pixelSize = 12;
+    EXPECT_TRUE(ReadsAs(ShotWithText("商店", label), label)) << ReadsAs(ShotWithText("商店", label), label).message();
+    EXPECT_FALSE(ReadsAs(ShotWithText("点赞", label), label));
+    EXPECT_FALSE(ReadsAs(ShotWithText("", label), label));
+}
+
 TEST(ReadsAs, FailsWhereTheLabelIsCoveredInInk) {
     Element label = LabelSaying("Home");
     kel::Texture shot("shot", 400, 200, kInk);

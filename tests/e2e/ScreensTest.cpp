@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/WindowFit.h"
 #include "tests/e2e/GameSession.h"
 #include "tests/e2e/SceneLayout.h"
 #include "tests/e2e/ScreenChecks.h"
@@ -39,19 +40,28 @@ protected:
         return flags;
     }
 
-    // Starts the game and reads where its scene puts everything in a window this size.
+    // Starts the game and reads where its scene puts everything in a window
+    // this size: in all of a tall one, in the portrait column of a wide one.
     bool Open(GameSession& game, bool shopLayout = false) {
         ::testing::AssertionResult started = game.Start();
         EXPECT_TRUE(started);
         if (!started) return false;
-        size = game.Window().Size();
+        const kel::GameArea area = kel::GameAreaOf(game.Window().Size(), kDesign);
+        size = area.size;
+        origin = area.origin;
         layout = ReadSceneLayout(size, Language(), shopLayout);
+        for (auto& [path, element] : layout.elements) {
+            element.rect.x += static_cast<float>(origin.x);
+            element.rect.y += static_cast<float>(origin.y);
+        }
         EXPECT_TRUE(layout.ok) << layout.error;
         return layout.ok;
     }
+    // A point of the game's own pixels, in the window.
+    glm::vec2 At(float x, float y) const { return glm::vec2(origin) + glm::vec2(x, y); }
 
     TowerPlan Plan(unsigned long long seed) {
-        TowerPlan plan = ReadTowerPlan(seed, kSettleSeconds, WindowPixels());
+        TowerPlan plan = ReadTowerPlan(seed, kSettleSeconds, kel::GameAreaOf(WindowPixels(), kDesign).size);
         EXPECT_EQ(plan.problem, "");
         EXPECT_TRUE(plan.staysOnTop) << "seed " << seed << ": the ball leaves the top ring on its own";
         // Deadly pieces are bounced on before the first drag; once a swipe
@@ -63,8 +73,8 @@ protected:
     // The background shows at the window's sides just below the score: the
     // tower stands in the middle, and the bottom edge is where the SDK's
     // banner comes up after a few seconds.
-    glm::ivec2 LeftCorner() const { return {2, BelowHud()}; }
-    glm::ivec2 RightCorner() const { return {size.x - 3, BelowHud()}; }
+    glm::ivec2 LeftCorner() const { return {origin.x + 2, BelowHud()}; }
+    glm::ivec2 RightCorner() const { return {origin.x + size.x - 3, BelowHud()}; }
     int BelowHud() const {
         const Element* score = layout.Find("InGamePanel/txtScore");
         return static_cast<int>((score ? score->rect.y + score->rect.height : size.y * 0.25f) + 12);
@@ -144,7 +154,7 @@ protected:
     // begins counts its movement twice, drag begin and drag move both turn
     // the tower, and a release in the frame of the move would cancel it.)
     void FirstSwipe(GameSession& game, float dx) const {
-        glm::vec2 at{size.x * 0.5f - dx * 0.5f, size.y * kDragHeight};
+        glm::vec2 at = At(size.x * 0.5f - dx * 0.5f, size.y * kDragHeight);
         const GameWindow& window = game.Window();
         window.Press(at);
         const std::string started = "EventStatic:ID_stargame";
@@ -160,7 +170,7 @@ protected:
     // begins, no turn), a pause so the game sees that frame apart, `dx`
     // sideways, a still moment, up.
     void Swipe(GameSession& game, float dx) const {
-        glm::vec2 at{size.x * 0.5f - dx * 0.5f, size.y * kDragHeight};
+        glm::vec2 at = At(size.x * 0.5f - dx * 0.5f, size.y * kDragHeight);
         const GameWindow& window = game.Window();
         window.Press(at);
         window.MoveTo(at += glm::vec2(0, kDragStart));
@@ -186,7 +196,7 @@ protected:
         const GameWindow& window = game.Window();
         float direction = 1;
         while (!done() && !game.PastDeadline() && game.Running()) {
-            glm::vec2 at{size.x * 0.5f - direction * size.x * 0.35f, size.y * kDragHeight};
+            glm::vec2 at = At(size.x * 0.5f - direction * size.x * 0.35f, size.y * kDragHeight);
             window.Press(at);
             window.MoveTo(at += glm::vec2(0, kDragStart));
             for (int step = 0; step < 40 && !done(); ++step) window.MoveTo(at += glm::vec2(direction * 6, 0));
@@ -196,7 +206,9 @@ protected:
         return done();
     }
 
-    glm::ivec2 size{0, 0};
+    static constexpr glm::ivec2 kDesign{720, 1280};  // the game's portrait shape
+    glm::ivec2 size{0, 0};    // the game's pixels
+    glm::ivec2 origin{0, 0};  // where they start in the window
     SceneLayout layout;
 };
 
@@ -314,7 +326,7 @@ TEST_P(Screens, ShopShowsItsGrid) {
     ASSERT_TRUE(panel.face);
     game.Window().Click(layout["ShopButton"].rect.Center());
     // The shop covers the whole window, so its backdrop shows at the very top.
-    glm::ivec2 topLeft{2, 2}, topRight{size.x - 3, 2};
+    glm::ivec2 topLeft = origin + glm::ivec2(2, 2), topRight = origin + glm::ivec2(size.x - 3, 2);
     game.ShootWhen("opening", [&](const kel::Texture& s) {
         return Near(s.GetPixel(topLeft.x, topLeft.y), *panel.face, 0.03f);
     });

@@ -195,10 +195,8 @@ TEST_F(DrawingTest, ALabelDrawsItsPictureExactlyWhereItsBoxLies) {
     TextRasterizer rasterizer;
     for (Text* label : labels) {
         SCOPED_TRACE(label->Object().name);
-        float size = label->fontSize * canvas->ScaleFactor();
-        int pixels = static_cast<int>(std::lround(size));
-        if (std::abs(size / pixels - 1) >= kTextSnapStretch) GTEST_SKIP() << "needs a window whose text is not stretched";
-        Texture picture = rasterizer.Render(label->text, pixels, kWhite, label->alignment, 0);
+        Texture picture =
+            rasterizer.Render(label->text, TextPixels(label->fontSize * canvas->ScaleFactor()), kWhite, label->alignment, 0);
         Rect rect = label->ScreenRect();
         glm::vec2 free = rect.Size() - glm::vec2(picture.width, picture.height);
         glm::ivec2 at(glm::round(rect.Min() + free * glm::vec2(AlignmentX(label->alignment), AlignmentY(label->alignment))));
