@@ -212,7 +212,9 @@ std::vector<glm::vec3> SectorHullPoints(const SectorShape& shape, float spikeHei
     return points;
 }
 
-kel::MeshRef CylinderMesh(float radius, float bottom, float top, int segments) {
+namespace {
+
+std::shared_ptr<kel::Mesh> BuildCylinder(float radius, float bottom, float top, int segments) {
     auto mesh = std::make_shared<kel::Mesh>();
     mesh->name = "cylinder";
     int n = std::max(3, segments);
@@ -250,6 +252,18 @@ kel::MeshRef CylinderMesh(float radius, float bottom, float top, int segments) {
                 mesh->indices.insert(mesh->indices.end(), {centre, p0, p1});
         }
     }
+    return mesh;
+}
+
+}  // namespace
+
+kel::MeshRef CylinderMesh(float radius, float bottom, float top, int segments) {
+    return BuildCylinder(radius, bottom, top, segments);
+}
+
+kel::MeshRef RoundCylinderMesh(float radius, float bottom, float top) {
+    std::shared_ptr<kel::Mesh> mesh = BuildCylinder(radius, bottom, top, 8);
+    mesh->cylinder = kel::UprightCylinder{radius, bottom, top};
     return mesh;
 }
 

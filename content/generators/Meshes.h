@@ -55,6 +55,10 @@ std::vector<glm::vec3> SectorHullPoints(const SectorShape& shape, float spikeHei
 
 // An upright cylinder on the Y axis, open at neither end.
 kel::MeshRef CylinderMesh(float radius, float bottom, float top, int segments);
+// The same cylinder drawn per pixel from one camera-facing quad (kel::Mesh's
+// `cylinder`): round at any size, in two triangles; its own triangles, a
+// few segments of it, are only its bounds.
+kel::MeshRef RoundCylinderMesh(float radius, float bottom, float top);
 // A UV sphere around the origin; few segments give a faceted gem.
 kel::MeshRef SphereMesh(float radius, int segments, int rings);
 // An axis-aligned box around the origin.

@@ -161,7 +161,7 @@ TMap* BuildTower(kel::Scene& scene, TBall* ball) {
     kel::SceneObject* cylinder = tower->CreateChild("Cylinder");
     auto* renderer = cylinder->AddComponent<kel::MeshRenderer>();
     // Its top stays under the top bar on every phone, above the ball's highest bounce.
-    renderer->mesh = CylinderMesh(kPieceInnerRadius, -72, 3.4f, 40);
+    renderer->mesh = RoundCylinderMesh(kPieceInnerRadius, -72, 3.4f);
     renderer->material = g_materials.cylinder;
     kel::SceneObject* downform = tower->CreateChild("downform");
 

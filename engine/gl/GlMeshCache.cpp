@@ -28,22 +28,40 @@ std::vector<glm::vec3> SmoothNormals(const Mesh& mesh) {
     return normals;
 }
 
-GlMesh Upload(const Mesh& mesh) {
+// A mesh's own triangles, each vertex with its normal (smooth ones made
+// when it has none) and texture coordinate.
+void Triangles(const Mesh& mesh, std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
     bool hasNormals = mesh.normals.size() == mesh.positions.size();
     std::vector<glm::vec3> computed = hasNormals ? std::vector<glm::vec3>{} : SmoothNormals(mesh);
     const std::vector<glm::vec3>& normals = hasNormals ? mesh.normals : computed;
     bool hasUvs = mesh.uvs.size() == mesh.positions.size();
-    std::vector<Vertex> vertices(mesh.positions.size());
+    vertices.resize(mesh.positions.size());
     for (std::size_t i = 0; i < vertices.size(); ++i)
         vertices[i] = {mesh.positions[i], normals[i], hasUvs ? mesh.uvs[i] : glm::vec2(0)};
     // Indices past the vertices would read outside the buffer: drop their triangles.
-    std::vector<std::uint32_t> indices;
     indices.reserve(mesh.indices.size());
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
         if (mesh.indices[i] < vertices.size() && mesh.indices[i + 1] < vertices.size() &&
             mesh.indices[i + 2] < vertices.size())
             indices.insert(indices.end(), mesh.indices.begin() + static_cast<long>(i),
                            mesh.indices.begin() + static_cast<long>(i) + 3);
+}
+
+// An upright cylinder is one quad (GlShaders.cpp): corners (side, end), two
+// triangles clockwise on screen, as front faces are here.
+void CylinderQuad(std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
+    for (glm::vec2 corner : {glm::vec2(-1, 0), glm::vec2(-1, 1), glm::vec2(1, 1), glm::vec2(1, 0)})
+        vertices.push_back({{corner, 0}, glm::vec3(0), glm::vec2(0)});
+    indices = {0, 1, 2, 0, 2, 3};
+}
+
+GlMesh Upload(const Mesh& mesh) {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    if (mesh.cylinder)
+        CylinderQuad(vertices, indices);
+    else
+        Triangles(mesh, vertices, indices);
 
     GlMesh gl;
     gl.indexCount = static_cast<GLsizei>(indices.size());

@@ -46,8 +46,8 @@ bool CoversMuch(const UiShape& shape) {
 // A lit mesh program with the locations its per-draw uniforms live at.
 struct GlRenderer::MeshProgram {
     GlProgram program;
-    GLint color = -1, unlit = -1;
-    bool located = false;  // the two above, looked up when first used
+    GLint color = -1, unlit = -1, cylinder = -1;
+    bool located = false;  // the three above, looked up when first used
 
     explicit MeshProgram(ShaderProgram which) : program(which, IsEsContext()) {}
 };
@@ -62,6 +62,7 @@ GlRenderer::GlRenderer(RendererSettings s)
     : settings(std::move(s)),
       plainMesh_(std::make_unique<MeshProgram>(ShaderProgram::LitMesh)),
       texturedMesh_(std::make_unique<MeshProgram>(ShaderProgram::LitTexturedMesh)),
+      cylinderMesh_(std::make_unique<MeshProgram>(ShaderProgram::LitCylinder)),
       quad_(ShaderProgram::Quad, IsEsContext()),
       plainQuad_(ShaderProgram::PlainQuad, IsEsContext()),
       shade_(ShaderProgram::Shade, IsEsContext()),
@@ -130,8 +131,8 @@ void GlRenderer::Clear(const CameraPass& pass) {
 }
 
 int GlRenderer::ProgramsBuilt() const {
-    return plainMesh_->program.Built() + texturedMesh_->program.Built() + quad_.Built() + plainQuad_.Built() +
-           shade_.Built();
+    return plainMesh_->program.Built() + texturedMesh_->program.Built() + cylinderMesh_->program.Built() +
+           quad_.Built() + plainQuad_.Built() + shade_.Built();
 }
 
 // A program is built when first drawn with; one the driver refuses stops the
@@ -147,6 +148,7 @@ void GlRenderer::UseMeshProgram(MeshProgram& mesh) {
         mesh.located = true;
         mesh.color = mesh.program.Uniform("uColor");
         mesh.unlit = mesh.program.Uniform("uUnlit");
+        mesh.cylinder = mesh.program.Uniform("uCylinder");
     }
     mesh.program.Use();
     glUniform3fv(mesh.program.Uniform("uLightDirection"), 1, glm::value_ptr(glm::normalize(settings.lightDirection)));
@@ -191,13 +193,17 @@ void GlRenderer::DrawMeshes(const CameraPass& pass) {
         const GlMesh& mesh = meshes_.Get(draw.mesh);
         if (mesh.indexCount == 0) continue;
         const Material& material = *draw.material;
-        MeshProgram* wanted = material.texture ? texturedMesh_.get() : plainMesh_.get();
+        const std::optional<UprightCylinder>& cylinder = draw.mesh->cylinder;
+        MeshProgram* wanted = cylinder           ? cylinderMesh_.get()
+                              : material.texture ? texturedMesh_.get()
+                                                 : plainMesh_.get();
         if (wanted != current) {
             if (!Ready(wanted->program)) continue;
             UseMeshProgram(*(current = wanted));
         }
         glUniform4f(current->color, material.color.r, material.color.g, material.color.b, material.color.a);
         glUniform1f(current->unlit, material.unlit ? 1.0f : 0.0f);
+        if (cylinder) glUniform3f(current->cylinder, cylinder->radius, cylinder->bottom, cylinder->top);
         glFrontFace(Mirrors(draw.model) ? GL_CCW : GL_CW);
         if (material.texture) glBindTexture(GL_TEXTURE_2D, textures_.Get(material.texture));
         glBindVertexArray(mesh.vertexArray);

@@ -10,6 +10,8 @@
 // uploaded once and cached (GlMeshCache, GlTextureCache, GlTextCache).
 // Opaque meshes that share a mesh, material and winding draw as one
 // instanced call (MeshBatches.h): a tower's pieces take a call per kind.
+// A mesh that stands for an upright cylinder (Mesh.h) is one quad, shaded
+// and given its depth per pixel.
 //
 // Mesh back faces are culled. A front face is one whose normal by the
 // right-hand rule, cross(b - a, c - a), points at the viewer: in this engine's
@@ -81,7 +83,7 @@ public:
     const GlTextureCache& Textures() const { return textures_; }
     const GlTextCache& Texts() const { return texts_; }
     const GlAtlas& Atlas() const { return atlas_; }
-    int ProgramsBuilt() const;  // of the five, those drawn with so far
+    int ProgramsBuilt() const;  // of the six, those drawn with so far
 
 private:
     void BeginFrame(const FrameDrawList& frame);
@@ -99,7 +101,7 @@ private:
     void AddText(const UiText& text);
 
     std::string error_;
-    std::unique_ptr<MeshProgram> plainMesh_, texturedMesh_;
+    std::unique_ptr<MeshProgram> plainMesh_, texturedMesh_, cylinderMesh_;
     GlProgram quad_, plainQuad_, shade_;
     GLuint shadeVertexArray_ = 0;  // binds nothing: the shade's corners come from the vertex id
     GlMeshCache meshes_;

@@ -56,6 +56,80 @@ void main() {
 }
 )";
 
+// An upright cylinder (Mesh.h) as one quad in the plane through its axis
+// that faces the camera: the quad's corners are (side -1 or 1, end 0 or 1);
+// the rest comes from the instance's matrices. For an orthographic view
+// the ray through a pixel is the same direction everywhere: `ray`, in the
+// cylinder's own space, scaled to one unit of level distance toward the
+// camera. The quad reaches past each end as far as the end face shows.
+constexpr const char* kLitCylinderVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModelViewProjection;
+layout(location = 7) in mat3 aNormalMatrix;
+uniform vec3 uCylinder;        // radius, bottom, top
+uniform vec3 uLightDirection;  // the way the light travels, normalized
+out float vSide;               // -1 at the left outline, 1 at the right
+out float vHeight;             // of the quad's point under the pixel
+flat out vec4 vRay;            // along the ray: height and depth a unit; diffuse per unit of across and toward
+flat out vec2 vEnds;           // diffuse of the bottom and the top face
+void main() {
+    mat3 m = mat3(aModelViewProjection);
+    vec3 screenX = vec3(m[0].x, m[1].x, m[2].x), screenY = vec3(m[0].y, m[1].y, m[2].y);
+    vec3 ray = cross(screenX, screenY);
+    if (dot(vec3(m[0].z, m[1].z, m[2].z), ray) > 0.0) ray = -ray;  // toward the camera: depth falls
+    ray /= length(ray.xz);
+    vec3 toward = vec3(ray.x, 0.0, ray.z);
+    vec3 across = vec3(-toward.z, 0.0, toward.x);
+    if (dot(screenX, across) < 0.0) across = -across;
+    float radius = uCylinder.x, reach = abs(ray.y) * radius;
+    float height = aPosition.y > 0.5 ? uCylinder.z + reach : uCylinder.y - reach;
+    gl_Position = aModelViewProjection * vec4(across * (aPosition.x * radius) + vec3(0.0, height, 0.0), 1.0);
+    vSide = aPosition.x;
+    vHeight = height;
+    vec3 light = -uLightDirection;
+    float depthStep = 0.5 * (aModelViewProjection * vec4(ray, 0.0)).z;  // window depth runs 0..1
+    vRay = vec4(ray.y, depthStep, dot(normalize(aNormalMatrix * across), light),
+                dot(normalize(aNormalMatrix * toward), light));
+    float up = dot(normalize(aNormalMatrix * vec3(0.0, 1.0, 0.0)), light);
+    vEnds = vec2(max(-up, 0.0), max(up, 0.0));
+}
+)";
+
+// Per pixel: the round side where the ray meets it between the ends, else
+// an end face where the ray crosses the end's plane inside the disc, else
+// nothing. Heights and depths in highp: a tall pole's heights need more than
+// a phone's mediump keeps.
+constexpr const char* kLitCylinderFragment = R"(
+in float vSide;
+in highp float vHeight;
+flat in highp vec4 vRay;
+flat in vec2 vEnds;
+uniform highp vec3 uCylinder;
+uniform vec4 uColor;
+uniform float uUnlit;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    float toward = sqrt(max(1.0 - vSide * vSide, 0.0));
+    highp float near = toward * uCylinder.x;  // from the quad to the side, toward the camera
+    highp float y = vHeight + near * vRay.x;
+    float diffuse;
+    if (y > uCylinder.z || y < uCylinder.y) {
+        bool top = y > uCylinder.z;
+        highp float crossing = ((top ? uCylinder.z : uCylinder.y) - vHeight) / vRay.x;
+        if (!(abs(crossing) <= near)) discard;  // past the disc (or a level view: no end shows)
+        near = crossing;
+        diffuse = top ? vEnds.y : vEnds.x;
+    } else {
+        diffuse = max(vSide * vRay.z + toward * vRay.w, 0.0);
+    }
+    gl_FragDepth = gl_FragCoord.z + near * vRay.y;
+    vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse);
+    fragColor = vec4(mix(lit, uColor.rgb, uUnlit), uColor.a);
+}
+)";
+
 constexpr const char* kQuadVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -111,6 +185,7 @@ const char* Body(ShaderProgram program, ShaderStage stage) {
     switch (program) {
         case ShaderProgram::LitMesh: return vertex ? kLitMeshVertex : kLitMeshFragment;
         case ShaderProgram::LitTexturedMesh: return vertex ? kLitMeshVertex : kLitTexturedMeshFragment;
+        case ShaderProgram::LitCylinder: return vertex ? kLitCylinderVertex : kLitCylinderFragment;
         case ShaderProgram::Quad: return vertex ? kQuadVertex : kQuadFragment;
         case ShaderProgram::PlainQuad: return vertex ? kQuadVertex : kColorFragment;
         case ShaderProgram::Shade: return vertex ? kShadeVertex : kColorFragment;
@@ -124,6 +199,7 @@ const char* ShaderProgramName(ShaderProgram program) {
     switch (program) {
         case ShaderProgram::LitMesh: return "lit_mesh";
         case ShaderProgram::LitTexturedMesh: return "lit_textured_mesh";
+        case ShaderProgram::LitCylinder: return "lit_cylinder";
         case ShaderProgram::Quad: return "quad";
         case ShaderProgram::PlainQuad: return "plain_quad";
         case ShaderProgram::Shade: return "shade";

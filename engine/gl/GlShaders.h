@@ -9,6 +9,7 @@ namespace kel::gl {
 enum class ShaderProgram {
     LitMesh,          // meshes: material colour, one directional light + ambient, lit per vertex
     LitTexturedMesh,  // the same times the material's texture
+    LitCylinder,      // an upright cylinder from one camera-facing quad, shaded and deep per pixel
     Quad,     // UI, text, sprites and particles: texture times vertex colour, blended
     PlainQuad,  // large UI shapes of plain colour: the vertex colour, blended, nothing sampled
     Shade,    // the background's shade: four corners made from the vertex id, colour only
@@ -17,9 +18,9 @@ enum class ShaderStage { Vertex, Fragment };
 
 // Every program, for what checks them all (the build validates each as GLSL ES).
 inline constexpr ShaderProgram kShaderPrograms[] = {ShaderProgram::LitMesh, ShaderProgram::LitTexturedMesh,
-                                                    ShaderProgram::Quad, ShaderProgram::PlainQuad,
-                                                    ShaderProgram::Shade};
-// "lit_mesh", "lit_textured_mesh", "quad", "plain_quad", "shade".
+                                                    ShaderProgram::LitCylinder, ShaderProgram::Quad,
+                                                    ShaderProgram::PlainQuad, ShaderProgram::Shade};
+// "lit_mesh", "lit_textured_mesh", "lit_cylinder", "quad", "plain_quad", "shade".
 const char* ShaderProgramName(ShaderProgram program);
 
 // The full source of one stage; `es` picks "#version 300 es" over "#version 330 core".

@@ -125,6 +125,62 @@ TEST_F(DrawingTest, LitMeshIsShadedBetweenAmbientAndFullColour) {
     EXPECT_NEAR(lit.r, 0, 0.01f);
 }
 
+// An upright cylinder drawn from one quad, seen from above at 30 degrees:
+// round shade across it, its outline and both ends where the solid has
+// them, the top face lit as a face turned up, and depth per pixel, so a
+// plate standing inside it shows only where it comes out of the round side.
+TEST_F(DrawingTest, AnUprightCylinderIsRoundInShadeOutlineEndsAndDepth) {
+    Camera* camera = MakeCamera("Cam", kBlack);
+    camera->Object().transform.SetLocalPosition({0, 5, -10});
+    camera->Object().transform.SetLocalEulerAngles({30, 0, 0});
+    auto cylinder = std::make_shared<Mesh>();
+    cylinder->cylinder = UprightCylinder{1, -2, 1};
+    for (float x : {-1.0f, 1.0f})
+        for (float y : {-2.0f, 1.0f})
+            for (float z : {-1.0f, 1.0f}) cylinder->positions.push_back({x, y, z});  // its bounds
+    const Color green{0, 1, 0, 1};
+    MakeQuad("Pole", MakeMaterial("lit", green), {0, 0, 0}, 1, 0, cylinder);
+    MakeQuad("Plate", Unlit(kRed), {0, -1, -0.6f}, 4)->Object().transform.SetLocalScale({1, 0.25f, 1});
+    Texture frame = Draw();
+
+    const float aspect = Size().x / Size().y;
+    const glm::mat4 toClip = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+    auto pixelOf = [&](glm::vec3 world) {
+        glm::vec4 clip = toClip * glm::vec4(world, 1);
+        return PixelAt(frame, Size() * glm::vec2(clip.x / clip.w + 1, 1 - clip.y / clip.w) * 0.5f);
+    };
+    const gl::RendererSettings& s = window->Renderer().settings;
+    auto lit = [&](glm::vec3 normal) {
+        float diffuse = std::max(glm::dot(normal, -glm::normalize(s.lightDirection)), 0.0f);
+        return Color{0, s.ambient.g + s.lightColor.g * diffuse, 0, 1};
+    };
+    auto side = [](float x) { return glm::vec3(x, 0, -std::sqrt(1 - x * x)); };  // the round side's normal
+    struct Probe {
+        const char* where;
+        glm::vec3 at;
+        Color seen;
+    };
+    const Probe probes[] = {
+        {"the side, left", side(-0.7f), lit(side(-0.7f))},
+        {"the side, middle", side(0) + glm::vec3(0, 0.9f, 0), lit(side(0))},
+        {"the side, right", side(0.7f), lit(side(0.7f))},
+        {"past the outline", {1.05f, 0, 0}, kBlack},
+        {"the top face, front", {0, 1, -0.85f}, lit({0, 1, 0})},
+        {"the top face, middle", {0, 1, 0}, lit({0, 1, 0})},
+        {"behind the top face", {0, 1, 1.15f}, kBlack},
+        {"the side above the bottom", side(0) + glm::vec3(0, -1.9f, 0), lit(side(0))},
+        {"under the bottom", side(0) + glm::vec3(0, -2.1f, 0), kBlack},
+        {"the plate inside the side", {0.5f, -1, -0.6f}, lit(side(0.5f))},
+        {"the plate out of the side", {0.9f, -1, -0.6f}, kRed},
+        {"the plate beside it", {1.5f, -1, -0.6f}, kRed},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.where);
+        EXPECT_TRUE(LooksLike(pixelOf(p.at), p.seen, 0.025f));
+    }
+    EXPECT_EQ(window->Renderer().LastFrame().meshDraws, 2);
+}
+
 TEST_F(DrawingTest, SecondCameraDrawsItsLayerOverTheFirstCamerasCanvas) {
     Camera* world = MakeCamera("World", kSky, 0);
     world->cullingMask = 1u << 0;
