@@ -62,7 +62,7 @@ const TtfApi& Ttf() { return *LoadTtf(); }
 namespace {
 
 constexpr const char* kFontFiles[] = {"fonts/DejaVuSans.ttf", "fonts/DroidSansFallbackFull.ttf"};
-constexpr const char* kDisplayFontFile = "fonts/KelvorinRounded-Bold.ttf";
+constexpr const char* kDisplayFontFiles[] = {"fonts/KelvorinRounded-Bold.ttf", "fonts/NotoSansCJKsc-Bold.otf"};
 
 std::uint8_t Byte(float channel) { return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255)); }
 
@@ -156,7 +156,12 @@ std::vector<std::string> DefaultFontPaths() {
     return found;
 }
 
-std::string DefaultDisplayFont() { return Assets::Has(kDisplayFontFile) ? kDisplayFontFile : ""; }
+std::vector<std::string> DefaultDisplayFonts() {
+    std::vector<std::string> found;
+    for (const char* name : kDisplayFontFiles)
+        if (Assets::Has(name)) found.emplace_back(name);
+    return found;
+}
 
 namespace {
 
@@ -180,7 +185,7 @@ bool Readable(const std::string& path) {
 
 }  // namespace
 
-TextRasterizer::TextRasterizer(const std::vector<std::string>& fontPaths, const std::string& displayFont) {
+TextRasterizer::TextRasterizer(const std::vector<std::string>& fontPaths, const std::vector<std::string>& displayFonts) {
     auto add = [](std::vector<Face>& faces, const std::string& path, bool perSize) {
         Face& face = faces.emplace_back();
         face.path = path;
@@ -189,7 +194,8 @@ TextRasterizer::TextRasterizer(const std::vector<std::string>& fontPaths, const 
     for (const std::string& path : fontPaths)
         if (Readable(path)) add(faces_, path, faces_.empty());
     if (faces_.empty()) log::Error(ErrorItem::NoFont);
-    if (!displayFont.empty() && Readable(displayFont)) add(display_, displayFont, true);
+    for (const std::string& path : displayFonts)
+        if (Readable(path)) add(display_, path, display_.empty());
 }
 
 TextRasterizer::~TextRasterizer() {

@@ -2,10 +2,10 @@
 // Turns UTF-8 strings into pictures with SDL2_ttf. Two faces share the work:
 // DejaVu Sans for Latin text and DroidSansFallbackFull for Chinese (the CJK
 // face has no Latin letters or digits); each character takes the first face
-// that has it. A display string (titles, numbers) puts a rounded bold face in
-// front of both, so its Chinese still comes from the CJK face. Lines break at "\n" and, with a wrap width, at spaces or
+// that has it. A display string (titles, numbers) puts a rounded bold face
+// and a bold CJK face in front of both. Lines break at "\n" and, with a wrap width, at spaces or
 // between CJK characters (a word longer than a line breaks where it must).
-// The Latin and display faces are opened on their files at each pixel size; the CJK face once,
+// The Latin and rounded faces are opened on their files at each pixel size; a CJK face once,
 // set to each size as it is needed (opening it reads a third of a megabyte of
 // tables). FreeType reads glyphs as it needs them, so the CJK face's four
 // megabytes stay on disk until a Chinese text is drawn, while its line
@@ -33,9 +33,9 @@ namespace kel {
 // source lacks is left out. A rasterizer takes asset names, or absolute paths
 // of font files on disk (the build's tools draw with the system's fonts).
 std::vector<std::string> DefaultFontPaths();
-// The build's display face as an asset name, or "" when the assets lack it
-// (display strings are then drawn in the text faces).
-std::string DefaultDisplayFont();
+// The build's display faces as asset names, the rounded one first, those
+// the assets lack left out (display strings are then drawn in the text faces).
+std::vector<std::string> DefaultDisplayFonts();
 
 // Text is rasterized at the whole pixel size nearest its size and drawn so,
 // on whole pixels: half a pixel of size is nothing to see, while a stretch
@@ -45,7 +45,7 @@ inline int TextPixels(float pixelSize) { return std::max(1, static_cast<int>(std
 class TextRasterizer {
 public:
     explicit TextRasterizer(const std::vector<std::string>& fontPaths = DefaultFontPaths(),
-                            const std::string& displayFont = DefaultDisplayFont());
+                            const std::vector<std::string>& displayFonts = DefaultDisplayFonts());
     ~TextRasterizer();
     TextRasterizer(const TextRasterizer&) = delete;
     TextRasterizer& operator=(const TextRasterizer&) = delete;
@@ -67,7 +67,7 @@ public:
     // as the first face's missing-glyph box); false without fonts or SDL_ttf.
     bool Draws(char32_t c, Typeface typeface = Typeface::Text);
 
-    // Faces opened at a size so far: one per size of the Latin and display
+    // Faces opened at a size so far: one per size of the Latin and rounded
     // faces, one for each other face.
     std::size_t FontOpens() const { return opens_; }
 
@@ -94,7 +94,7 @@ private:
     const Texture& Empty();
 
     std::vector<Face> faces_;   // the text faces, in the order they are asked
-    std::vector<Face> display_;  // none, or the display face
+    std::vector<Face> display_;  // in front of them in display strings
     // Kept from string to string for their capacity.
     std::vector<TTF_Font*> fonts_;
     std::u32string codes_;

@@ -177,15 +177,17 @@ TEST(ShippedTable, LoadsCleanlyWithEveryKeyInBothLanguages) {
 
 // The build cuts its fonts to the characters it draws: every character of
 // every text, in every language, must still be in them (not a box), in the
-// plain face and behind the display face; the display face itself has every
-// character of the English texts and of the numbers the game writes.
+// plain face and behind the display faces; the display faces themselves (the
+// rounded one and the bold CJK one) have every character of every text and
+// of the numbers the game writes, so no title falls back to a thin face.
 TEST(ShippedTable, EveryTextIsDrawnByTheFontsTheBuildCut) {
     LocalizationWorld world;
     auto* m = world.MakeManager(content::LocalizationTableText());
     kel::TextRasterizer fonts;
     ASSERT_TRUE(fonts.Ok());
-    ASSERT_FALSE(kel::DefaultDisplayFont().empty());
-    kel::TextRasterizer display({kel::DefaultDisplayFont()}, "");
+    const std::vector<std::string> displayFaces = kel::DefaultDisplayFonts();
+    ASSERT_EQ(displayFaces.size(), 2u);
+    kel::TextRasterizer display(displayFaces, {});  // the display faces alone
     ASSERT_TRUE(display.Ok());
     ASSERT_EQ(m->dicLanguage.size(), 2u);
     for (const auto& [language, texts] : m->dicLanguage)
@@ -196,9 +198,7 @@ TEST(ShippedTable, EveryTextIsDrawnByTheFontsTheBuildCut) {
                 SCOPED_TRACE(key + " in " + LanguageName(language) + ": " + code);
                 EXPECT_TRUE(fonts.Draws(c, kel::Typeface::Text));
                 EXPECT_TRUE(fonts.Draws(c, kel::Typeface::Display));
-                if (language == LanguageType::english) {
-                    EXPECT_TRUE(display.Draws(c));
-                }
+                EXPECT_TRUE(display.Draws(c));
             }
     for (char32_t c : kel::DecodeUtf8("+0123456789%")) EXPECT_TRUE(display.Draws(c)) << static_cast<char>(c);
 }

@@ -37,13 +37,13 @@ TEST_F(TextRasterizerTest, LatinAndChineseCharactersEachGetTheirOwnGlyph) {
 // from the CJK face behind it.
 TEST_F(TextRasterizerTest, DisplayStringsTakeTheRoundedFaceAndKeepTheirChinese) {
     ASSERT_TRUE(rasterizer.Ok());
-    ASSERT_FALSE(DefaultDisplayFont().empty());
+    ASSERT_EQ(DefaultDisplayFonts().size(), 2u) << "the rounded face and the bold CJK one";
     Texture plain = Render("12");
     Texture display = rasterizer.Render("12", 32, kWhite, Alignment::UpperLeft, 0, Typeface::Display);
     ASSERT_GT(display.width, 0);
     EXPECT_NE(plain.pixels, display.pixels);
     for (char32_t c : std::u32string_view(U"得分")) EXPECT_TRUE(rasterizer.Draws(c, Typeface::Display));
-    TextRasterizer noDisplay(DefaultFontPaths(), "");
+    TextRasterizer noDisplay(DefaultFontPaths(), {});
     EXPECT_EQ(noDisplay.Render("12", 32, kWhite, Alignment::UpperLeft, 0, Typeface::Display).pixels, plain.pixels)
         << "without the display face, display strings fall back to the text faces";
     EXPECT_TRUE(log.Errors().empty());

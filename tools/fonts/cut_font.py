@@ -7,7 +7,10 @@ dozen characters the texts use. A cut font is a modified version, so its
 description says so; --family renames it (a font whose licence reserves
 its name may not keep it once modified).
 
-Usage: cut_font.py --chars chars.txt --out OUT.ttf [--family NAME] FONT
+Usage: cut_font.py --chars chars.txt --out OUT.ttf [--family NAME] [--index N] [--above HEX] FONT
+  --index  the font's number in a collection (.ttc)
+  --above  only the characters past this code point (a face that stands
+           behind another one for what it lacks)
 """
 import argparse
 import pathlib
@@ -33,8 +36,9 @@ def rename(font: TTFont, family: str) -> None:
         names.setName(value, name_id, 1, 0, 0)
 
 
-def cut(source: str, out: str, chars: str, family: str | None) -> None:
+def cut(source: str, out: str, chars: str, family: str | None, index: int) -> None:
     options = subset.Options()
+    options.font_number = index
     options.layout_features = ["*"]
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
@@ -60,10 +64,13 @@ def main() -> None:
     parser.add_argument("--chars", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--family")
+    parser.add_argument("--index", type=int, default=0)
+    parser.add_argument("--above", type=lambda v: int(v, 16), default=0)
     parser.add_argument("font")
     args = parser.parse_args()
     chars = pathlib.Path(args.chars).read_text(encoding="utf-8").replace("\n", "")
-    cut(args.font, args.out, chars, args.family)
+    chars = "".join(c for c in chars if ord(c) > args.above)
+    cut(args.font, args.out, chars, args.family, args.index)
 
 
 if __name__ == "__main__":

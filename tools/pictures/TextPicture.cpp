@@ -57,7 +57,7 @@ void DrawLine(kel::Texture& into, kel::TextRasterizer& fonts, const TextLine& li
 
 kel::Texture RenderLines(int width, int height, const std::vector<TextLine>& lines,
                          const std::vector<std::string>& fonts) {
-    kel::TextRasterizer rasterizer(fonts, "");  // the faces asked for, in their order
+    kel::TextRasterizer rasterizer(fonts, {});  // the faces asked for, in their order
     if (!rasterizer.Ok()) {
         std::fprintf(stderr, "kel_make_picture: none of the fonts could be opened\n");
         return {};

@@ -47,7 +47,7 @@ TEST(PackedAssets, TheGameReadsEverythingFromThePackBesideIt) {
     Play(packed, "build");
     ASSERT_EQ(packed.run.exitCode, 0) << packed.run.output;
     EXPECT_EQ(testrun::LinesEqual(packed.run.output, "assets: from the pack " + (packed.folder / "kelvorin.pak") +
-                                                         " (29 files)"),
+                                                         " (31 files)"),
               1)
         << packed.run.output;
     for (const char* trouble : {"missing or unreadable", "text: ", "unreadable"})
