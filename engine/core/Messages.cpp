@@ -54,6 +54,7 @@ std::vector<Message> TakeAll() {
     Waiting& w = W();
     std::lock_guard lock(w.mutex);
     std::vector<Message> out;
+    if (w.queue.empty()) return out;  // most frames: the index is not swept for nothing
     out.swap(w.queue);
     w.places.clear();
     return out;

@@ -103,7 +103,7 @@ struct CanvasLayout {
     // grid places it, so the whole canvas goes again.
     bool Patch(Canvas& c) {
         for (RectTransform* rt : c.rects_) {
-            if (rt->laidFrom_ == rt->InputsNow()) continue;
+            if (rt->LaidAsNow()) continue;
             if (rt->gridCell_) return false;
             Node(rt->Object(), rt->laidArea_, Mapping{rt->laidOrigin_, rt->laidScale_}, false);
         }

@@ -15,6 +15,7 @@
 // The object's Transform adds on top: its local position (x, y) moves the
 // rect in its parent's canvas units and its local scale (x, y) scales the rect
 // and its children about the pivot. Layout (Layout.h) writes the results.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -63,6 +64,17 @@ private:
     static_assert(sizeof(Inputs) == 11 * 4, "no padding: compared as bytes");
     Inputs InputsNow() const {
         return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, Object().transform.Version()};
+    }
+    // laidFrom_ == InputsNow(), without making the copy: every rect is
+    // checked every frame. Bit for bit as well.
+    bool LaidAsNow() const {
+        auto same = [](glm::vec2 a, glm::vec2 b) {
+            return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+        };
+        return laidFrom_.transformVersion == Object().transform.Version() &&
+               same(laidFrom_.anchoredPosition, anchoredPosition) && same(laidFrom_.sizeDelta, sizeDelta) &&
+               same(laidFrom_.anchorMin, anchorMin) && same(laidFrom_.anchorMax, anchorMax) &&
+               same(laidFrom_.pivot, pivot);
     }
     // Found by the last whole layout, which the tree still stands as: whether
     // its parent is a grid (which places it), and the grid on its own object.
