@@ -11,8 +11,9 @@
 
 namespace content {
 
-void ButtonFeel::LateUpdate() {
-    bool pressed = button && button->IsPressed();
+void ButtonFeel::LateUpdate() { Show(button && button->IsPressed()); }
+
+void ButtonFeel::Show(bool pressed) {
     if (pressed == pressedLook_) return;
     pressedLook_ = pressed;
     float s = pressed ? kPressedScale : 1.0f;

@@ -1,9 +1,12 @@
 #pragma once
 // How a button answers the finger: while held it shrinks a little, its face
 // darkens and sinks (a button with depth, UiParts.h), and every press plays
-// the button sound (PlayBtn). AddButtonFeel puts it on a button.
+// the button sound (PlayBtn). AddButtonFeel puts it on a button. The look
+// changes as the finger goes down and up, in the frame drawn next; each
+// frame it follows the button's state too (a button hidden while held).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace kel {
 class Button;
@@ -13,7 +16,7 @@ class SceneObject;
 
 namespace content {
 
-class ButtonFeel final : public kel::Behaviour {
+class ButtonFeel final : public kel::Behaviour, public kel::IPointerDownHandler, public kel::IPointerUpHandler {
 public:
     static constexpr float kPressedScale = 0.95f;
     static constexpr float kPressedShade = 0.82f;  // the face's colour times this while held
@@ -22,8 +25,12 @@ public:
     kel::SceneObject* top = nullptr;  // sunk `sink` canvas units while held
     float sink = 0;
 
+    void OnPointerDown(const kel::PointerEventData&) override { Show(true); }
+    void OnPointerUp(const kel::PointerEventData&) override { Show(false); }
+
 private:
     void LateUpdate() override;
+    void Show(bool pressed);
     bool pressedLook_ = false;
     kel::Color restColor_{1, 1, 1, 1};
 };

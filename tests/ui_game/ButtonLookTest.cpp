@@ -32,8 +32,8 @@ protected:
     UiGameWorld world{Sdk::Desktop};
 };
 
-// Held, the face is darker and sunk onto its lip for as long as the finger
-// stays down; lifted, it is as it was. A round menu button (on the panel's
+// Held, the face is darker and sunk onto its lip from the frame the finger
+// goes down for as long as it stays down; lifted, it is as it was at once. A round menu button (on the panel's
 // own button object) and the revive disc (its press taken by the ring
 // around it) alike.
 TEST_F(ButtonLook, AHeldButtonDarkensAndSinksUntilTheFingerLifts) {
@@ -50,8 +50,7 @@ TEST_F(ButtonLook, AHeldButtonDarkensAndSinksUntilTheFingerLifts) {
         const kel::Color rest = FaceColor(*button);
         const glm::vec2 at = CentreOf(*button);
         kel::Input::SetPointer(at, true);
-        world.Step();  // the press reaches the button at the frame's end; the frames after it show it
-        for (int frame = 0; frame < 3; ++frame) {
+        for (int frame = 0; frame < 3; ++frame) {  // from the frame the finger goes down
             world.Step();
             const kel::Color held = FaceColor(*button);
             EXPECT_NEAR(held.r, rest.r * content::ButtonFeel::kPressedShade, 1e-4f);
@@ -63,7 +62,6 @@ TEST_F(ButtonLook, AHeldButtonDarkensAndSinksUntilTheFingerLifts) {
         kel::Input::SetPointer({2, 2}, true);
         world.Step();
         kel::Input::SetPointer({2, 2}, false);
-        world.Step();
         world.Step();
         EXPECT_EQ(FaceColor(*button).r, rest.r);
         EXPECT_EQ(TopDrop(*button), 0);
