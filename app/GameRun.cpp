@@ -276,7 +276,7 @@ int WindowedGame::End() {
     if (options.benchFrames) {
         glm::ivec2 size = runner.DrawableSize();
         const auto& drawn = runner.Renderer().LastFrame();  // the last frame: a play frame under autoplay
-        std::printf("%s, %d draw calls (%d meshes, %d quad batches, %d background shade)\n",
+        std::printf("%s, %d draw calls (%d meshes, %d quad batches, %d background and fog)\n",
                     runner.Report().Line("kelvorin", size.x, size.y).c_str(),
                     drawn.meshDraws + drawn.quadDrawCalls + drawn.shadeDraws, drawn.meshDraws, drawn.quadDrawCalls,
                     drawn.shadeDraws);

@@ -95,8 +95,8 @@ void BM_UiPanels(benchmark::State& state) {
 }
 BENCHMARK(BM_UiPanels)->Arg(0)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The background shaded over the lower half of the view (arg 1) or one flat
-// colour (arg 0), behind a column of meshes as wide as the tower.
+// The background's gradient over the whole view (arg 1) or one flat colour
+// (arg 0), behind a column of meshes as wide as the tower.
 void BM_BackgroundShade(benchmark::State& state) {
     Window w;
     if (!w.window->Ok()) return state.SkipWithError(w.window->Error().c_str());

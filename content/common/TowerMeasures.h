@@ -31,10 +31,11 @@ struct ColorSet {
 inline constexpr float kBallRadius = 0.3f;
 inline constexpr float kBallDistance = 1.5f;  // from the axis, toward the camera (z = -1.5)
 inline constexpr float kCameraFollowY = 1.0f;
-// The background deepens over the lower part of the view: from the middle of
-// it down to this share of the set's colour at the bottom edge.
+// The background deepens down the view to this share of the set's colour at
+// the bottom edge; the tower fades into it below the rings that stand.
 inline constexpr float kBackgroundShade = 0.8f;
-inline constexpr float kBackgroundShadeFrom = 0.5f;
+inline constexpr float kFogFrom = 0.7f;       // of the way down the view
+inline constexpr float kFogAtBottom = 1.0f;  // of the background over the tower at the bottom edge
 
 // Geometry of the pieces (flat heights relative to the ring's pivot).
 inline constexpr float kPieceInnerRadius = 0.95f;

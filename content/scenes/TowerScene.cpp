@@ -94,7 +94,9 @@ kel::Camera* BuildCamera(kel::Scene& scene) {
     camera->orthographicSize = 9;
     camera->background = kColorSets.front().background;
     camera->backgroundShade = {kBackgroundShade, kBackgroundShade, kBackgroundShade, 1};
-    camera->shadeFrom = kBackgroundShadeFrom;
+    camera->fogFrom = kFogFrom;
+    camera->fogAtBottom = kFogAtBottom;
+    camera->fogHalfWidth = kPieceOuterRadius + 0.1f;  // only the tower stands in it
     camera->cullingMask &= ~(1u << kInterfaceLayer);
     obj->AddComponent<TiaoCameraScale>();
     return camera;

@@ -3,8 +3,8 @@
 // FrameCollector (FrameCollector.h) without any graphics API, then executed
 // by a backend (the GL renderer) in exactly this order:
 //   for each camera pass (ascending depth):
-//     clear as the camera says -> the background's shade -> opaque meshes
-//     (front to back) over it -> the canvases that sit in
+//     clear as the camera says -> opaque meshes (front to back) -> the
+//     background where they left the view empty -> the canvases that sit in
 //     that camera's view -> blended billboards (sprites, particles)
 //   then the overlay canvases (ascending sortingOrder), then overlay labels.
 #include <memory>
@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/draw/Background.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -88,9 +89,7 @@ struct CanvasDraw {
 };
 
 struct CameraPass {
-    Color background{0, 0, 0, 1};
-    Color backgroundShade{1, 1, 1, 1};  // as Camera says
-    float shadeFrom = 0.5f;
+    BackgroundLook background;  // as Camera says
     Camera::ClearFlags clearFlags = Camera::ClearFlags::SolidColor;
     glm::mat4 view{1};
     glm::mat4 projection{1};

@@ -73,6 +73,14 @@ void AddParticles(CameraPass& pass, const ParticleSystem& system) {
     }
 }
 
+// The camera's fogHalfWidth as a share of its view's half width; a
+// perspective view has no one width, so its fog spans all of it.
+float FogReach(const Camera& camera, glm::vec2 screenSize) {
+    float halfWidth = camera.orthographicSize * Aspect(screenSize);
+    if (!camera.orthographic || camera.fogHalfWidth <= 0 || halfWidth <= 0) return 0;
+    return camera.fogHalfWidth / halfWidth;
+}
+
 }  // namespace
 
 glm::mat4 OverlayScreenToClip(glm::vec2 screenSize) {
@@ -100,9 +108,8 @@ glm::mat4 CameraPlaneScreenToClip(const Camera& camera, glm::vec2 screenSize, fl
 }
 
 void FrameCollector::GatherPass(CameraPass& pass, const Camera& camera, glm::vec2 screenSize) {
-    pass.background = camera.background;
-    pass.backgroundShade = camera.backgroundShade;
-    pass.shadeFrom = camera.shadeFrom;
+    pass.background = {camera.background, camera.backgroundShade, camera.fogFrom, camera.fogAtBottom,
+                       FogReach(camera, screenSize)};
     pass.clearFlags = camera.clearFlags;
     pass.view = camera.ViewMatrix();
     pass.projection = camera.ProjectionMatrix(Aspect(screenSize));

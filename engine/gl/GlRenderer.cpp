@@ -102,11 +102,11 @@ void GlRenderer::Draw(const FrameDrawList& frame) {
 
 void GlRenderer::DrawPass(const CameraPass& pass) {
     Clear(pass);
-    DrawBackgroundShade(pass);
     SetState(Blending::Opaque);
     glEnable(GL_CULL_FACE);
     DrawMeshes(pass);
     glDisable(GL_CULL_FACE);
+    DrawBackground(pass);
     // Over a depth clear still owed nothing is hidden: the same as testing against it.
     SetState(depthClearOwed_ ? Blending::BlendedOnTop : Blending::Blended);
     for (const CanvasDraw& canvas : pass.canvases) DrawCanvas(canvas);
@@ -118,7 +118,8 @@ void GlRenderer::DrawPass(const CameraPass& pass) {
 void GlRenderer::Clear(const CameraPass& pass) {
     glDepthMask(GL_TRUE);
     if (pass.clearFlags == Camera::ClearFlags::SolidColor) {
-        glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+        const Color& c = pass.background.color;
+        glClearColor(c.r, c.g, c.b, c.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         depthClearOwed_ = false;
     } else if (pass.clearFlags == Camera::ClearFlags::DepthOnly) {
@@ -216,27 +217,42 @@ void GlRenderer::DrawMeshes(const CameraPass& pass) {
     glBindVertexArray(0);
 }
 
-// One opaque quad over the lower view, right after the clear and before the
-// meshes, which cover it: no depth is read or written, so a software
-// rasterizer fills whole tiles of it the cheap way (testing depth after the
-// meshes instead cost 5 % more of a frame; a blended full-screen layer a third).
-void GlRenderer::DrawBackgroundShade(const CameraPass& pass) {
-    const Color shade = pass.backgroundShade;
-    if (pass.clearFlags != Camera::ClearFlags::SolidColor || (shade.r == 1 && shade.g == 1 && shade.b == 1)) return;
-    const float from = std::clamp(pass.shadeFrom, 0.0f, 1.0f);
-    if (from >= 1 || !Ready(shade_)) return;
-    SetState(Blending::Opaque);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    const Color top = pass.background;
+// The background over the whole view at the far plane, after the opaque
+// meshes: the depth test leaves it only where they left the view empty, so
+// those pixels are not shaded twice. Then, where fog is, the same bands
+// blended over the meshes alone (nearer than the far plane): each pixel of
+// the view still takes one band. Bands of vertex colours follow the curves;
+// the fragment does nothing but pass the colour on.
+void GlRenderer::DrawBackground(const CameraPass& pass) {
+    const BackgroundLook& look = pass.background;
+    const bool fog = FogAt(look, 1) > 0;
+    if (pass.clearFlags != Camera::ClearFlags::SolidColor || (IsFlat(look) && !fog) || !Ready(shade_)) return;
+    const Color& top = look.color;
     shade_.Use();
-    glUniform1f(shade_.Uniform("uFrom"), 1 - 2 * from);  // clip space, +1 at the top
     glUniform4f(shade_.Uniform("uTop"), top.r, top.g, top.b, top.a);
-    glUniform4f(shade_.Uniform("uBottom"), top.r * shade.r, top.g * shade.g, top.b * shade.b, top.a);
+    glUniform3fv(shade_.Uniform("uDeepen"), 1, glm::value_ptr(Rgb(top) - Rgb(BackgroundAt(look, 1))));
+    glUniform1f(shade_.Uniform("uRows"), static_cast<float>(kBackgroundRows));
+    const GLint span = shade_.Uniform("uSpan"), fogged = shade_.Uniform("uFog");
     glBindVertexArray(shadeVertexArray_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    SetState(Blending::Opaque);
+    glDepthMask(GL_FALSE);
+    if (!IsFlat(look)) {
+        glUniform4f(span, 0, 1, -1, 1);
+        glUniform3f(fogged, look.fogFrom, 0, 0);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kBackgroundRows + 1));
+        ++current_.shadeDraws;
+    }
+    if (fog) {
+        SetState(Blending::Blended);
+        glDepthFunc(GL_GREATER);
+        const float reach = look.fogReach > 0 ? std::min(look.fogReach, 1.0f) : 1.0f;
+        glUniform4f(span, std::clamp(look.fogFrom, 0.0f, 1.0f), 1, -reach, reach);
+        glUniform3f(fogged, look.fogFrom, FogAt(look, 1), 1);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kBackgroundRows + 1));
+        glDepthFunc(GL_LEQUAL);
+        ++current_.shadeDraws;
+    }
     glBindVertexArray(0);
-    ++current_.shadeDraws;
 }
 
 void GlRenderer::DrawBillboards(const CameraPass& pass) {

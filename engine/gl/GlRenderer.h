@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL forward renderer. Needs a current GL 3.3 core (or GLES 3.0)
 // context for its whole life. Per frame, in order:
-//   Draw(frame)        every camera pass (clear, the background's shade, opaque lit meshes, the
+//   Draw(frame)        every camera pass (clear, opaque lit meshes, the
+//                      background where they left the view empty, the
 //                      canvases in that camera's view, blended sprites and
 //                      particles), then the overlay canvases
 //   DrawLabels(labels) the immediate-mode overlay labels, on top
@@ -45,6 +46,9 @@
 namespace kel::gl {
 
 inline constexpr float kPlainShapeArea = 256 * 256;  // screen pixels, of the shape's bounding box
+// Bands of the background's curve: each follows it to well under one step of
+// an 8-bit channel, and costs two vertices.
+inline constexpr int kBackgroundRows = 16;
 
 struct RendererSettings {
     glm::vec3 lightDirection{-0.35f, -0.8f, 0.5f};  // the way the light travels (world)
@@ -76,7 +80,7 @@ public:
         int meshInstances = 0;  // meshes those calls drew
         int quadDrawCalls = 0;
         int plainQuadDraws = 0;  // of those, large plain shapes' (nothing sampled)
-        int shadeDraws = 0;  // the background's shade
+        int shadeDraws = 0;  // the background's and its fog's
     };
     const Stats& LastFrame() const { return last_; }
     const GlMeshCache& Meshes() const { return meshes_; }
@@ -92,7 +96,8 @@ private:
     struct MeshProgram;
     struct MeshInstance;
     void DrawMeshes(const CameraPass& pass);
-    void DrawBackgroundShade(const CameraPass& pass);
+    void DrawBackground(const CameraPass& pass);
+
     void BindInstances(std::size_t start, std::size_t first);
     bool Ready(GlProgram& program);  // builds it on first use; false when the driver refused it
     void UseMeshProgram(MeshProgram& program);

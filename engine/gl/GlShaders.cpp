@@ -154,18 +154,28 @@ void main() {
 }
 )";
 
-// A strip of four corners at the far plane: (-1, uFrom), (1, uFrom) in uTop,
-// (-1, -1), (1, -1) in uBottom. No buffer and no texture: the cheapest
-// fragment a software rasterizer can shade.
+// The background as one strip of uRows bands at the far plane, from uSpan.x
+// to uSpan.y of the way down the view (0 = the top edge) and across it from
+// uSpan.z to uSpan.w (clip space), its corners made from the vertex id: left,
+// right, a row at a time. Each row
+// takes the curve's colour there (BackgroundAt, engine/draw/Background.h) and
+// the rasterizer interpolates between rows, so the fragment only passes the
+// colour on: no buffer, no texture, the cheapest fragment there is. With
+// uFog.z = 1 the alpha is the fog's share there instead (FogAt), to blend the
+// same colours over the meshes.
 constexpr const char* kShadeVertex = R"(
-uniform float uFrom;
-uniform vec4 uTop;
-uniform vec4 uBottom;
+uniform vec4 uTop;     // at the top edge
+uniform vec3 uDeepen;  // the top edge's colour less the bottom edge's
+uniform vec4 uSpan;
+uniform float uRows;
+uniform vec3 uFog;     // where it begins, its share at the bottom edge, 1 for its alpha
 out vec4 vColor;
 void main() {
-    bool low = gl_VertexID >= 2;
-    vColor = low ? uBottom : uTop;
-    gl_Position = vec4((gl_VertexID & 1) == 0 ? -1.0 : 1.0, low ? -1.0 : uFrom, 1.0, 1.0);
+    float t = mix(uSpan.x, uSpan.y, float(gl_VertexID / 2) / uRows);
+    float ramp = clamp((t - uFog.x) / max(1.0 - uFog.x, 1e-6), 0.0, 1.0);
+    float alpha = mix(uTop.a, uFog.y * ramp * ramp * (3.0 - 2.0 * ramp), uFog.z);
+    vColor = vec4(uTop.rgb - uDeepen * (0.5 * (t + t * t)), alpha);
+    gl_Position = vec4((gl_VertexID & 1) == 0 ? uSpan.z : uSpan.w, 1.0 - 2.0 * t, 1.0, 1.0);
 }
 )";
 

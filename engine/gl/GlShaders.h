@@ -12,7 +12,7 @@ enum class ShaderProgram {
     LitCylinder,      // an upright cylinder from one camera-facing quad, shaded and deep per pixel
     Quad,     // UI, text, sprites and particles: texture times vertex colour, blended
     PlainQuad,  // large UI shapes of plain colour: the vertex colour, blended, nothing sampled
-    Shade,    // the background's shade: four corners made from the vertex id, colour only
+    Shade,    // the background and its fog: bands of vertex colours made from the vertex id, colour only
 };
 enum class ShaderStage { Vertex, Fragment };
 

@@ -2,10 +2,15 @@
 // A view of the world. The renderer draws every enabled camera by ascending
 // `depth`: clear to `background` (as `clearFlags` says), then the objects
 // whose layer is in `cullingMask`. A SolidColor camera may shade its
-// background: from `shadeFrom` of the way down the view it runs to
-// background × `backgroundShade` at the bottom edge, drawn opaque where no
-// mesh covers it (white leaves one flat colour, and costs nothing). A DepthOnly camera draws its layers over
-// what the cameras before it drew (models shown over a camera's canvas).
+// background: `background` at the top edge of the view, deepening along a
+// smooth curve to background × `backgroundShade` at the bottom edge, drawn
+// where no mesh covers it (white leaves one flat colour, and costs nothing);
+// and fog its meshes into that background toward the bottom edge (`fogFrom`,
+// `fogAtBottom`; engine/draw/Background.h has the curves), as far to each
+// side as `fogHalfWidth` says (fog over empty background changes nothing, so
+// a column as wide as what stands in it saves the rest). A DepthOnly camera
+// draws its layers over what the cameras before it drew (models shown over a
+// camera's canvas).
 //
 // The camera looks along its transform's Forward() (+Z), with its Up() (+Y)
 // up and Right() (+X) to the right on screen; ViewMatrix maps that to the
@@ -26,7 +31,9 @@ public:
 
     Color background{0, 0, 0, 1};
     Color backgroundShade{1, 1, 1, 1};
-    float shadeFrom = 0.5f;  // 0 = the top of the view, 1 = its bottom
+    float fogFrom = 1;      // where fog begins: 0 = the top of the view, 1 = its bottom (none)
+    float fogAtBottom = 0;  // the share of the background over a mesh at the bottom edge
+    float fogHalfWidth = 0;  // orthographic: world units each side of the view's centre the fog reaches (0: all)
     ClearFlags clearFlags = ClearFlags::SolidColor;
     bool orthographic = false;
     float orthographicSize = 5;  // half the view's height in world units

@@ -42,7 +42,7 @@ TEST_F(FrameCollectorTest, CamerasComeByDepthWithTheirClearAndOnlyTheLayersTheyS
 
     FrameDrawList frame = CollectFrame(kScreen);
     ASSERT_EQ(frame.cameras.size(), 2u);
-    EXPECT_EQ(frame.cameras[0].background, Hex(0x336699));
+    EXPECT_EQ(frame.cameras[0].background.color, Hex(0x336699));
     EXPECT_EQ(frame.cameras[1].clearFlags, Camera::ClearFlags::DepthOnly);
     ASSERT_EQ(frame.cameras[0].opaque.size(), 1u);
     ASSERT_EQ(frame.cameras[1].opaque.size(), 1u);

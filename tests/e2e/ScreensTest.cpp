@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "content/common/TowerMeasures.h"
 #include "engine/app/WindowFit.h"
+#include "engine/draw/Background.h"
 #include "tests/e2e/GameSession.h"
 #include "tests/e2e/SceneLayout.h"
 #include "tests/e2e/ScreenChecks.h"
@@ -79,13 +81,23 @@ protected:
         const Element* score = layout.Find("InGamePanel/txtScore");
         return static_cast<int>((score ? score->rect.y + score->rect.height : size.y * 0.25f) + 12);
     }
+    // A colour set's background as it shows there: it deepens down the view.
+    kel::Color BelowHudShows(kel::Color set) const {
+        const float shade = content::kBackgroundShade;
+        return kel::BackgroundAt({set, {shade, shade, shade, 1}}, (BelowHud() - origin.y + 0.5f) / static_cast<float>(size.y));
+    }
+    std::vector<kel::Color> Backgrounds() const {
+        std::vector<kel::Color> shown;
+        for (kel::Color set : layout.backgrounds) shown.push_back(BelowHudShows(set));
+        return shown;
+    }
 
     // A panel's dim is up: both sides show a background through it.
     std::function<bool(const kel::Texture&)> Dimmed(const std::string& dim) const {
         kel::Color veil = layout[dim].face.value_or(kel::Color{});
         return [this, veil](const kel::Texture& shot) {
-            return CornerShowsPalette(shot, LeftCorner(), layout.backgrounds, {veil}) &&
-                   CornerShowsPalette(shot, RightCorner(), layout.backgrounds, {veil});
+            return CornerShowsPalette(shot, LeftCorner(), Backgrounds(), {veil}) &&
+                   CornerShowsPalette(shot, RightCorner(), Backgrounds(), {veil});
         };
     }
 
@@ -104,15 +116,15 @@ protected:
     // Both sides show the same background of a colour set, through `veils`.
     kel::Color ExpectPaletteCorners(const kel::Texture& shot, const std::vector<kel::Color>& veils = {}) {
         kel::Color left, right;
-        EXPECT_TRUE(CornerShowsPalette(shot, LeftCorner(), layout.backgrounds, veils, &left));
-        EXPECT_TRUE(CornerShowsPalette(shot, RightCorner(), layout.backgrounds, veils, &right));
+        EXPECT_TRUE(CornerShowsPalette(shot, LeftCorner(), Backgrounds(), veils, &left));
+        EXPECT_TRUE(CornerShowsPalette(shot, RightCorner(), Backgrounds(), veils, &right));
         EXPECT_TRUE(Near(left, right, 0.01f)) << "the two sides show different colours";
         return left;
     }
 
     // The window's tower has the colour set the seeded plan read.
     void ExpectPlannedTower(const kel::Texture& shot, const TowerPlan& plan) {
-        EXPECT_TRUE(CornerShowsPalette(shot, LeftCorner(), {plan.background}, {}))
+        EXPECT_TRUE(CornerShowsPalette(shot, LeftCorner(), {BelowHudShows(plan.background)}, {}))
             << "the window built another tower than the plan read";
     }
 
@@ -310,7 +322,7 @@ TEST_P(Screens, ReviveAfterARingBringsTheBallBack) {
     kel::Texture back = game.ShootWhen(
         "revived",
         [&](const kel::Texture& s) {
-            return CornerShowsPalette(s, LeftCorner(), layout.backgrounds, {}) && !ReadsAs(s, layout["GameOverTitle"]);
+            return CornerShowsPalette(s, LeftCorner(), Backgrounds(), {}) && !ReadsAs(s, layout["GameOverTitle"]);
         },
         6s);
     ExpectPaletteCorners(back);

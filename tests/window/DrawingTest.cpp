@@ -13,6 +13,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/app/Multisample.h"
+#include "engine/draw/Background.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -64,18 +65,33 @@ TEST_F(DrawingTest, ClearsToTheCameraColourAndDrawsAMeshInItsSharedMaterial) {
     EXPECT_EQ(window->Renderer().Meshes().Uploads(), 1u);  // shared mesh, three frames: one upload
 }
 
-TEST_F(DrawingTest, BackgroundShadeDeepensTheLowerViewAndLeavesMeshesInFront) {
+// Two tall columns through the whole view: one in the middle, inside the
+// fog's reach, one at the side beyond it.
+TEST_F(DrawingTest, TheBackgroundFollowsItsCurveAndTheMeshesInReachFadeIntoItAtTheBottom) {
     Camera* camera = MakeCamera("Cam", kSky);
     camera->backgroundShade = {0.5f, 0.5f, 0.5f, 1};
-    camera->shadeFrom = 0.5f;
-    MakeQuad("Low", Unlit(kRed), {0, -3, 0}, 2);
+    camera->fogFrom = 0.5f;
+    camera->fogAtBottom = 1;
+    camera->fogHalfWidth = 1;
+    const float sideX = camera->orthographicSize * Size().x / Size().y - 1;  // half a unit in from the right edge
+    MakeQuad("Middle", Unlit(kRed), {0, 0, 0}, 1)->Object().transform.SetLocalScale({1, 12, 1});
+    MakeQuad("Side", Unlit(kRed), {sideX, 0, 0}, 1)->Object().transform.SetLocalScale({1, 12, 1});
+    const BackgroundLook look{kSky, camera->backgroundShade, camera->fogFrom, camera->fogAtBottom};
     Texture frame = Draw();
-    auto times = [](Color c, float f) { return Color{c.r * f, c.g * f, c.b * f, 1}; };
-    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.1f, 0.25f)), kSky)) << "above the shade";
-    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.1f, 0.75f)), times(kSky, 0.75f), 0.03f)) << "halfway down the shade";
-    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.1f, 0.998f)), times(kSky, 0.5f), 0.03f)) << "at the bottom edge";
-    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.8f)), kRed)) << "the mesh is drawn over";
-    EXPECT_EQ(window->Renderer().LastFrame().shadeDraws, 1);
+    const float sideAt = 0.5f + sideX / (2 * camera->orthographicSize * Size().x / Size().y);
+    auto mix = [](Color a, Color b, float f) {
+        return Color{a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 1};
+    };
+    for (float t : {0.003f, 0.25f, 0.5f, 0.6f, 0.75f, 0.9f, 0.997f}) {
+        SCOPED_TRACE("t = " + std::to_string(t));
+        const Color behind = BackgroundAt(look, t);
+        EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.2f, t)), behind)) << "the background";
+        EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, t)), mix(kRed, behind, FogAt(look, t)), 0.03f)) << "the middle";
+        EXPECT_TRUE(LooksLike(PixelAt(frame, At(sideAt, t)), kRed)) << "the side, out of the fog's reach";
+    }
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.2f, 0.003f)), kSky)) << "the camera's colour at the top edge";
+    EXPECT_TRUE(LooksLike(PixelAt(frame, At(0.5f, 0.997f)), BackgroundAt(look, 1), 0.03f)) << "gone at the bottom";
+    EXPECT_EQ(window->Renderer().LastFrame().shadeDraws, 2);
 }
 
 // A turned square's edges: stair steps single-sampled, blended pixels along

@@ -52,7 +52,7 @@ TEST(Shaders, EveryProgramBuildsAsGlsl330CoreAndAsGlslEs300) {
             // The placement is live: a uniform for quads and the shade, each instance's attribute for meshes.
             bool quad = program == ShaderProgram::Quad || program == ShaderProgram::PlainQuad;
             if (quad || program == ShaderProgram::Shade)
-                EXPECT_NE(built.Uniform(quad ? "uTransform" : "uFrom"), -1);
+                EXPECT_NE(built.Uniform(quad ? "uTransform" : "uSpan"), -1);
             else
                 EXPECT_EQ(glGetAttribLocation(built.Id(), "aModelViewProjection"), 3);
         }
