@@ -24,10 +24,13 @@ void FallStretch::LateUpdate() {
         return;
     }
     const float height = TiaoTiaoGameManager::IsGameOver ? 1.0f : HeightAt(ball->BallRB->Velocity().y);
-    if (!shaped_ && height == 1.0f) return;  // round already: nothing to write
+    // Unchanged (round, or at full speed): nothing to write, the model's
+    // matrices stay as they are.
+    if (shaped_ ? height == shown_ : height == 1.0f) return;
     const float width = 1 / std::sqrt(height);
     model.SetLocalScale({width, height, width});
     shaped_ = height != 1.0f;
+    shown_ = height;
 }
 
 }  // namespace content

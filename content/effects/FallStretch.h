@@ -25,6 +25,7 @@ public:
 private:
     void LateUpdate() override;
     bool shaped_ = false;  // the scale is ours, not the clip's
+    float shown_ = 1;      // the height it has
 };
 
 }  // namespace content
