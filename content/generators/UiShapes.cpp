@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <tuple>
@@ -99,6 +100,60 @@ std::shared_ptr<kel::Sprite> RoundedFace(glm::vec2 size, float radiusUnits) { re
 
 std::shared_ptr<kel::Sprite> RoundedFrame(glm::vec2 size, float radiusUnits, float width) {
     return RoundedShape(size, radiusUnits, width);
+}
+
+namespace {
+
+// Signed distance to the segment a-b, `halfWidth` thick: a stroke with round ends.
+float StrokeDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b, float halfWidth) {
+    glm::vec2 ab = b - a;
+    float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(p - (a + t * ab)) - halfWidth;
+}
+
+// Signed distance, near enough at the edges, to the convex polygon whose
+// corners run clockwise in picture rows (y down).
+template <std::size_t N>
+float ConvexDistance(glm::vec2 p, const glm::vec2 (&corner)[N]) {
+    float d = -1e9f;
+    for (std::size_t i = 0; i < N; ++i) {
+        glm::vec2 a = corner[i], b = corner[(i + 1) % N];
+        glm::vec2 outward = glm::normalize(glm::vec2(b.y - a.y, a.x - b.x));
+        d = std::max(d, glm::dot(p - a, outward));
+    }
+    return d;
+}
+
+float BoxDistance(glm::vec2 p, glm::vec2 lo, glm::vec2 hi) {
+    glm::vec2 q = glm::max(lo - p, p - hi);
+    return std::min(std::max(q.x, q.y), 0.0f) + glm::length(glm::max(q, glm::vec2(0)));
+}
+
+}  // namespace
+
+const std::shared_ptr<kel::Sprite>& IconShape(ButtonIcon icon) {
+    constexpr int kSize = 128;
+    static const std::shared_ptr<kel::Sprite> icons[] = {
+        WhiteShape("icon-play", kSize, kSize, [](float x, float y) {
+            const glm::vec2 corners[] = {{40, 24}, {108, 64}, {40, 104}};
+            return 0.5f - ConvexDistance({x, y}, corners);
+        }),
+        WhiteShape("icon-home", kSize, kSize, [](float x, float y) {
+            const glm::vec2 roof[] = {{10, 62}, {64, 14}, {118, 62}};
+            const glm::vec2 p{x, y};
+            float house = std::min(ConvexDistance(p, roof), BoxDistance(p, {26, 54}, {102, 112}));
+            float door = BoxDistance(p, {53, 78}, {75, 120});
+            return 0.5f - std::max(house, -door);
+        }),
+        WhiteShape("icon-back", kSize, kSize, [](float x, float y) {
+            const glm::vec2 p{x, y};
+            float shaft = StrokeDistance(p, {26, 64}, {106, 64}, 10);
+            float upper = StrokeDistance(p, {26, 64}, {62, 28}, 10);
+            float lower = StrokeDistance(p, {26, 64}, {62, 100}, 10);
+            return 0.5f - std::min({shaft, upper, lower});
+        }),
+    };
+    return icons[static_cast<int>(icon)];
 }
 
 const std::shared_ptr<kel::Sprite>& Bag() {

@@ -2,7 +2,8 @@
 // White pictures of round shapes for the interface, drawn once with soft
 // (anti-aliased) edges and tinted by the image's colour: the disc of the
 // round buttons and badges, the countdown ring, the rounded face of the
-// wide buttons, the frame round the shop's ball in use, the shop's bag.
+// wide buttons, the frame round the shop's ball in use, the shop's bag and
+// the wide buttons' icons.
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -26,5 +27,10 @@ std::shared_ptr<kel::Sprite> RoundedFrame(glm::vec2 size, float radius, float wi
 // A shopping bag: a body with rounded corners, wider at the bottom, and a
 // handle arching over its top.
 const std::shared_ptr<kel::Sprite>& Bag();
+
+// The wide buttons' icons: a play triangle pointing right (go on), a house
+// (home), an arrow pointing left (back).
+enum class ButtonIcon { Play, Home, Back };
+const std::shared_ptr<kel::Sprite>& IconShape(ButtonIcon icon);
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "content/ui/ComfortUi.h"
 
 #include "content/common/Comfort.h"
+#include "content/generators/UiShapes.h"
 #include "content/ui/Palette.h"
 #include "content/ui/UiParts.h"
 #include "engine/core/SceneObject.h"
@@ -68,7 +69,8 @@ ComfortPanel* BuildComfortPanel(kel::SceneObject* canvas) {
     highContrast->onClick.Add(comfort, [comfort] { comfort->ToggleHighContrast(); });
     // Clear of the banner along the bottom edge, where the shop has its own.
     kel::Button* back =
-        ui::PushButton(ui::Place(panel, "ComfortBack", kBottom, {0, 165}, {300, 100}), kButton, "back", 44, kInk);
+        ui::PushButton(ui::Place(panel, "ComfortBack", kBottom, {0, 165}, {300, 100}), kButton, "back", 44, kInk,
+                       IconShape(ButtonIcon::Back));
     back->onClick.Add(comfort, [panel] { panel->SetActive(false); });
     panel->SetActive(false);
     return comfort;

@@ -104,7 +104,8 @@ TUIShop* BuildShopPanel(kel::Scene& scene, kel::SceneObject* canvas) {
     shop->grid = BuildGrid(panel);
     shop->shoupitem = ItemTemplate(camera);
     // Clear of the banner along the bottom edge.
-    ui::PushButton(ui::Place(panel, "back", kBottom, {0, 165}, {300, 100}), kButton, "back", 44, kInk);
+    ui::PushButton(ui::Place(panel, "back", kBottom, {0, 165}, {300, 100}), kButton, "back", 44, kInk,
+                   IconShape(ButtonIcon::Back));
     panel->SetActive(false);
     return shop;
 }

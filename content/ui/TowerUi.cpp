@@ -66,8 +66,9 @@ namespace parts = content::ui;
 
 // A button whose face catches the pointer, with a localized caption.
 kel::Button* MakeButton(kel::SceneObject* parent, const char* name, vec2 anchor, vec2 position, vec2 size,
-                        kel::Color face, const char* key, int fontSize) {
-    return parts::PushButton(parts::Place(parent, name, anchor, position, size), face, key, fontSize, kInk);
+                        kel::Color face, const char* key, int fontSize, ButtonIcon icon) {
+    return parts::PushButton(parts::Place(parent, name, anchor, position, size), face, key, fontSize, kInk,
+                             IconShape(icon));
 }
 
 // Transparent but a raycast target: every press that no button takes starts a drag here.
@@ -192,7 +193,7 @@ kel::SceneObject* BuildLevelUpPanel(kel::SceneObject* canvas, UIManager* ui) {
 
     kel::SceneObject* ripple = parts::Place(panel, "ContinueRipple", kMiddle, {0, -140}, {340, 110});
     parts::Paint(ripple, {1, 1, 1, 0}, false)->sprite = RoundedFace({340, 110}, 55);  // the pill of Continue
-    kel::Button* next = MakeButton(panel, "ContinueButton", kMiddle, {0, -140}, {340, 110}, kButton, "continue", 44);
+    kel::Button* next = MakeButton(panel, "ContinueButton", kMiddle, {0, -140}, {340, 110}, kButton, "continue", 44, ButtonIcon::Play);
     next->onClick.Add(ui, [ui] { ui->OnClickLevelUp(); });
 
     kel::SceneObject* nextLine = parts::Place(panel, "NextLevelText", at(0.31f), {0, 0}, {kContentWidth, 50});
@@ -239,7 +240,7 @@ TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
     parts::AddDepth(face, gameOver->relife, kRevive, Disc());
     parts::Display(parts::Caption(parts::Fill(parts::DepthTop(face), "Label"), "revive", 46, kInk));
 
-    gameOver->home = MakeButton(panel, "HomeButton", kMiddle, {0, -330}, {340, 110}, kButton, "home", 44);
+    gameOver->home = MakeButton(panel, "HomeButton", kMiddle, {0, -330}, {340, 110}, kButton, "home", 44, ButtonIcon::Home);
     panel->SetActive(false);
     return gameOver;
 }

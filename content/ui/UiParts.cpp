@@ -117,9 +117,21 @@ kel::SceneObject* DepthTop(kel::SceneObject* obj) {
 
 kel::SceneObject* ButtonTop(kel::Button& button) { return DepthTop(&button.Object()); }
 
-kel::Button* PushButton(kel::SceneObject* obj, kel::Color face, const std::string& key, int fontSize, kel::Color ink) {
-    kel::Button* button = DepthButton(obj, face, RoundedFace(kel::RectOf(*obj)->sizeDelta, kel::RectOf(*obj)->sizeDelta.y / 2));
-    Display(Caption(Fill(ButtonTop(*button), "Label"), key, fontSize, ink));
+kel::Button* PushButton(kel::SceneObject* obj, kel::Color face, const std::string& key, int fontSize, kel::Color ink,
+                        const std::shared_ptr<kel::Sprite>& icon) {
+    const glm::vec2 size = kel::RectOf(*obj)->sizeDelta;
+    kel::Button* button = DepthButton(obj, face, RoundedFace(size, size.y / 2));
+    kel::SceneObject* label = Fill(ButtonTop(*button), "Label");
+    Display(Caption(label, key, fontSize, ink));
+    if (icon) {
+        constexpr float kDiscShade = 0.86f;
+        const float end = size.y * 0.5f;  // the left cap's centre, from the left edge
+        kel::SceneObject* disc = Place(ButtonTop(*button), "IconDisc", {0, 0.5f}, {end, 0}, glm::vec2(size.y * 0.72f));
+        Paint(disc, Shade(face, kDiscShade), false)->sprite = Disc();
+        Paint(Place(disc, "Icon", {0.5f, 0.5f}, {0, 0}, glm::vec2(size.y * 0.4f)), ink, false)->sprite = icon;
+        kel::RectOf(*label)->SetOffsetMin({size.y * 0.9f, 0});
+        kel::RectOf(*label)->SetOffsetMax({-size.y * 0.2f, 0});
+    }
     return button;
 }
 

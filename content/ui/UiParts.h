@@ -62,8 +62,10 @@ void AddDepth(kel::SceneObject* obj, kel::Button* pressedBy, kel::Color face, co
 kel::SceneObject* ButtonTop(kel::Button& button);
 kel::SceneObject* DepthTop(kel::SceneObject* obj);  // the same for AddDepth's object
 // A pill of the rect's size with depth and a localized caption in the
-// display face across it.
-kel::Button* PushButton(kel::SceneObject* obj, kel::Color face, const std::string& key, int fontSize, kel::Color ink);
+// display face across it; with an icon, the icon stands on a darker disc in
+// the pill's left end and the caption is centred in the rest.
+kel::Button* PushButton(kel::SceneObject* obj, kel::Color face, const std::string& key, int fontSize, kel::Color ink,
+                        const std::shared_ptr<kel::Sprite>& icon = nullptr);
 // `color` darker, times `share` on each channel; its alpha kept.
 kel::Color Shade(kel::Color color, float share);
 

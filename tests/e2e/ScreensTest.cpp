@@ -24,6 +24,10 @@ using namespace std::chrono_literals;
 // A seed whose top ring keeps the ball on a safe piece until the first drag
 // and has both a gap and a deadly piece (ReadTowerPlan says so, or the test stops).
 constexpr unsigned long long kSeed = 2;
+// A wide button with an icon shows its face colour round a darker disc, its
+// sheen and its caption: 40 % of its middle at least (a hidden one shows 10 %
+// at most).
+constexpr float kIconPillFace = 0.4f;
 constexpr double kSettleSeconds = 10;  // longer than any start-up before the first drag
 
 // Where the finger goes on the tower: below every panel's buttons, above the menu row.
@@ -348,7 +352,7 @@ TEST_P(Screens, ShopShowsItsGrid) {
     EXPECT_TRUE(CornerShowsPalette(shot, topLeft, {*panel.face}, {})) << "the shop's backdrop";
     EXPECT_TRUE(CornerShowsPalette(shot, topRight, {*panel.face}, {})) << "the shop's backdrop";
     EXPECT_TRUE(ReadsAs(shot, layout["ShopTitle"]));
-    EXPECT_TRUE(FaceShown(shot, layout["ShopPanel/back"], 0.5f));
+    EXPECT_TRUE(FaceShown(shot, layout["ShopPanel/back"], kIconPillFace));
     EXPECT_TRUE(ReadsAs(shot, layout["ShopPanel/back/Top/Label"]));
     int items = 0;
     for (const auto& [path, item] : layout.elements) {
@@ -378,7 +382,7 @@ TEST_P(Screens, LevelUpPanelAfterAnAutoplayedLevel) {
 
     ExpectPaletteCorners(shot, {*layout["LevelUpPanel/Dim"].face});
     EXPECT_TRUE(ReadsAs(shot, layout["LevelCompleteText"]));
-    EXPECT_TRUE(FaceShown(shot, layout["ContinueButton"], 0.5f));
+    EXPECT_TRUE(FaceShown(shot, layout["ContinueButton"], kIconPillFace));
     EXPECT_TRUE(ReadsAs(shot, layout["ContinueButton/Top/Label"]));
 }
 

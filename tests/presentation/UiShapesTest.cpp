@@ -68,4 +68,25 @@ TEST(UiShapes, TheBagHasABodyAndAnOpenHandle) {
         EXPECT_EQ(AlphaAt(bag, p.x, p.y), p.alpha) << p.what;
 }
 
+// Each icon reads as its thing: points inside its shape solid, the gaps that
+// make it that shape clear (picture rows run down).
+TEST(UiShapes, TheButtonIconsHaveTheirShapes) {
+    using content::ButtonIcon;
+    struct Point {
+        ButtonIcon icon;
+        int x, y, alpha;
+        const char* what;
+    };
+    for (Point p : {Point{ButtonIcon::Play, 60, 64, 255, "the triangle"}, Point{ButtonIcon::Play, 104, 30, 0, "above its tip"},
+                    Point{ButtonIcon::Play, 20, 64, 0, "behind it"}, Point{ButtonIcon::Home, 64, 24, 255, "the roof's top"},
+                    Point{ButtonIcon::Home, 36, 100, 255, "a wall"}, Point{ButtonIcon::Home, 64, 104, 0, "the door"},
+                    Point{ButtonIcon::Home, 6, 100, 0, "beside the house"}, Point{ButtonIcon::Back, 90, 64, 255, "the shaft"},
+                    Point{ButtonIcon::Back, 44, 46, 255, "the upper stroke"}, Point{ButtonIcon::Back, 90, 36, 0, "above the shaft"},
+                    Point{ButtonIcon::Back, 14, 20, 0, "beside the head"}}) {
+        const kel::Sprite& icon = *content::IconShape(p.icon);
+        EXPECT_EQ(AlphaAt(icon, p.x, p.y), p.alpha) << static_cast<int>(p.icon) << ": " << p.what;
+    }
+    EXPECT_NE(content::IconShape(ButtonIcon::Play), content::IconShape(ButtonIcon::Back));
+}
+
 }  // namespace
