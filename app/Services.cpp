@@ -84,6 +84,15 @@ bool IsKeptByTheGame(const std::string& path, const std::string& folder) {
     return false;
 }
 
+// Whether two outputs name one file however written (a relative or an
+// absolute path, a link to it): they would write over each other.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ea, eb;
+    fs::path pa = fs::weakly_canonical(fs::absolute(a, ea), ea), pb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+    return !ea && !eb && pa == pb;
+}
+
 #if KEL_WITH_JNI
 // The SDK's class path from the flag, else the variable, and what is wrong with
 // it ("" when every entry is there).
@@ -146,14 +155,26 @@ RunServices::RunServices(const Options& o) {
         kel::DataFolder::Set(runFolder_);
     }
     std::string folder = kel::DataFolder::Path();
-    // Checked before anything is written: "--log prefs.db" would empty the save.
-    for (const auto& [flag, path] : {std::pair{"--log", o.logFile}, std::pair{"--screenshot", o.screenshot},
-                                     std::pair{"--record", o.record}})
+    // Checked before anything is written: "--log prefs.db" would empty the save,
+    // and "--record run --log run" would leave neither a replay nor a log.
+    const std::pair<const char*, std::string> outputs[] = {
+        {"--log", o.logFile}, {"--screenshot", o.screenshot}, {"--record", o.record}};
+    for (const auto& [flag, path] : outputs)
         if (!folder.empty() && !path.empty() && IsKeptByTheGame(path, folder)) {
             error_ = std::string("kelvorin: ") + flag + " '" + path + "' is a file the game keeps in its data folder " +
                      folder + " (the save, the SDK's files, push/): choose another name";
             return;
         }
+    // The replay too: it is read already, and a log over it would lose the recording.
+    const std::pair<const char*, std::string> files[] = {
+        {"--replay", o.replay}, {"--log", o.logFile}, {"--screenshot", o.screenshot}, {"--record", o.record}};
+    for (std::size_t i = 0; i < std::size(files); ++i)
+        for (std::size_t j = i + 1; j < std::size(files); ++j)
+            if (!files[i].second.empty() && !files[j].second.empty() && SameFile(files[i].second, files[j].second)) {
+                error_ = std::string("kelvorin: ") + files[i].first + " and " + files[j].first +
+                         " name the same file '" + files[j].second + "': choose another name for one";
+                return;
+            }
     // Before the log and the save: a refused recording writes nothing else.
     if (!o.record.empty()) {
         std::string why;

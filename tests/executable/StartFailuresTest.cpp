@@ -154,6 +154,45 @@ TEST(StartFailures, OutputsOverTheGamesOwnFilesAreRefused) {
     EXPECT_EQ(std::filesystem::file_size(save), before);
 }
 
+// Two outputs in one file would write over each other, so that neither is
+// whole: refused before anything is written, however the paths are spelt.
+TEST(StartFailures, TwoOutputsInOneFileAreRefused) {
+    kel::testing::TempDir dir;
+    std::filesystem::create_directory(dir / "data");
+    std::filesystem::create_directory(dir / "out");
+    std::filesystem::create_directory_symlink(dir / "out", dir / "linked");
+    const std::string game = "env SDL_VIDEODRIVER=dummy " + kel::testing::GameCommandLine() +
+                             " --push-base off --sdk none --frames 5 --data-dir " + (dir / "data");
+    struct Case {
+        std::string flags, says;
+    };
+    const std::string run = dir / "out/run";
+    const Case cases[] = {
+        {"--headless --record " + run + " --log " + run, "--log and --record"},
+        {"--headless --log " + run + " --record " + (dir / "out/../out/run"), "--log and --record"},
+        {"--headless --log " + run + " --record " + (dir / "linked/run"), "--log and --record"},
+        {"--log " + run + " --screenshot " + run, "--log and --screenshot"},
+        {"--screenshot " + run + " --record " + run, "--screenshot and --record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        ProgramRun out = RunProgram(game + " " + c.flags);
+        EXPECT_EQ(out.exitCode, 2) << out.output;
+        EXPECT_EQ(out.output.rfind("kelvorin: " + c.says + " name the same file '", 0), 0u) << out.output;
+        EXPECT_FALSE(std::filesystem::exists(run));
+        EXPECT_TRUE(std::filesystem::is_empty(dir / "data")) << "the game wrote in its data folder";
+    }
+    // A replay read, then written over by the log: the recording would be lost.
+    const std::string kelvorin = kel::testing::GameCommandLine(), kept = dir / "kept.kelreplay";
+    ASSERT_EQ(RunProgram(kelvorin + " --headless --autoplay --seed 2 --frames 5 --sdk none --record " + kept).exitCode, 0);
+    const auto size = std::filesystem::file_size(kept);
+    ProgramRun replayed = RunProgram(kelvorin + " --headless --replay " + kept + " --log " + kept);
+    EXPECT_EQ(replayed.exitCode, 2) << replayed.output;
+    EXPECT_NE(replayed.output.find("\nkelvorin: --replay and --log name the same file '"), std::string::npos)
+        << replayed.output;
+    EXPECT_EQ(std::filesystem::file_size(kept), size);
+}
+
 // Without a usable class path the jni SDK says so once, before its calls fail.
 TEST(StartFailures, TheJniSdkWithoutItsClassesSaysSoOnceAtStart) {
     struct Case {
