@@ -59,5 +59,5 @@ endforeach()
 include_directories(SYSTEM ${KEL_WEB_HOST_HEADERS})
 
 # What the browser's libraries lack, said in the desktop's terms: epoxy's GL
-# header over WebGL 2, <coroutine> over the Coroutines TS (cmake/web/include).
+# header over WebGL 2, C++20's <coroutine> over clang's builtins (cmake/web/include).
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web/include)

@@ -69,7 +69,9 @@ void KeepGlDriverLoadedForTheLeakCheck() {
 #endif
 }
 
-constexpr int kPausedWaitMs = 100;
+#if !defined(__EMSCRIPTEN__)
+constexpr int kPausedWaitMs = 100;  // how long a paused window sleeps for SDL's events
+#endif
 constexpr Color kBars{0.08f, 0.08f, 0.1f, 1};  // beside the portrait column of a wide window
 
 void SetContextAttributes(GlApi api) {
@@ -104,7 +106,8 @@ std::string RendererName() {
     EM_ASM(
         {
             var ext = GLctx && GLctx.getExtension('WEBGL_debug_renderer_info');
-            stringToUTF8(ext ? String(GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL) || '') : '', $0, $1);
+            var name = ext && GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL);
+            stringToUTF8(name ? String(name) : String(), $0, $1);
         },
         unmasked, sizeof unmasked);
     if (*unmasked) return unmasked;

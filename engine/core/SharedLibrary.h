@@ -49,7 +49,9 @@ private:
     void* Find(const char* symbol);
 
     std::vector<std::string> names_;
-    void* handle_ = nullptr;
+#if !defined(__EMSCRIPTEN__)
+    void* handle_ = nullptr;  // what dlopen gave (the browser opens nothing)
+#endif
     bool tried_ = false;
     std::string error_;
 };
