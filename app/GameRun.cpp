@@ -233,11 +233,13 @@ WindowedGame::WindowedGame(const Options& options, RunRecorder* recorder, RunRep
     // The sound device opens once the first frame is on screen and the mixer
     // library is loaded: nothing sounds before the player sees the game, and
     // opening it (the mixer library, the sound server) would hold a frame back.
-    runner.beforeFrame = [&p, &runner] {
+    runner.beforeFrame = [&p, &runner, logSounds = options.logSounds] {
         if (!p.libraries && runner.FramesShown() > 0) p.libraries = OpenLibrariesMeanwhile();
         if (p.libraries && !p.soundOpen && p.libraries->IsDone()) {
             p.soundOpen = true;
-            kel::Service<kel::AudioBackend>::Install(std::make_unique<kel::SdlMixerBackend>());
+            std::unique_ptr<kel::AudioBackend> sound = std::make_unique<kel::SdlMixerBackend>();
+            if (logSounds) sound = std::make_unique<kel::LoggingAudioBackend>(std::move(sound));
+            kel::Service<kel::AudioBackend>::Install(std::move(sound));
         }
         p.input.BeforeFrame();
         if (p.input.Finished()) runner.RequestQuit();

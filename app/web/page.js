@@ -74,10 +74,27 @@ document.getElementById('canvas').addEventListener('webglcontextrestored', funct
   if (Module.calledRun && Module._kelvorin_context_lost) Module._kelvorin_context_lost(0);
 });
 
+// Sound goes out through SDL's Web Audio context, which a browser lets start
+// only from a gesture: a key, a click, or a touch once the finger lifts (a
+// touch's start does not count, so Emscripten's own resume at the first
+// touchstart never starts it on a phone). Every such event asks again until
+// it runs; a hidden page suspends it, and showing the page again resumes it.
+function kelvorinSound() { return Module.SDL2 && Module.SDL2.audioContext; }
+function kelvorinStartSound() {
+  var sound = kelvorinSound();
+  if (sound && sound.state === 'suspended' && document.visibilityState !== 'hidden') sound.resume();
+}
+['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
+  document.addEventListener(type, kelvorinStartSound, true);
+});
+
 // A hidden or left page pauses the game (no frames, no sound) until it is shown again.
 function kelvorinPageHidden(hidden) {
   if (Module.calledRun && Module._kelvorin_page_hidden) Module._kelvorin_page_hidden(hidden ? 1 : 0);
   if (hidden && Module.keepSave) Module.keepSave();
+  var sound = kelvorinSound();
+  if (sound && hidden && sound.state === 'running') sound.suspend();
+  if (!hidden && navigator.userActivation && navigator.userActivation.hasBeenActive) kelvorinStartSound();
 }
 document.addEventListener('visibilitychange', function () {
   kelvorinPageHidden(document.visibilityState === 'hidden');

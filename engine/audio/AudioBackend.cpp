@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
+
 namespace kel {
 
 namespace {
@@ -29,6 +31,11 @@ std::vector<std::string> RecordingAudioBackend::ClipNames() const {
     std::vector<std::string> names;
     for (const Played& p : played_) names.push_back(p.clip);
     return names;
+}
+
+void LoggingAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, const Voicing& voicing) {
+    log::Info("sound: " + clip->name);
+    inner_->Play(clip, voicing);
 }
 
 namespace audio {

@@ -5,6 +5,7 @@
 // frame-loop thread only.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -60,6 +61,18 @@ public:
 private:
     std::vector<Played> played_;
     bool paused_ = false;
+};
+
+// Says each clip as it is handed on ("sound: bounce") to the backend it
+// wraps, which plays it: what a tester compares with what was heard.
+class LoggingAudioBackend final : public AudioBackend {
+public:
+    explicit LoggingAudioBackend(std::unique_ptr<AudioBackend> inner) : inner_(std::move(inner)) {}
+    void Play(const std::shared_ptr<const AudioClip>& clip, const Voicing& voicing) override;
+    void SetPaused(bool paused) override { inner_->SetPaused(paused); }
+
+private:
+    std::unique_ptr<AudioBackend> inner_;
 };
 
 namespace audio {

@@ -27,14 +27,14 @@
 // clang-format off
 EM_JS(void, kel_fetch_start, (int id, const char* url, double cap, double timeoutMs), {
   var fetches = Module['kelvorinFetches'] = Module['kelvorinFetches'] || {};
-  var state = { poll: 0, parts: [new Uint8Array(0), '', ''], controller: new AbortController(), timedOut: false };
+  var state = { poll: 0, parts: [new Uint8Array(0), String(), String()], controller: new AbortController(), timedOut: false };
   fetches[id] = state;
   var address = UTF8ToString(url);
   var timer = setTimeout(function () { state.timedOut = true; state.controller.abort(); }, timeoutMs);
   function end(poll, error) {
     if (state.poll) return;
     clearTimeout(timer);
-    state.parts[1] = error || '';
+    state.parts[1] = error || String();
     state.poll = poll;
     if (poll !== 1) state.controller.abort();
   }

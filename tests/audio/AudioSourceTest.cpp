@@ -8,6 +8,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "shared/World.h"
 
 namespace kel {
@@ -96,6 +97,22 @@ TEST_F(AudioTest, PlayOnEnableStartsTheClipEachTimeItIsShown) {
     source->Object().SetActive(false);
     source->Object().SetActive(true);
     EXPECT_THAT(recorder.ClipNames(), ElementsAre("jingle", "jingle"));
+}
+
+// What a tester compares with what was heard: each clip is said as it is
+// handed on, and the wrapped backend plays it as asked and pauses with it.
+TEST_F(AudioTest, TheLoggingBackendSaysEachClipAndHandsItOnWithItsPause) {
+    auto wrapped = std::make_unique<RecordingAudioBackend>();
+    RecordingAudioBackend& inner = *wrapped;
+    Service<AudioBackend>::Install(std::make_unique<LoggingAudioBackend>(std::move(wrapped)));
+    LogCapture log;
+    source->PlayOneShot(Clip("bounce"), Voicing{.pan = -0.5f});
+    source->PlayOneShot(Clip("coin"));
+    Service<AudioBackend>::Get()->SetPaused(true);
+    EXPECT_THAT(log.Infos(), ElementsAre("sound: bounce", "sound: coin"));
+    EXPECT_THAT(inner.ClipNames(), ElementsAre("bounce", "coin"));
+    EXPECT_FLOAT_EQ(inner.Log()[0].pan, -0.5f);
+    EXPECT_TRUE(inner.Paused());
 }
 
 }  // namespace

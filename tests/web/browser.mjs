@@ -40,10 +40,13 @@ export async function startChromium(profile) {
     '--headless=new', '--remote-debugging-port=0', `--user-data-dir=${userData}`,
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
     '--no-default-browser-check', '--disable-default-apps', '--mute-audio', '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--autoplay-policy=no-user-gesture-required',
+    '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+    // As a phone's browser: no sound before the first touch.
+    '--autoplay-policy=document-user-activation-required',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const child = spawn(chromiumPath, [...args, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  // A process group of its own: a kill takes every chromium process at once, as a phone kills a browser.
+  const child = spawn(chromiumPath, [...args, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   const endpoint = await new Promise((resolve, reject) => {
     let text = '';
     const timer = setTimeout(() => reject(new Error('chromium did not start: ' + text)), 30000);
@@ -56,12 +59,13 @@ export async function startChromium(profile) {
       }
     });
     child.on('exit', (code) => reject(new Error(`chromium exited (${code}): ${text}`)));
+    child.on('error', (error) => reject(new Error(`cannot start ${chromiumPath} (${error.message}); scripts/bootstrap installs chromium`)));
   });
   const browser = await chromium.connectOverCDP(endpoint);
   return {
     browser,
     profile: userData,
-    kill: () => new Promise((done) => { child.once('exit', done); child.kill('SIGKILL'); }),
+    kill: () => new Promise((done) => { child.once('exit', done); process.kill(-child.pid, 'SIGKILL'); }),
     async close() {
       await browser.close().catch(() => {});
       if (child.exitCode === null) await new Promise((done) => { child.once('exit', done); child.kill('SIGTERM'); });
@@ -104,7 +108,7 @@ export class GamePage {
   }
 
   log() { return this.page.evaluate(() => window.kelvorinLog.slice()); }
-  frames() { return this.page.evaluate(() => Module.framesShown || 0); }
+  frames() { return this.peek('Module.framesShown || 0'); }
 
   // Resolves to the first log line matching `pattern` (at or after line `from`).
   async waitLine(pattern, timeout = 60000, from = 0) {
@@ -116,7 +120,7 @@ export class GamePage {
 
   async waitFrames(count, timeout = 20000) {
     const start = await this.frames();
-    await this.page.waitForFunction((n) => (Module.framesShown || 0) >= n, start + count, { timeout, polling: 20 });
+    await this.peekUntil(`(Module.framesShown || 0) >= ${start + count}`, timeout);
   }
 
   // One finger from (x0, y0) to (x1, y1) in CSS pixels, in `steps` moves a frame apart.
@@ -132,6 +136,31 @@ export class GamePage {
   }
 
   async tap(x, y) { await this.drag(x, y, x, y, 1); }
+
+  // The value of `expression` in the page, read without counting as a
+  // gesture: playwright's own evaluate does count, and would let sound start.
+  async peek(expression) {
+    const cdp = await this.cdp();
+    const { result, exceptionDetails } = await cdp.send('Runtime.evaluate', { expression, returnByValue: true });
+    if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
+    return result.value;
+  }
+
+  // Resolves once `expression` is true in the page, read as peek reads it
+  // (one that throws, as while a page loads, counts as not yet).
+  async peekUntil(expression, timeout = 30000) {
+    const end = Date.now() + timeout;
+    let why = '';
+    for (;;) {
+      try {
+        if (await this.peek(expression)) return;
+      } catch (error) {
+        why = ` (${error.message})`;
+      }
+      if (Date.now() > end) throw new Error(`not true within ${timeout} ms: ${expression}${why}`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  }
 
   async cdp() {
     if (!this.session) this.session = await this.page.context().newCDPSession(this.page);
@@ -172,4 +201,47 @@ export class GamePage {
       return { width: picture.width, height: picture.height, colours: colours.size, at, grid };
     }, [png, points]);
   }
+}
+
+// Listens to what the page's Web Audio sends out: every node connected to a
+// context's speakers goes through one tap first, which passes the sound on and
+// keeps each block's loudest sample (window.kelvorinHeard: [time, peak]), and
+// each "sound: NAME" line of the game's log is kept with its time
+// (window.kelvorinSounds: [time, NAME]), both on the page's clock.
+// window.kelvorinUnheard(names, since) lists the clips among `names` played
+// after `since` of which nothing was heard within 0.6 s (no block's loudest
+// sample above 0.05 of full scale).
+export function listenToSound(context) {
+  return context.addInitScript(() => {
+    window.kelvorinHeard = [];
+    window.kelvorinSounds = [];
+    window.kelvorinUnheard = (names, since) => names.filter((name) => !window.kelvorinSounds.some(([at, played]) =>
+      played === name && at > since && window.kelvorinHeard.some(([heard, peak]) => heard > at && heard <= at + 600 && peak > 0.05)));
+    const log = console.log;
+    console.log = function (line, ...rest) {
+      if (typeof line === 'string' && line.startsWith('sound: ')) window.kelvorinSounds.push([performance.now(), line.slice(7)]);
+      return log.call(this, line, ...rest);
+    };
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function (target, ...rest) {
+      if (!(target instanceof AudioDestinationNode) || this.kelvorinTap) return connect.call(this, target, ...rest);
+      const audio = target.context;
+      if (!audio.kelvorinTap) {
+        const tap = audio.createScriptProcessor(512, 2, 2);
+        tap.kelvorinTap = true;
+        tap.onaudioprocess = (event) => {
+          let peak = 0;
+          for (let c = 0; c < event.inputBuffer.numberOfChannels; ++c) {
+            const input = event.inputBuffer.getChannelData(c);
+            event.outputBuffer.getChannelData(c).set(input);
+            for (let i = 0; i < input.length; ++i) peak = Math.max(peak, Math.abs(input[i]));
+          }
+          window.kelvorinHeard.push([performance.now(), peak]);
+        };
+        connect.call(tap, target);
+        audio.kelvorinTap = tap;
+      }
+      return connect.call(this, audio.kelvorinTap, ...rest);
+    };
+  });
 }

@@ -2,6 +2,10 @@
 // Screenshots of each screen reached go to build-web/shots/ (looked at, not
 // compared). Run by scripts/test-web.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import { GamePage, phoneContext, phones, removeProfile, serve, startChromium } from './browser.mjs';
@@ -25,13 +29,32 @@ async function openGame(phone, query, landscape = false) {
 
 const levelOf = (line) => Number(line.match(/level (\d+)/)[1]);
 
-for (const phone of phones) {
-  describe(phone.name, () => {
+// The values of `keys` in the save the page read back (its prefs.db and
+// write-ahead log copied out of the page and read with Python's sqlite3).
+async function savedPrefs(game, keys) {
+  const files = await game.page.evaluate(() => FS.readdir('/save').filter((name) => /^prefs\.db(-wal)?$/.test(name))
+    .map((name) => [name, Array.from(FS.readFile('/save/' + name))]));
+  const folder = mkdtempSync(path.join(tmpdir(), 'kelvorin-save-'));
+  try {
+    for (const [name, bytes] of files) writeFileSync(path.join(folder, name), Buffer.from(bytes));
+    const read = 'import json, sqlite3, sys\n' +
+      'rows = sqlite3.connect(sys.argv[1]).execute("SELECT key, value FROM prefs").fetchall()\n' +
+      'print(json.dumps({k: str(v) for k, v in rows}))';
+    const all = JSON.parse(execFileSync('python3', ['-c', read, path.join(folder, 'prefs.db')], { encoding: 'utf8' }));
+    return Object.fromEntries(keys.map((key) => [key, all[key] ?? '']));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Each phone in both languages: the screens reached are shot in each.
+for (const phone of phones) for (const language of ['english', 'chinese']) {
+  describe(`${phone.name} ${language}`, () => {
     it('draws its first frame, and a finger dragging sideways turns the tower until a ring is passed', async () => {
-      const { context, game } = await openGame(phone, 'lang=english');
+      const { context, game } = await openGame(phone, `lang=${language}`);
       try {
         await game.waitFrames(10);
-        await game.shot(`${phone.name}-english-start`);
+        await game.shot(`${phone.name}-${language}-start`);
         const shown = await game.pixels([[0.5, 0.02]]);
         assert.equal(shown.width, Math.round(phone.width * phone.scale));
         assert.ok(shown.colours > 50, `a drawn frame has many colours, not ${shown.colours}`);
@@ -48,7 +71,7 @@ for (const phone of phones) {
         const y = phone.height * 0.55;
         let passed, tried = [];
         for (let run = 0; run < 6 && !passed; ++run) {
-          if (run > 0) await game.open(server.url, 'lang=english');
+          if (run > 0) await game.open(server.url, `lang=${language}`);
           const from = (await game.log()).length;
           for (let drags = 0; drags < 40; ++drags) {
             await game.drag(phone.width * 0.3, y, phone.width * 0.6, y, 8);
@@ -61,7 +84,7 @@ for (const phone of phones) {
           }
         }
         assert.ok(passed, 'a ring was passed: ' + tried.join(' || '));
-        await game.shot(`${phone.name}-english-play`);
+        await game.shot(`${phone.name}-${language}-play`);
         assert.deepEqual(game.errors, []);
       } finally {
         await context.close();
@@ -69,7 +92,6 @@ for (const phone of phones) {
     });
 
     it('plays through a death and a revive from the stand-in SDK, and plays on', async () => {
-      const language = phone.name.startsWith('412') ? 'chinese' : 'english';
       const { context, game } = await openGame(phone, `lang=${language}&autoplay&autoplay-skill=0.2&seed=11`);
       try {
         await game.waitLine(/ game over, score \d+$/, 120000);
@@ -85,7 +107,6 @@ for (const phone of phones) {
     });
 
     it('completes a level, and a reload starts at the level reached', async () => {
-      const language = phone.name.startsWith('412') ? 'chinese' : 'english';
       const { context, game } = await openGame(phone, `lang=${language}&autoplay&levels=1&seed=12`);
       try {
         const level = levelOf(await game.waitLine(/ level-up, level \d+$/, 300000));
@@ -102,7 +123,6 @@ for (const phone of phones) {
     });
 
     it('opens the shop at a tap on its button', async () => {
-      const language = phone.name.startsWith('360') ? 'chinese' : 'english';
       const { context, game } = await openGame(phone, `lang=${language}`);
       try {
         await game.waitFrames(10);
@@ -121,30 +141,37 @@ for (const phone of phones) {
 }
 
 describe('the page', () => {
-  it('keeps a level-up through a killed browser', async () => {
-    const profile = chrome.profile;
-    const first = await startChromium(profile + '-kept');
-    let level;
+  it('keeps a level-up, a new best and a bought ball through a killed browser', async () => {
+    const profile = chrome.profile + '-kept';
+    const first = await startChromium(profile);
+    let level, best, ball;
     try {
-      const context = first.browser.contexts()[0];
-      const game = new GamePage(await context.newPage());
+      const game = new GamePage(await first.browser.contexts()[0].newPage());
       await game.page.setViewportSize({ width: 390, height: 844 });
-      await game.open(server.url, 'autoplay&levels=1&seed=5');
+      await game.open(server.url, 'autoplay&autoplay-shop&levels=1&seed=5');
+      ball = Number((await game.waitLine(/ ball \d+ unlocked$/, 60000)).match(/ball (\d+)/)[1]);
       level = levelOf(await game.waitLine(/ level-up, level \d+$/, 300000));
+      best = Math.max(...(await game.log()).map((l) => Number(l.match(/^LeaderboardsScore:zolpy_ranking_00,(\d+),$/)?.[1] || 0)));
+      assert.ok(best > 0, 'a new best was reported');
+      // The save reaches IndexedDB within a second of the write.
       await game.page.waitForTimeout(1500);
     } finally {
       await first.kill();
     }
-    const again = await startChromium(profile + '-kept');
+    const again = await startChromium(profile);
     try {
       const game = new GamePage(await again.browser.contexts()[0].newPage());
       await game.page.setViewportSize({ width: 390, height: 844 });
       await game.open(server.url, 'autoplay&seed=6');
+      const kept = await savedPrefs(game, ['tLevel', 'tScoreBest', 'playeritem']);
+      assert.ok(Number(kept.tLevel) >= level, `level ${kept.tLevel} kept, ${level} reached`);
+      assert.ok(Number(kept.tScoreBest) >= best, `best ${kept.tScoreBest} kept, ${best} reached`);
+      assert.ok(kept.playeritem.split(';').map(Number).includes(ball), `balls ${kept.playeritem} kept, ${ball} bought`);
       const start = await game.waitLine(/ game start, level \d+$/);
       assert.ok(levelOf(start) >= level, `after the kill "${start}", the level reached was ${level}`);
     } finally {
       await again.close();
-      await removeProfile(profile + '-kept');  // kept across the kill only
+      await removeProfile(profile);  // kept across the kill only
     }
   });
 
