@@ -67,14 +67,19 @@ for (const phone of phones) for (const language of ['english', 'chinese']) {
         assert.match(window, new RegExp(`^window: ${phone.width}x${phone.height} \\(${Math.round(phone.width * capped)}x${Math.round(phone.height * capped)} pixels\\)`));
 
         // A new best score is reported on every ring passed from a fresh save.
-        // A deadly piece may end the run first: then the page is loaded again.
+        // A deadly piece may end the run first: then the page is loaded again
+        // and the tower swept the other way, by another step, as the first
+        // ring and the tower's turn at the start are the same at every load
+        // (one sweep may meet the deadly piece before the gap every time).
         const y = phone.height * 0.55;
+        const sweeps = [[0.3, 0.6], [0.6, 0.3], [0.4, 0.5], [0.5, 0.4], [0.3, 0.45], [0.45, 0.3]];
         let passed, tried = [];
-        for (let run = 0; run < 6 && !passed; ++run) {
+        for (let run = 0; run < 2 * sweeps.length && !passed; ++run) {
           if (run > 0) await game.open(server.url, `lang=${language}`);
           const from = (await game.log()).length;
-          for (let drags = 0; drags < 40; ++drags) {
-            await game.drag(phone.width * 0.3, y, phone.width * 0.6, y, 8);
+          const [x0, x1] = sweeps[run % sweeps.length];
+          for (let drags = 0; drags < 60; ++drags) {
+            await game.drag(phone.width * x0, y, phone.width * x1, y, 6);
             const lines = (await game.log()).slice(from);
             passed = lines.find((line) => /^LeaderboardsScore:zolpy_ranking_00,\d+,$/.test(line));
             if (passed || lines.some((line) => /^Fail\d+$/.test(line))) {
