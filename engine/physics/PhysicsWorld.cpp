@@ -110,10 +110,21 @@ private:
     }
 };
 
+// Bullet's pools of contact manifolds and collision algorithms. Its default
+// of 4,096 each (4 MiB, all written at start) is for worlds of many moving
+// bodies; ours has a few (a game's tower holds at most 7 of each at once).
+// A pool that runs out takes more from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
