@@ -27,9 +27,9 @@ ComfortPanel::Row BuildRow(kel::SceneObject* panel, const char* name, const char
     if (kel::SceneObject* caption = top->FindChild("Label")) kel::RectOf(*caption)->anchorMin.y = 0.45f;
     ComfortPanel::Row row;
     row.on = ui::Place(top, "On", {0.5f, 0.25f}, {0, 0}, {200, 50});
-    ui::Display(ui::Caption(row.on, "on", 32, kInk));
+    ui::ButtonCaption(*ui::Display(ui::Caption(row.on, "on", 32, kInk)), kButton);
     row.off = ui::Place(top, "Off", {0.5f, 0.25f}, {0, 0}, {200, 50});
-    ui::Display(ui::Caption(row.off, "off", 32, kInk));
+    ui::ButtonCaption(*ui::Display(ui::Caption(row.off, "off", 32, kInk)), kButton);
     return row;
 }
 

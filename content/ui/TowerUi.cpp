@@ -238,7 +238,8 @@ TUIGameOver* BuildGameOverPanel(kel::SceneObject* canvas) {
     parts::Paint(face, kel::Color{0, 0, 0, 0}, true);  // takes the press for the ring's button
     gameOver->relife = relife->AddComponent<kel::Button>();
     parts::AddDepth(face, gameOver->relife, kRevive, Disc());
-    parts::Display(parts::Caption(parts::Fill(parts::DepthTop(face), "Label"), "revive", 46, kInk));
+    parts::ButtonCaption(*parts::Display(parts::Caption(parts::Fill(parts::DepthTop(face), "Label"), "revive", 46, kInk)),
+                         kRevive);
 
     gameOver->home = MakeButton(panel, "HomeButton", kMiddle, {0, -330}, {340, 110}, kButton, "home", 44, ButtonIcon::Home);
     panel->SetActive(false);

@@ -1,7 +1,10 @@
 #include "content/ui/UiParts.h"
 
+#include <algorithm>
+
 #include "content/ui/ButtonFeel.h"
 #include "content/generators/UiShapes.h"
+#include "content/ui/Outline.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -103,6 +106,12 @@ void AddDepth(kel::SceneObject* obj, kel::Button* pressedBy, kel::Color face, co
     feel->sink = depth * 0.75f;
 }
 
+void ButtonCaption(kel::Text& caption, kel::Color face) {
+    constexpr float kRimShade = 0.55f;
+    constexpr float kRimShare = 0.04f;  // of the font size: thinner than the HUD's, the face is calm behind it
+    Outline(caption, std::max(kOutlineMin, caption.fontSize * kRimShare), Shade(face, kRimShade));
+}
+
 kel::Button* DepthButton(kel::SceneObject* obj, kel::Color face, const std::shared_ptr<kel::Sprite>& shape,
                          float depth) {
     kel::Button* button = Pressable(obj, kel::Color{0, 0, 0, 0});  // the whole rect takes the press, unseen
@@ -122,7 +131,7 @@ kel::Button* PushButton(kel::SceneObject* obj, kel::Color face, const std::strin
     const glm::vec2 size = kel::RectOf(*obj)->sizeDelta;
     kel::Button* button = DepthButton(obj, face, RoundedFace(size, size.y / 2));
     kel::SceneObject* label = Fill(ButtonTop(*button), "Label");
-    Display(Caption(label, key, fontSize, ink));
+    ButtonCaption(*Display(Caption(label, key, fontSize, ink)), face);
     if (icon) {
         constexpr float kDiscShade = 0.86f;
         const float end = size.y * 0.5f;  // the left cap's centre, from the left edge

@@ -66,6 +66,9 @@ kel::SceneObject* DepthTop(kel::SceneObject* obj);  // the same for AddDepth's o
 // the pill's left end and the caption is centred in the rest.
 kel::Button* PushButton(kel::SceneObject* obj, kel::Color face, const std::string& key, int fontSize, kel::Color ink,
                         const std::shared_ptr<kel::Sprite>& icon = nullptr);
+// A light caption on a button's face gets a rim of the face's own colour,
+// darker, so it reads on the brightest faces without a foreign outline.
+void ButtonCaption(kel::Text& caption, kel::Color face);
 // `color` darker, times `share` on each channel; its alpha kept.
 kel::Color Shade(kel::Color color, float share);
 

@@ -25,9 +25,9 @@ using namespace std::chrono_literals;
 // and has both a gap and a deadly piece (ReadTowerPlan says so, or the test stops).
 constexpr unsigned long long kSeed = 2;
 // A wide button with an icon shows its face colour round a darker disc, its
-// sheen and its caption: 40 % of its middle at least (a hidden one shows 10 %
-// at most).
-constexpr float kIconPillFace = 0.4f;
+// sheen and its rimmed caption: a third of its middle at least (a hidden one
+// shows 10 % at most).
+constexpr float kIconPillFace = 0.33f;
 constexpr double kSettleSeconds = 10;  // longer than any start-up before the first drag
 
 // Where the finger goes on the tower: below every panel's buttons, above the menu row.
