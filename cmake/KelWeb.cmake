@@ -59,5 +59,6 @@ endforeach()
 include_directories(SYSTEM ${KEL_WEB_HOST_HEADERS})
 
 # What the browser's libraries lack, said in the desktop's terms: epoxy's GL
-# header over WebGL 2, C++20's <coroutine> over clang's builtins (cmake/web/include).
+# header over WebGL 2, C++20's <coroutine> and std::bit_cast over clang's builtins
+# (cmake/web/include).
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web/include)
