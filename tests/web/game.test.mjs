@@ -3,12 +3,12 @@
 // compared). Run by scripts/test-web.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { GamePage, phoneContext, phones, removeProfile, serve, startChromium } from './browser.mjs';
+import { GamePage, phoneContext, phones, removeProfile, serve, shots, startChromium } from './browser.mjs';
 
 let server, chrome;
 before(async () => {
@@ -100,8 +100,15 @@ for (const phone of phones) for (const language of ['english', 'chinese']) {
       const { context, game } = await openGame(phone, `lang=${language}&autoplay&autoplay-skill=0.2&seed=11`);
       try {
         await game.waitLine(/ game over, score \d+$/, 120000);
-        await game.shot(`${phone.name}-${language}-game-over`);
         const revive = (await game.log()).length;
+        // The panel, up for half a second before the automatic player presses
+        // revive: the last picture asked for before the press (now and then
+        // the stand-in's video that follows at once).
+        let panel;
+        while (!(await game.log()).slice(revive).includes('adsIncentivizedAd:')) panel = await game.page.screenshot({ scale: 'css' });
+        assert.ok(panel, 'the game-over panel was shown before revive was pressed');
+        mkdirSync(shots, { recursive: true });
+        writeFileSync(path.join(shots, `${phone.name}-${language}-game-over.png`), panel);
         await game.waitLine(/ revive$/, 60000, revive);
         await game.waitLine(/ ring passed, score \d+$| game over, score \d+$/, 60000, revive);
         await game.shot(`${phone.name}-${language}-revived`);
