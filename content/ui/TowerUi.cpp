@@ -142,6 +142,10 @@ TUIGameIn* BuildInGamePanel(kel::SceneObject* canvas) {
     kel::Text* stageCaption =
         parts::Caption(parts::Place(panel, "txtStageCaption", kTop, {75, -128}, {340, 36}), "stage", 24, kInk);
     stageCaption->alignment = kel::Alignment::MiddleLeft;
+    // One line beside its figure: a wrapped second line would stand apart
+    // from the number (a landscape column rounds it to a pixel size a little
+    // wider than the box).
+    stageCaption->wrap = false;
     content::Outline(*parts::Display(stageCaption));
 
     gameIn->txtScore = parts::Display(

@@ -11,7 +11,10 @@
 #include "engine/core/Messages.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/draw/FrameCollector.h"
 #include "engine/platform/Device.h"
+#include "engine/text/TextRasterizer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -31,10 +34,10 @@ namespace {
 class LocalizedScreensTest : public ::testing::Test, public gametest::GameWorld {
 protected:
     LocalizedScreensTest() : GameWorld(WithUi()) {}
-    void Boot(kel::SystemLanguage language) {
+    void Boot(kel::SystemLanguage language, int width = 720, int height = 1280) {
         kel::resources::Clear();
         kel::Device::OverrideLanguage(language);
-        kel::Screen::SetSize(720, 1280);
+        kel::Screen::SetSize(width, height);
         ASSERT_TRUE(GameWorld::Boot());
         Step(2);
     }
@@ -42,6 +45,7 @@ protected:
         Stop();
         kel::Device::OverrideLanguage(std::nullopt);
         kel::messages::Clear();
+        kel::Screen::SetSize(720, 1280);
     }
 };
 
@@ -94,6 +98,64 @@ INSTANTIATE_TEST_SUITE_P(Languages, LevelCompleteWordsTest,
                                                               "Next: level 2"},
                                            LevelCompleteWords{kel::SystemLanguage::Chinese, "第1关完成！",
                                                               "下一关：第2关"}));
+
+// The stage caption is one line beside its figure, inside the screen (or a
+// wide window's portrait column), as the renderer draws it: rounded to a
+// whole pixel size, a wrapped second line stood apart from the number.
+struct CaptionShape {
+    kel::SystemLanguage language;
+    int width, height;
+};
+
+class StageCaptionTest : public LocalizedScreensTest, public ::testing::WithParamInterface<CaptionShape> {};
+
+TEST_P(StageCaptionTest, IsOneLineInsideTheColumn) {
+    Boot(GetParam().language, GetParam().width, GetParam().height);
+    UIManager& ui = *UIManager::Instance;
+    ui.StartPanel->SetActive(false);
+    Step(2);
+    kel::SceneObject* label = ui.Object().FindDescendant("txtStageCaption");
+    ASSERT_NE(label, nullptr);
+    const std::string caption = label->GetComponent<kel::Text>()->text;
+    ASSERT_FALSE(caption.empty());
+    // The canvas: the outermost rect above the label.
+    kel::SceneObject* canvasObject = label;
+    for (kel::SceneObject* up = label; up; up = up->Parent())
+        if (kel::RectOf(*up)) canvasObject = up;
+    const kel::Rect column = kel::RectOf(*canvasObject)->ScreenRect();
+    kel::FrameDrawList frame = kel::CollectFrame({GetParam().width, GetParam().height});
+    kel::TextRasterizer fonts;
+    int found = 0;
+    for (const kel::CameraPass& pass : frame.cameras)
+        for (const kel::CanvasDraw& canvas : pass.canvases)
+            for (const kel::UiItem& item : canvas.items) {
+                const auto* text = std::get_if<kel::UiText>(&item);
+                if (!text || text->text != caption) continue;
+                ++found;
+                const int pixels = kel::TextPixels(text->pixelSize);
+                const int wrapWidth = text->wrap ? static_cast<int>(text->rect.width / text->stretch) : 0;
+                const kel::Texture& picture =
+                    fonts.Render(text->text, pixels, text->color, text->alignment, wrapWidth, text->typeface);
+                EXPECT_LT(picture.height, 2 * pixels) << "broken over two lines at " << pixels << " px";
+                const float left = text->rect.x + (text->rect.width - picture.width) * kel::AlignmentX(text->alignment);
+                EXPECT_LE(left + picture.width, column.x + column.width + 0.5f) << "runs past the column";
+                EXPECT_GE(left, column.x - 0.5f);
+            }
+    EXPECT_EQ(found, 1) << caption;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, StageCaptionTest,
+    ::testing::Values(CaptionShape{kel::SystemLanguage::English, 720, 1280},
+                      CaptionShape{kel::SystemLanguage::English, 1080, 2340},
+                      CaptionShape{kel::SystemLanguage::English, 360, 800},
+                      CaptionShape{kel::SystemLanguage::English, 1280, 720},
+                      CaptionShape{kel::SystemLanguage::Chinese, 1280, 720},
+                      CaptionShape{kel::SystemLanguage::Chinese, 360, 800}),
+    [](const auto& info) {
+        return std::string(info.param.language == kel::SystemLanguage::English ? "English" : "Chinese") +
+               std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 struct PictureLanguage {
     kel::SystemLanguage system;
