@@ -17,7 +17,7 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/app/WindowedRunner.h"
 #include "engine/audio/AudioBackend.h"
-#include "engine/audio/sdl/SdlMixerBackend.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/BackgroundJob.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -142,13 +142,13 @@ int RunHeadless(const Options& options, RunRecorder* recorder, RunReplayer* repl
 // The libraries opened on first use that a windowed run needs, opened on a
 // worker once the first frame is on screen, so the frame thread finds them
 // open instead of waiting for the loader, in the order they are asked for:
-// SDL_ttf for the labels and SDL_image for the pictures of the first screen,
-// SDL_mixer for the sound device. libcurl is opened by the first web request
-// that goes out (engine/web/WebTransfers.h).
+// SDL_ttf for the labels and SDL_image for the pictures of the first screen.
+// Sound needs none (SDL's own audio); libcurl is opened by the first web
+// request that goes out (engine/web/WebTransfers.h).
 std::shared_ptr<kel::BackgroundJob<bool>> OpenLibrariesMeanwhile() {
     return kel::BackgroundJob<bool>::Start([] {
         bool text = kel::TextRasterizer::OpenLibrary(), pictures = kel::OpenPictureCodecs();
-        return kel::SdlMixerBackend::OpenLibrary() && text && pictures;
+        return text && pictures;
     });
 }
 
@@ -230,14 +230,14 @@ WindowedGame::WindowedGame(const Options& options, RunRecorder* recorder, RunRep
     }
     LoadBootScene(p.engine, options);
     p.frameLimit = options.benchFrames ? options.benchFrames : p.input.Limit(options, std::nullopt);
-    // The sound device opens once the first frame is on screen and the mixer
-    // library is loaded: nothing sounds before the player sees the game, and
-    // opening it (the mixer library, the sound server) would hold a frame back.
+    // The sound device opens once the first frame is on screen and the
+    // libraries above are loaded: nothing sounds before the player sees the
+    // game, and opening it (the sound server) would hold a frame back.
     runner.beforeFrame = [&p, &runner, logSounds = options.logSounds] {
         if (!p.libraries && runner.FramesShown() > 0) p.libraries = OpenLibrariesMeanwhile();
         if (p.libraries && !p.soundOpen && p.libraries->IsDone()) {
             p.soundOpen = true;
-            std::unique_ptr<kel::AudioBackend> sound = std::make_unique<kel::SdlMixerBackend>();
+            std::unique_ptr<kel::AudioBackend> sound = std::make_unique<kel::SdlAudioBackend>();
             if (logSounds) sound = std::make_unique<kel::LoggingAudioBackend>(std::move(sound));
             kel::Service<kel::AudioBackend>::Install(std::move(sound));
         }

@@ -1,6 +1,6 @@
 #pragma once
 // Where sounds go. One backend is installed at a time as Service<AudioBackend>
-// (engine/core/Services.h): SDL_mixer in the windowed game, a recording one in
+// (engine/core/Services.h): SDL's audio device in the windowed game, a recording one in
 // tests; with none installed, playing is a no-op. Play is called on the
 // frame-loop thread only.
 #include <memory>

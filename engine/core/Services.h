@@ -14,7 +14,7 @@
 //                                                     desktop stand-in)
 //   PrefStore     engine/platform/PrefStore.h         the player's saved values       app/Services.cpp (data folder);
 //                                                     (kel::Prefs reads it)           in memory on first use otherwise
-//   AudioBackend  engine/audio/AudioBackend.h         where sounds go                 the windowed runner (SDL_mixer);
+//   AudioBackend  engine/audio/AudioBackend.h         where sounds go                 the windowed runner (SDL audio);
 //                                                                                     none: silence
 //   Clock         engine/platform/Device.h            what Device::Now() reads        tests; none: the system clock
 //   UrlOpener     engine/platform/Device.h            how Device::OpenURL opens       tests; none: SDL_OpenURL

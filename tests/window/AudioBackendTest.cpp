@@ -1,4 +1,4 @@
-// The SDL_mixer backend on SDL's dummy driver (mixes for real, plays nowhere)
+// The SDL audio backend on SDL's dummy driver (mixes for real, plays nowhere)
 // and without any device.
 #include <chrono>
 #include <cmath>
@@ -15,7 +15,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/sdl/SdlMixerBackend.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 
 namespace kel {
@@ -42,10 +42,10 @@ std::shared_ptr<AudioClip> Tone(const std::string& name, float seconds, int rate
     return MakeClip(name, std::move(samples), rate);
 }
 
-TEST(SdlMixerBackend, OneShotsOverlapAndEachClipIsConvertedOnce) {
+TEST(SdlAudioBackend, OneShotsOverlapAndEachClipIsConvertedOnce) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     LogCapture log;
-    SdlMixerBackend backend;
+    SdlAudioBackend backend;
     ASSERT_TRUE(backend.HasDevice()) << "dummy driver";
     auto bounce = Tone("bounce", 2), coin = Tone("coin", 2);
     backend.Play(bounce, {});
@@ -57,18 +57,18 @@ TEST(SdlMixerBackend, OneShotsOverlapAndEachClipIsConvertedOnce) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
-TEST(SdlMixerBackend, AFullMixerLetsTheOldestSoundGo) {
+TEST(SdlAudioBackend, AFullMixerLetsTheOldestSoundGo) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    SdlMixerBackend backend;
+    SdlAudioBackend backend;
     ASSERT_TRUE(backend.HasDevice());
     auto clip = Tone("break", 3);
-    for (int i = 0; i < SdlMixerBackend::kChannels + 4; ++i) backend.Play(clip, {});
-    EXPECT_EQ(backend.PlayingChannels(), SdlMixerBackend::kChannels);
+    for (int i = 0; i < SdlAudioBackend::kChannels + 4; ++i) backend.Play(clip, {});
+    EXPECT_EQ(backend.PlayingChannels(), SdlAudioBackend::kChannels);
 }
 
-TEST(SdlMixerBackend, AClipNobodyHoldsLeavesTheCacheAndAFreshOneIsConverted) {
+TEST(SdlAudioBackend, AClipNobodyHoldsLeavesTheCacheAndAFreshOneIsConverted) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    SdlMixerBackend backend;
+    SdlAudioBackend backend;
     ASSERT_TRUE(backend.HasDevice());
     backend.Play(Tone("first", 1), {});  // playing, then nobody holds it
     auto second = Tone("second", 1);
@@ -77,10 +77,10 @@ TEST(SdlMixerBackend, AClipNobodyHoldsLeavesTheCacheAndAFreshOneIsConverted) {
     EXPECT_EQ(backend.Conversions(), 2u);
 }
 
-TEST(SdlMixerBackend, BrokenClipsWriteOneErrorAndStaySilent) {
+TEST(SdlAudioBackend, BrokenClipsWriteOneErrorAndStaySilent) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     LogCapture log;
-    SdlMixerBackend backend;
+    SdlAudioBackend backend;
     ASSERT_TRUE(backend.HasDevice());
     auto missing = ClipFromFile("missing", "/nonexistent/kelvorin/missing.wav");
     backend.Play(missing, {});
@@ -103,14 +103,14 @@ std::shared_ptr<AudioClip> Chime(const std::string& name, float hz, int rate = 4
 // What a speaker would get: SDL's disk driver writes the mix to a file in
 // real time. `play` starts sounds on a fresh backend, which lives until they
 // have ended; the samples come back interleaved, two channels.
-std::vector<std::int16_t> DiskMix(const std::function<void(SdlMixerBackend&)>& play) {
+std::vector<std::int16_t> DiskMix(const std::function<void(SdlAudioBackend&)>& play) {
     std::string pattern = (std::filesystem::temp_directory_path() / "kel-audio-XXXXXX").string();
     const std::string dir = ::mkdtemp(pattern.data());
     const std::string out = dir + "/mix.raw";
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         ScopedEnv file("SDL_DISKAUDIOFILE", out.c_str());
-        SdlMixerBackend backend;
+        SdlAudioBackend backend;
         EXPECT_TRUE(backend.HasDevice()) << "disk driver";
         play(backend);
         for (int i = 0; i < 200 && backend.PlayingChannels() > 0; ++i)
@@ -124,8 +124,8 @@ std::vector<std::int16_t> DiskMix(const std::function<void(SdlMixerBackend&)>& p
     return samples;
 }
 
-TEST(SdlMixerBackend, OverlappingChimesNeverClip) {
-    std::vector<std::int16_t> mix = DiskMix([](SdlMixerBackend& backend) {
+TEST(SdlAudioBackend, OverlappingChimesNeverClip) {
+    std::vector<std::int16_t> mix = DiskMix([](SdlAudioBackend& backend) {
         std::vector<std::shared_ptr<AudioClip>> chimes;
         for (int i = 0; i < 8; ++i) chimes.push_back(Chime("break" + std::to_string(i), 523.25f * std::pow(2.0f, i / 12.0f)));
         for (const auto& chime : chimes) {
@@ -142,7 +142,7 @@ TEST(SdlMixerBackend, OverlappingChimesNeverClip) {
 
 // A pan turns the far side down (the middle keeps both whole); a pitch reads
 // the clip faster or slower, so it lasts that much less or more.
-TEST(SdlMixerBackend, APanTurnsTheFarSideDownAndAPitchChangesTheLength) {
+TEST(SdlAudioBackend, APanTurnsTheFarSideDownAndAPitchChangesTheLength) {
     struct Case {
         Voicing voicing;
         float left, right;  // each side's level, of the clip's own
@@ -163,7 +163,7 @@ TEST(SdlMixerBackend, APanTurnsTheFarSideDownAndAPitchChangesTheLength) {
     own = std::sqrt(own / static_cast<double>(clip->samples.size()));
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pan " << c.voicing.pan << " pitch " << c.voicing.pitch);
-        std::vector<std::int16_t> mix = DiskMix([&](SdlMixerBackend& backend) { backend.Play(clip, c.voicing); });
+        std::vector<std::int16_t> mix = DiskMix([&](SdlAudioBackend& backend) { backend.Play(clip, c.voicing); });
         std::size_t first = mix.size(), last = 0;
         for (std::size_t i = 0; i < mix.size(); ++i)
             if (std::abs(static_cast<int>(mix[i])) > 300) first = std::min(first, i / 2), last = i / 2;
@@ -180,7 +180,7 @@ TEST(SdlMixerBackend, APanTurnsTheFarSideDownAndAPitchChangesTheLength) {
 
 // Playing silently, nothing of SDL's audio is left running: a driver's own
 // thread (ALSA's polls for devices) would only cost the frames.
-TEST(SdlMixerBackend, NoDeviceIsOneLogLineAndSilentPlayWithNothingLeftRunning) {
+TEST(SdlAudioBackend, NoDeviceIsOneLogLineAndSilentPlayWithNothingLeftRunning) {
     struct Case {
         const char* what;
         const char* driver;
@@ -195,7 +195,7 @@ TEST(SdlMixerBackend, NoDeviceIsOneLogLineAndSilentPlayWithNothingLeftRunning) {
         ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
         ScopedEnv file("SDL_DISKAUDIOFILE", c.file ? c.file : "");
         LogCapture log;
-        SdlMixerBackend backend;
+        SdlAudioBackend backend;
         EXPECT_FALSE(backend.HasDevice());
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
         backend.Play(Tone("bounce", 1), {});
@@ -207,10 +207,10 @@ TEST(SdlMixerBackend, NoDeviceIsOneLogLineAndSilentPlayWithNothingLeftRunning) {
 }
 
 // A backend that plays holds SDL's audio while it lives, and only then.
-TEST(SdlMixerBackend, TheAudioSubsystemLivesAsLongAsABackendThatPlays) {
+TEST(SdlAudioBackend, TheAudioSubsystemLivesAsLongAsABackendThatPlays) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     {
-        SdlMixerBackend backend;
+        SdlAudioBackend backend;
         ASSERT_TRUE(backend.HasDevice()) << "dummy driver";
         EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     }

@@ -1,12 +1,12 @@
 #pragma once
-// Plays clips through SDL2_mixer: every Play starts a one-shot voice, up to
+// Plays clips on SDL's audio device: every Play starts a one-shot voice, up to
 // 16 at once, so sounds overlap; when all are busy the oldest one gives way.
 // A clip's PCM samples are converted to the device's format and kept as a
-// Mix_Chunk on first play (file clips are loaded from their path once); the
+// chunk on first play (file clips, WAV, are loaded from their path once); the
 // chunk goes when nobody holds the clip any more.
 //
-// The voices are mixed here, in floating point, rather than on the mixer's
-// channels (which add and clip in 16 bits): a limiter with an instant attack
+// The voices are mixed here, in floating point, in the device's own callback
+// (no mixer library: nothing else plays): a limiter with an instant attack
 // keeps the sum under full scale, so a run of overlapping chimes gets quieter
 // for a moment instead of cracking. A voice's pan turns the far one of the
 // front pair down (the middle plays both sides as recorded); its pitch reads
@@ -15,6 +15,7 @@
 // No audio device (CI, Xvfb, a machine without sound) is not an error: one
 // log line, and every Play is silent.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,22 +24,16 @@
 
 #include "engine/audio/AudioBackend.h"
 
-struct Mix_Chunk;
-
 namespace kel {
 
-class SdlMixerBackend final : public AudioBackend {
+class SdlAudioBackend final : public AudioBackend {
 public:
     static constexpr int kChannels = 16;
 
-    SdlMixerBackend();
-    ~SdlMixerBackend() override;
-    SdlMixerBackend(const SdlMixerBackend&) = delete;
-    SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
-
-    // Opens SDL_mixer now, from any thread, so the first backend finds it
-    // open; false when it cannot be opened.
-    static bool OpenLibrary();
+    SdlAudioBackend();
+    ~SdlAudioBackend() override;
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
     void Play(const std::shared_ptr<const AudioClip>& clip, const Voicing& voicing) override;
     // Paused, the device is fed silence and every voice keeps its place.
@@ -51,12 +46,14 @@ public:
     int PlayingChannels() const;                              // channels sounding right now
 
 private:
-    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
+    // Samples in the device's format, interleaved.
+    using Chunk = std::vector<std::int16_t>;
+    const Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     void DropUnused();
     static void MixVoices(void* self, unsigned char* stream, int length);
 
     struct Voice {
-        const Mix_Chunk* chunk;
+        const Chunk* chunk;
         double at;    // the next frame; between two when the pitch is not 1
         double step;  // frames read per frame played: the pitch
         float gain;   // the volume, on every channel
@@ -71,10 +68,12 @@ private:
 
     struct Entry {
         std::weak_ptr<const AudioClip> clip;
-        Mix_Chunk* chunk = nullptr;
+        std::unique_ptr<Chunk> chunk;  // none: the clip cannot be played
     };
     bool open_ = false;
     bool initedAudio_ = false;
+    std::uint32_t device_ = 0;  // SDL_AudioDeviceID
+    int deviceRate_ = 44100;
     std::unordered_map<const AudioClip*, Entry> chunks_;
     std::size_t conversions_ = 0;
 };
