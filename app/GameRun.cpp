@@ -233,13 +233,17 @@ WindowedGame::WindowedGame(const Options& options, RunRecorder* recorder, RunRep
     // The sound device opens once the first frame is on screen and the
     // libraries above are loaded: nothing sounds before the player sees the
     // game, and opening it (the sound server) would hold a frame back.
-    runner.beforeFrame = [&p, &runner, logSounds = options.logSounds] {
+    runner.beforeFrame = [&p, &runner, logSounds = options.logSounds, soundCheck = options.soundCheck] {
         if (!p.libraries && runner.FramesShown() > 0) p.libraries = OpenLibrariesMeanwhile();
         if (p.libraries && !p.soundOpen && p.libraries->IsDone()) {
             p.soundOpen = true;
             std::unique_ptr<kel::AudioBackend> sound = std::make_unique<kel::SdlAudioBackend>();
             if (logSounds) sound = std::make_unique<kel::LoggingAudioBackend>(std::move(sound));
             kel::Service<kel::AudioBackend>::Install(std::move(sound));
+        }
+        if (soundCheck && p.soundOpen && runner.FramesShown() % 30 == 0) {
+            std::vector<std::shared_ptr<kel::AudioClip>> clips = content::TowerSoundClips().Played();
+            kel::audio::Play(clips[static_cast<std::size_t>(runner.FramesShown() / 30) % clips.size()]);
         }
         p.input.BeforeFrame();
         if (p.input.Finished()) runner.RequestQuit();

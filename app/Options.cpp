@@ -193,6 +193,8 @@ const std::map<std::string, Flag>& Flags() {
                    [](Options& o, const std::string&) { return o.fps = true; }}},
         {"--log-sounds", {nullptr, "windowed: log each sound as it is played (sound: NAME), to compare with what is heard",
                           [](Options& o, const std::string&) { return o.logSounds = true; }}},
+        {"--sound-check", {nullptr, "windowed: play every sound the game has in turn, one each half second, round and round",
+                           [](Options& o, const std::string&) { return o.soundCheck = true; }}},
         {"--no-effects", {nullptr, "play without the feedback on play events (shatter, splat, +N, glow, shadow), to weigh its cost",
                           [](Options& o, const std::string&) { return o.noEffects = true; }}},
         {"--reduced-motion", {nullptr, "less motion: no shake, flashes or camera easing, a little confetti (also a setting)",

@@ -39,7 +39,8 @@ struct Options {
     bool gles = false;  // windowed: an OpenGL ES 3.0 context (also KELVORIN_GL=es)
     std::optional<int> msaa;  // windowed: samples a pixel, asked for even of a software rasterizer
     bool fps = false;
-    bool logSounds = false;  // windowed: say each sound as it is played
+    bool logSounds = false;   // windowed: say each sound as it is played
+    bool soundCheck = false;  // windowed: play every clip in turn, round and round
     bool noEffects = false;
     bool reducedMotion = false;  // this run: no shake, flashes or camera easing, little confetti
     bool highContrast = false;   // this run: black deadly pieces, light safe ones, outlined text  // play without the play feedback, to weigh what it costs

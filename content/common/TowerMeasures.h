@@ -16,6 +16,13 @@ namespace content {
 struct TowerClips {
     std::shared_ptr<kel::AudioClip> bounce, coin, button, gameover, smash, levelup, revive, bgm;
     std::vector<std::shared_ptr<kel::AudioClip>> breaks;  // one per ring of a fall, "break0".."break7"
+
+    // Every clip the game plays (bgm is an editor's slot, never played).
+    std::vector<std::shared_ptr<kel::AudioClip>> Played() const {
+        std::vector<std::shared_ptr<kel::AudioClip>> all{bounce, coin, button, gameover, smash, levelup, revive};
+        all.insert(all.end(), breaks.begin(), breaks.end());
+        return all;
+    }
 };
 
 struct TowerMaterials {

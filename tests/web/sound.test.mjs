@@ -67,18 +67,18 @@ describe('sound', () => {
   });
 
   it('plays every clip through Web Audio', async () => {
-    // Through the shop (a ball bought: the coin), deaths and revives,
-    // level-ups, smashes and a fall through eight rings (the chimes).
-    const { context, game } = await openListening('log-sounds&autoplay&autoplay-shop&autoplay-skill=0.8&seed=13');
+    // The game's sound check plays each clip it has in turn, through the
+    // same mixer and device as play does.
+    const { context, game } = await openListening('log-sounds&sound-check');
     try {
       await game.peekUntil('!!(Module.SDL2 && Module.SDL2.audioContext)');
-      // The automatic player has the finger: a key the game does not use is the gesture.
+      // A key is a gesture as well (the game takes no letter).
       const cdp = await game.cdp();
       const since = await game.peek('performance.now()');
       await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'a', code: 'KeyA', text: 'a' });
       await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'a', code: 'KeyA' });
       await game.peekUntil(`Module.SDL2.audioContext.state === 'running'`, 10000);
-      await waitHeard(game, clips, since, 240000);
+      await waitHeard(game, clips, since, 120000);
       assert.deepEqual(await cannotPlay(game), []);
       assert.deepEqual(game.errors, []);
     } finally {
