@@ -65,6 +65,21 @@ TEST_F(PhysicsTest, BouncingBallGetsOneContactBeginPerLanding) {
     for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_NEAR(frames[i] - frames[i - 1], 48, 2) << "landing " << i;
 }
 
+// More touching pairs at once than Bullet's pools hold (the world keeps
+// room for a few): the rest come from the heap and behave the same.
+TEST_F(PhysicsTest, MoreBallsTouchingAtOnceThanThePoolsHoldAllLandAndRest) {
+    Box({0, 0, 0}, {40, 1, 40});
+    std::vector<SceneObject*> balls;
+    for (int i = 0; i < 100; ++i) balls.push_back(Ball({(i % 10) * 2.0f - 9, 1.5f, (i / 10) * 2.0f - 9}));
+
+    runner->RunFor(2);
+
+    for (SceneObject* ball : balls) {
+        EXPECT_EQ(Events(ball).contacts.size(), 1u) << ball->transform.Position().x << ", " << ball->transform.Position().z;
+        EXPECT_NEAR(ball->transform.Position().y, 0.5f + 0.25f, 0.02f);
+    }
+}
+
 TEST_F(PhysicsTest, TriggerReportsEntryOnceAndLetsTheBallThrough) {
     SceneObject* floor = Box({0, 0, 0}, {10, 1, 10});
     SceneObject* platform = Box({0, 2, 0}, {4, 0.5f, 4}, true);
