@@ -41,9 +41,9 @@ void DeathMoment::Begin() {
     if (panel)
         for (auto& child : panel->Children())
             if (kel::RectTransform* rect = kel::RectOf(*child); rect && (!dim || child.get() != &dim->Object()))
-                held_.push_back({rect, rect->anchoredPosition});
+                held_.push_back({rect, rect->AnchoredPosition()});
     if (buttons)
-        if (kel::RectTransform* rect = kel::RectOf(*buttons)) held_.push_back({rect, rect->anchoredPosition});
+        if (kel::RectTransform* rect = kel::RectOf(*buttons)) held_.push_back({rect, rect->AnchoredPosition()});
     if (dim) dimRest_ = dim->color;
     age_ = 0;
     if (edges && Feel().flashes) {
@@ -75,7 +75,7 @@ void DeathMoment::Apply(float drop, float dimShare) {
     if (panel)
         if (kel::RectTransform* rect = kel::RectOf(*panel); rect && rect->CanvasRect().height > 0)
             height = rect->CanvasRect().height;
-    for (const Held& h : held_) h.rect->anchoredPosition = h.rest - glm::vec2(0, height * drop);
+    for (const Held& h : held_) h.rect->SetAnchoredPosition(h.rest - glm::vec2(0, height * drop));
     if (dim) dim->color.a = dimRest_.a * dimShare;
 }
 

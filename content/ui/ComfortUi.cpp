@@ -24,7 +24,10 @@ ComfortPanel::Row BuildRow(kel::SceneObject* panel, const char* name, const char
     button = ui::PushButton(face, kButton, key, 40, kInk);
     // The name takes the face's upper half, the state the lower one.
     kel::SceneObject* top = ui::ButtonTop(*button);
-    if (kel::SceneObject* caption = top->FindChild("Label")) kel::RectOf(*caption)->anchorMin.y = 0.45f;
+    if (kel::SceneObject* caption = top->FindChild("Label")) {
+        kel::RectTransform* rect = kel::RectOf(*caption);
+        rect->SetAnchorMin({rect->AnchorMin().x, 0.45f});
+    }
     ComfortPanel::Row row;
     row.on = ui::Place(top, "On", {0.5f, 0.25f}, {0, 0}, {200, 50});
     ui::ButtonCaption(*ui::Display(ui::Caption(row.on, "on", 32, kInk)), kButton);

@@ -101,7 +101,7 @@ void LevelUpCelebration::Invite() {
         const float phase = std::fmod(since, kRippleSeconds) / kRippleSeconds;
         // An even margin all round, growing to 22 units.
         glm::vec2 size{340, 110};
-        if (kel::RectTransform* rect = kel::RectOf(ripple->Object())) size = rect->sizeDelta;
+        if (kel::RectTransform* rect = kel::RectOf(ripple->Object())) size = rect->SizeDelta();
         const glm::vec2 grow = 1.0f + 44 * phase / glm::max(size, glm::vec2(1));
         ripple->GetTransform().SetLocalScale({grow.x, grow.y, 1});
         ripple->color.a = 0.5f * (1 - phase) * (1 - phase);

@@ -37,7 +37,7 @@ void ProgressFill::Apply() {
     if (!slider || !slider->fillRect) return;
     kel::RectTransform& fill = *slider->fillRect;
     const float drawn = std::max(shown_, minShare);
-    if (fill.anchorMax.x != drawn) fill.anchorMax.x = drawn;
+    fill.SetAnchorMax({drawn, fill.AnchorMax().y});
     const bool shown = shown_ > kSettled;
     if (fill.Object().ActiveSelf() != shown) fill.Object().SetActive(shown);
 }

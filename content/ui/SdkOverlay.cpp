@@ -47,8 +47,7 @@ kel::SceneObject* BuildFullView(kel::SceneObject* canvas, const char* name, cons
 kel::SceneObject* BuildBanner(kel::SceneObject* canvas, kel::Behaviour* owner) {
     // Along the bottom edge, as wide as the screen.
     kel::SceneObject* banner = ui::Place(canvas, "Banner", {0.5f, 0}, {0, 45}, {0, 90});
-    kel::RectOf(*banner)->anchorMin = {0, 0};
-    kel::RectOf(*banner)->anchorMax = {1, 0};
+    kel::RectOf(*banner)->SetAnchors({0, 0}, {1, 0});
     ui::Paint(banner, kBannerFace, true);
     ui::Caption(ui::Place(banner, "Title", {0.5f, 0.5f}, {-60, 0}, {340, 70}), "adbanner", 34, kInk);
     ui::PushButton(ui::Place(banner, "CloseButton", {1, 0.5f}, {-70, 0}, {110, 70}), kButton, "close", 28, kInk)

@@ -64,7 +64,7 @@ kel::Camera* BuildInterfaceCamera(kel::Scene& scene, kel::SceneObject* canvas) {
 
 kel::TemplateRef ItemTemplate(kel::Camera* camera) {
     return kel::MakeTemplate("ShopItem", [camera](kel::SceneObject& root) {
-        root.AddComponent<kel::RectTransform>()->sizeDelta = kCellSize;
+        root.AddComponent<kel::RectTransform>()->SetSizeDelta(kCellSize);
         kel::Button* button = ui::DepthButton(&root, kCell, RoundedFace(kCellSize, kCellCorner), 6);
         auto* anchor = root.CreateChild("Item")->AddComponent<UiModelAnchor>();
         anchor->camera = camera;

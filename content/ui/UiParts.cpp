@@ -97,8 +97,7 @@ void AddDepth(kel::SceneObject* obj, kel::Button* pressedBy, kel::Color face, co
     faceImage->sprite = shape;
     kel::SceneObject* sheen = Fill(top, "Sheen");
     kel::RectTransform* rect = kel::RectOf(*sheen);
-    rect->anchorMin = {0.18f, 0.58f};
-    rect->anchorMax = {0.82f, 0.9f};
+    rect->SetAnchors({0.18f, 0.58f}, {0.82f, 0.9f});
     Paint(sheen, kSheen, false)->sprite = Disc();
     auto* feel = AddButtonFeel(pressedBy);
     feel->face = faceImage;
@@ -128,7 +127,7 @@ kel::SceneObject* ButtonTop(kel::Button& button) { return DepthTop(&button.Objec
 
 kel::Button* PushButton(kel::SceneObject* obj, kel::Color face, const std::string& key, int fontSize, kel::Color ink,
                         const std::shared_ptr<kel::Sprite>& icon) {
-    const glm::vec2 size = kel::RectOf(*obj)->sizeDelta;
+    const glm::vec2 size = kel::RectOf(*obj)->SizeDelta();
     kel::Button* button = DepthButton(obj, face, RoundedFace(size, size.y / 2));
     kel::SceneObject* label = Fill(ButtonTop(*button), "Label");
     ButtonCaption(*Display(Caption(label, key, fontSize, ink)), face);

@@ -50,6 +50,8 @@ private:
     bool laid_ = false;
     glm::vec2 laidScreen_{0, 0};
     std::uint64_t laidStructure_ = 0;  // the object's SubtreeVersion() then
+    std::uint64_t laidPoses_ = 0;      // its PosesBelowVersion() then
+    std::uint64_t laidEdits_ = 0;      // RectTransform::EditCount() then
     std::vector<RectTransform*> rects_;  // every rect below in an active branch, in layout order
     std::vector<GridLayout*> grids_;
     // Its object's scaler, found when the object's SubtreeVersion() was scalerFor_.

@@ -12,7 +12,7 @@ void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0
 void Image::SetNativeSize() {
     const auto& shown = ActiveSprite();
     RectTransform* rt = RectOf(Object());
-    if (shown && rt) rt->sizeDelta = {shown->Width(), shown->Height()};
+    if (shown && rt) rt->SetSizeDelta({shown->Width(), shown->Height()});
 }
 
 }  // namespace kel

@@ -47,10 +47,10 @@ void ArrangeGrid(const GridLayout& grid, const SceneObject& obj, glm::vec2 area)
     for (int i = 0; i < n; ++i) {
         RectTransform& cell = *cells[i];
         glm::vec2 fromTopLeft = start + glm::vec2(i % columns, i / columns) * step;
-        cell.anchorMin = cell.anchorMax = {0, 1};
-        cell.sizeDelta = grid.cellSize;
-        cell.anchoredPosition = {fromTopLeft.x + cell.pivot.x * grid.cellSize.x,
-                                 -(fromTopLeft.y + (1 - cell.pivot.y) * grid.cellSize.y)};
+        cell.SetAnchors({0, 1}, {0, 1});
+        cell.SetSizeDelta(grid.cellSize);
+        cell.SetAnchoredPosition({fromTopLeft.x + cell.Pivot().x * grid.cellSize.x,
+                                  -(fromTopLeft.y + (1 - cell.Pivot().y) * grid.cellSize.y)});
     }
 }
 
@@ -113,8 +113,10 @@ struct CanvasLayout {
     void Root(Canvas& c, glm::vec2 screenSize) {
         canvas = &c;
         if (CanPatch(c, screenSize)) {
+            // No transform below moved and no rect anywhere was changed: all stands.
+            if (c.laidPoses_ == c.Object().PosesBelowVersion() && c.laidEdits_ == RectTransform::EditCount()) return;
             collecting = false;
-            if (Patch(c)) return;
+            if (Patch(c)) return Laid(c);
         }
         collecting = true;
         rectsBelow = 0;
@@ -131,6 +133,13 @@ struct CanvasLayout {
         c.laid_ = true;
         c.laidScreen_ = screenSize;
         c.laidStructure_ = c.Object().SubtreeVersion();
+        Laid(c);
+    }
+
+    // What a later layout compares to know that nothing changed since.
+    static void Laid(Canvas& c) {
+        c.laidPoses_ = c.Object().PosesBelowVersion();
+        c.laidEdits_ = RectTransform::EditCount();
     }
 
     void Children(const SceneObject& obj, const Rect& area, const Mapping& toCanvas) {
@@ -160,16 +169,17 @@ struct CanvasLayout {
             return;
         }
         rt->gridCell_ = inGrid;
-        glm::vec2 anchorLo = parent.Min() + rt->anchorMin * parent.Size();
-        glm::vec2 anchorHi = parent.Min() + rt->anchorMax * parent.Size();
+        glm::vec2 anchorLo = parent.Min() + rt->anchorMin_ * parent.Size();
+        glm::vec2 anchorHi = parent.Min() + rt->anchorMax_ * parent.Size();
         Rect local = Rect::FromMinMax(anchorLo + rt->OffsetMin(), anchorHi + rt->OffsetMax());
-        glm::vec2 pivotPoint = local.Min() + rt->pivot * local.Size();
+        glm::vec2 pivotPoint = local.Min() + rt->pivot_ * local.Size();
         glm::vec2 shift = glm::vec2(obj.transform.LocalPosition());
         glm::vec2 scale = glm::vec2(obj.transform.LocalScale());
         // local -> parent: pivot + shift + scale * (p - pivot)
         Mapping toCanvas{parentToCanvas.Apply(pivotPoint + shift - scale * pivotPoint), parentToCanvas.scale * scale};
         Store(*rt, toCanvas.Apply(local));
-        rt->laidFrom_ = rt->InputsNow();
+        rt->laidVersion_ = rt->version_;
+        rt->laidTransformVersion_ = obj.transform.Version();
         rt->laidArea_ = parent;
         rt->laidOrigin_ = parentToCanvas.origin;
         rt->laidScale_ = parentToCanvas.scale;

@@ -11,7 +11,12 @@
 // transform below it, a grid's settings, or the shape of its tree (an object
 // or behaviour added or removed below it, an active flag flipped). Otherwise its rects
 // keep the last results, so the UI system (before routing pointer events) and
-// the renderer (before drawing) share one layout per change.
+// the renderer (before drawing) share one layout per change. A rect changes
+// only through its setters, so a canvas under which no transform moved
+// (its PosesBelowVersion) and no rect was set (RectTransform::EditCount)
+// since its last layout is not looked through at all; otherwise only the
+// rects whose own or transform's version moved are laid out again, with
+// their subtrees.
 #include <vector>
 
 #include <glm/glm.hpp>

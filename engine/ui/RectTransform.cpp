@@ -6,27 +6,26 @@ namespace kel {
 
 void RectTransform::SetOffsetMin(glm::vec2 offset) {
     glm::vec2 change = offset - OffsetMin();
-    sizeDelta -= change;
-    anchoredPosition += change * (glm::vec2(1) - pivot);
+    SetSizeDelta(sizeDelta_ - change);
+    SetAnchoredPosition(anchoredPosition_ + change * (glm::vec2(1) - pivot_));
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 offset) {
     glm::vec2 change = offset - OffsetMax();
-    sizeDelta += change;
-    anchoredPosition += change * pivot;
+    SetSizeDelta(sizeDelta_ + change);
+    SetAnchoredPosition(anchoredPosition_ + change * pivot_);
 }
 
 void RectTransform::SetAnchoredRect(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    anchorMin = anchorMax = anchor;
-    anchoredPosition = position;
-    sizeDelta = size;
+    SetAnchors(anchor, anchor);
+    SetAnchoredPosition(position);
+    SetSizeDelta(size);
 }
 
 void RectTransform::Stretch() {
-    anchorMin = {0, 0};
-    anchorMax = {1, 1};
-    anchoredPosition = {0, 0};
-    sizeDelta = {0, 0};
+    SetAnchors({0, 0}, {1, 1});
+    SetAnchoredPosition({0, 0});
+    SetSizeDelta({0, 0});
 }
 
 }  // namespace kel

@@ -17,7 +17,6 @@
 // and its children about the pivot. Layout (Layout.h) writes the results.
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include <glm/glm.hpp>
 
@@ -31,14 +30,25 @@ class GridLayout;
 
 class RectTransform : public Behaviour {
 public:
-    glm::vec2 anchorMin{0.5f, 0.5f};
-    glm::vec2 anchorMax{0.5f, 0.5f};
-    glm::vec2 pivot{0.5f, 0.5f};
-    glm::vec2 anchoredPosition{0, 0};
-    glm::vec2 sizeDelta{100, 100};
+    glm::vec2 AnchorMin() const { return anchorMin_; }
+    glm::vec2 AnchorMax() const { return anchorMax_; }
+    glm::vec2 Pivot() const { return pivot_; }
+    glm::vec2 AnchoredPosition() const { return anchoredPosition_; }
+    glm::vec2 SizeDelta() const { return sizeDelta_; }
+    // Each setter notes a change only when the value differs (bit for bit):
+    // layout looks again only at what a setter changed (Layout.h).
+    void SetAnchorMin(glm::vec2 v) { Assign(anchorMin_, v); }
+    void SetAnchorMax(glm::vec2 v) { Assign(anchorMax_, v); }
+    void SetAnchors(glm::vec2 min, glm::vec2 max) {
+        Assign(anchorMin_, min);
+        Assign(anchorMax_, max);
+    }
+    void SetPivot(glm::vec2 v) { Assign(pivot_, v); }
+    void SetAnchoredPosition(glm::vec2 v) { Assign(anchoredPosition_, v); }
+    void SetSizeDelta(glm::vec2 v) { Assign(sizeDelta_, v); }
 
-    glm::vec2 OffsetMin() const { return anchoredPosition - sizeDelta * pivot; }
-    glm::vec2 OffsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1) - pivot); }
+    glm::vec2 OffsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+    glm::vec2 OffsetMax() const { return anchoredPosition_ + sizeDelta_ * (glm::vec2(1) - pivot_); }
     // Moves the lower-left corner (upper-right corner) only; the other stays.
     void SetOffsetMin(glm::vec2 offset);
     void SetOffsetMax(glm::vec2 offset);
@@ -51,38 +61,41 @@ public:
     Rect CanvasRect() const { return canvasRect_; }  // canvas units, (x, y) = lower-left, y up
     Rect ScreenRect() const { return screenRect_; }  // pixels, (x, y) = top-left, y down
 
+    // Raised by every change any rect's setters made, in the whole process:
+    // a canvas whose transforms and rects all stand as they did at its last
+    // layout is not looked through again.
+    static std::uint64_t EditCount() { return edits_; }
+
 private:
     friend struct CanvasLayout;
-    // What the last layout read: a rect is laid out again once one differs.
-    // Compared bit for bit: the check runs on every rect each frame, and a
-    // NaN that never equals itself would lay its rect out again every time.
-    struct Inputs {
-        glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-        std::uint32_t transformVersion;
-        bool operator==(const Inputs& o) const { return std::memcmp(this, &o, sizeof(Inputs)) == 0; }
-    };
-    static_assert(sizeof(Inputs) == 11 * 4, "no padding: compared as bytes");
-    Inputs InputsNow() const {
-        return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, Object().transform.Version()};
+    void Assign(glm::vec2& field, glm::vec2 v) {
+        // Bit for bit: a NaN that never equals itself would count as a change every time.
+        if (std::bit_cast<std::uint64_t>(field) == std::bit_cast<std::uint64_t>(v)) return;
+        field = v;
+        ++version_;
+        ++edits_;
     }
-    // laidFrom_ == InputsNow(), without making the copy: every rect is
-    // checked every frame. Bit for bit as well.
+    // Laid out as it stands: its own values and its transform as the last layout read them.
     bool LaidAsNow() const {
-        auto same = [](glm::vec2 a, glm::vec2 b) {
-            return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-        };
-        return laidFrom_.transformVersion == Object().transform.Version() &&
-               same(laidFrom_.anchoredPosition, anchoredPosition) && same(laidFrom_.sizeDelta, sizeDelta) &&
-               same(laidFrom_.anchorMin, anchorMin) && same(laidFrom_.anchorMax, anchorMax) &&
-               same(laidFrom_.pivot, pivot);
+        return laidVersion_ == version_ && laidTransformVersion_ == Object().transform.Version();
     }
+
+    glm::vec2 anchorMin_{0.5f, 0.5f};
+    glm::vec2 anchorMax_{0.5f, 0.5f};
+    glm::vec2 pivot_{0.5f, 0.5f};
+    glm::vec2 anchoredPosition_{0, 0};
+    glm::vec2 sizeDelta_{100, 100};
+    std::uint32_t version_ = 0;  // raised by each change of the five above
+    static inline std::uint64_t edits_ = 0;
     // Found by the last whole layout, which the tree still stands as: whether
     // its parent is a grid (which places it), and the grid on its own object.
     bool gridCell_ = false;
     GridLayout* grid_ = nullptr;
     Rect canvasRect_;
     Rect screenRect_;
-    Inputs laidFrom_{};
+    // What the last layout read: the versions of the rect and its transform.
+    std::uint32_t laidVersion_ = ~0u;
+    std::uint32_t laidTransformVersion_ = 0;
     // Where the last layout found its parent: the area in the parent's
     // space and that space's mapping to the canvas (origin + scale * p).
     Rect laidArea_;

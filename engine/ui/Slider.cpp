@@ -27,8 +27,7 @@ float Slider::NormalizedValue() const {
 
 void Slider::UpdateFill() {
     if (!fillRect) return;
-    fillRect->anchorMin.x = 0;
-    fillRect->anchorMax.x = NormalizedValue();
+    fillRect->SetAnchors({0, fillRect->AnchorMin().y}, {NormalizedValue(), fillRect->AnchorMax().y});
 }
 
 }  // namespace kel

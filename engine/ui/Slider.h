@@ -14,7 +14,7 @@ class Slider : public Behaviour {
 public:
     float minValue = 0;
     float maxValue = 1;
-    // Stretched by the value: anchorMin.x = 0, anchorMax.x = NormalizedValue().
+    // Stretched by the value: its anchors run in x from 0 to NormalizedValue().
     // Must be this object or one of its descendants.
     RectTransform* fillRect = nullptr;
     Action<float> onValueChanged;

@@ -20,7 +20,7 @@ void TiaoLocalizationImage::Localize() {
     image->overrideSprite = localized;
     if (ResetSize)
         if (kel::RectTransform* rect = kel::RectOf(Object()))
-            rect->sizeDelta = {localized->Width(), localized->Height()};
+            rect->SetSizeDelta({localized->Width(), localized->Height()});
     if (TiaoLocalizationManager* table = kel::InstanceOf<TiaoLocalizationManager>())
         kel::log::Info(LanguageName(table->languageType));
 }

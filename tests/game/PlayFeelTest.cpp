@@ -471,16 +471,16 @@ TEST_F(PlayFeelTest, TheProgressFillEasesUpAndEmptiesAtOnce) {
 
     slider->SetValue(0.5f);
     runner->Step();
-    const float first = slider->fillRect->anchorMax.x;
+    const float first = slider->fillRect->AnchorMax().x;
     EXPECT_GT(first, eased->minShare);
     EXPECT_LT(first, 0.3f) << "on its way, not there in one frame";
     EXPECT_TRUE(slider->fillRect->Object().ActiveSelf());
     runner->RunFor(0.6);
-    EXPECT_FLOAT_EQ(slider->fillRect->anchorMax.x, 0.5f) << "settled exactly";
+    EXPECT_FLOAT_EQ(slider->fillRect->AnchorMax().x, 0.5f) << "settled exactly";
 
     slider->SetValue(0.01f);
     runner->Step();
-    EXPECT_FLOAT_EQ(slider->fillRect->anchorMax.x, eased->minShare) << "back at once, as small as its ends";
+    EXPECT_FLOAT_EQ(slider->fillRect->AnchorMax().x, eased->minShare) << "back at once, as small as its ends";
     slider->SetValue(0);
     runner->Step();
     EXPECT_FALSE(slider->fillRect->Object().ActiveSelf());
@@ -539,8 +539,8 @@ TEST_F(PlayFeelTest, ADeathIsHeldAMomentBeforeThePanelSlidesIn) {
     ASSERT_TRUE(panel && title && menu && effects->FindDescendant("DeathEdges"));
     auto* dim = panel->FindDescendant("Dim")->GetComponent<kel::Image>();
     auto* edges = effects->FindDescendant("DeathEdges")->GetComponent<kel::Image>();
-    const glm::vec2 titleRest = kel::RectOf(*title)->anchoredPosition;
-    const glm::vec2 menuRest = kel::RectOf(*menu)->anchoredPosition;
+    const glm::vec2 titleRest = kel::RectOf(*title)->AnchoredPosition();
+    const glm::vec2 menuRest = kel::RectOf(*menu)->AnchoredPosition();
     const float dimRest = dim->color.a;
     TiaoTiaoGameManager::Instance->TiaoStartGame();
     plan = {{1, Under::Deadly}};
@@ -548,14 +548,14 @@ TEST_F(PlayFeelTest, ADeathIsHeldAMomentBeforeThePanelSlidesIn) {
     EXPECT_TRUE(panel->ActiveSelf());
     EXPECT_EQ(Count("gameover"), 1) << "the thud";
     runner->RunFor(0.1);
-    EXPECT_LT(kel::RectOf(*title)->anchoredPosition.y, titleRest.y - 1000) << "below the screen";
-    EXPECT_LT(kel::RectOf(*menu)->anchoredPosition.y, menuRest.y - 1000);
+    EXPECT_LT(kel::RectOf(*title)->AnchoredPosition().y, titleRest.y - 1000) << "below the screen";
+    EXPECT_LT(kel::RectOf(*menu)->AnchoredPosition().y, menuRest.y - 1000);
     EXPECT_EQ(dim->color.a, 0) << "the splat stays in view";
     EXPECT_TRUE(edges->Object().ActiveSelf());
     EXPECT_GT(edges->color.a, 0.3f);
     runner->RunFor(content::DeathMoment::kHoldSeconds + content::DeathMoment::kSlideSeconds);
-    EXPECT_EQ(kel::RectOf(*title)->anchoredPosition, titleRest);
-    EXPECT_EQ(kel::RectOf(*menu)->anchoredPosition, menuRest);
+    EXPECT_EQ(kel::RectOf(*title)->AnchoredPosition(), titleRest);
+    EXPECT_EQ(kel::RectOf(*menu)->AnchoredPosition(), menuRest);
     EXPECT_EQ(dim->color.a, dimRest);
     EXPECT_FALSE(edges->Object().ActiveSelf());
 
@@ -563,12 +563,12 @@ TEST_F(PlayFeelTest, ADeathIsHeldAMomentBeforeThePanelSlidesIn) {
     // where it rests, not from where the first moment left it.
     TiaoTiaoGameManager::Instance->ReLife();
     runner->RunFor(0.05);
-    EXPECT_EQ(kel::RectOf(*title)->anchoredPosition, titleRest);
+    EXPECT_EQ(kel::RectOf(*title)->AnchoredPosition(), titleRest);
     TiaoTiaoGameManager::Instance->GameOver(nullptr);
     PlayEvents::Died.Invoke(*panel);
     PlayEvents::Died.Invoke(*panel);
     runner->RunFor(1.0);
-    EXPECT_EQ(kel::RectOf(*title)->anchoredPosition, titleRest);
+    EXPECT_EQ(kel::RectOf(*title)->AnchoredPosition(), titleRest);
     EXPECT_EQ(dim->color.a, dimRest);
 }
 

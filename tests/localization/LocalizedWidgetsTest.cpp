@@ -96,7 +96,7 @@ struct ImageWorld : LocalizationWorld {
     kel::Image* MakeImage(const std::string& pictureName, bool resetSize) {
         kel::Image* image = nullptr;
         kel::Instantiate(kel::MakeTemplate("Picture", [&](kel::SceneObject& o) {
-            o.AddComponent<kel::RectTransform>()->sizeDelta = {100, 100};
+            o.AddComponent<kel::RectTransform>()->SetSizeDelta({100, 100});
             image = o.AddComponent<kel::Image>();
             image->sprite = Picture(pictureName, 64, 64);
             o.AddComponent<TiaoLocalizationImage>()->ResetSize = resetSize;
@@ -116,7 +116,7 @@ TEST(LocalizedImage, TheLanguagesCopyIsShownInPlaceOfThePicture) {
     ASSERT_NE(image->overrideSprite, nullptr);
     EXPECT_EQ(image->overrideSprite->name, "title-chinese");
     EXPECT_EQ(image->sprite->name, "title");  // the own picture stays: it names the copy
-    EXPECT_EQ(kel::RectOf(image->Object())->sizeDelta, glm::vec2(40, 20));
+    EXPECT_EQ(kel::RectOf(image->Object())->SizeDelta(), glm::vec2(40, 20));
     EXPECT_TRUE(world.log.Contains("chinese"));
 }
 
@@ -128,7 +128,7 @@ TEST(LocalizedImage, KeepsItsRectWhenToldNotToResize) {
     world.Step();
     ASSERT_NE(image->overrideSprite, nullptr);
     EXPECT_EQ(image->overrideSprite->name, "title-english");
-    EXPECT_EQ(kel::RectOf(image->Object())->sizeDelta, glm::vec2(100, 100));
+    EXPECT_EQ(kel::RectOf(image->Object())->SizeDelta(), glm::vec2(100, 100));
 }
 
 TEST(LocalizedImage, WithoutACopyThePictureAndSizeStay) {
@@ -138,7 +138,7 @@ TEST(LocalizedImage, WithoutACopyThePictureAndSizeStay) {
     kel::Image* image = world.MakeImage("title", true);
     world.Step();
     EXPECT_EQ(image->overrideSprite, nullptr);
-    EXPECT_EQ(kel::RectOf(image->Object())->sizeDelta, glm::vec2(100, 100));
+    EXPECT_EQ(kel::RectOf(image->Object())->SizeDelta(), glm::vec2(100, 100));
     EXPECT_FALSE(world.log.Contains("english"));
 }
 

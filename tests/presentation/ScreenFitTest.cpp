@@ -69,8 +69,8 @@ TEST_F(UIscaleTest, AStretchedRectLosesItsMarginsAtItsFirstRun) {
     parent->AddComponent<kel::RectTransform>()->Stretch();
     kel::SceneObject* child = parent->CreateChild("Window");
     auto* rect = child->AddComponent<kel::RectTransform>();
-    rect->anchorMin = {0.1f, 0.2f};
-    rect->anchorMax = {0.9f, 0.8f};
+    rect->SetAnchorMin({0.1f, 0.2f});
+    rect->SetAnchorMax({0.9f, 0.8f});
     rect->SetOffsetMin({12, 30});
     rect->SetOffsetMax({-25, -40});
     child->AddComponent<TiaoUIscale>();
@@ -78,7 +78,7 @@ TEST_F(UIscaleTest, AStretchedRectLosesItsMarginsAtItsFirstRun) {
     Step();
     EXPECT_EQ(rect->OffsetMin(), glm::vec2(0));
     EXPECT_EQ(rect->OffsetMax(), glm::vec2(0));
-    EXPECT_EQ(rect->anchorMin, glm::vec2(0.1f, 0.2f));  // the anchors stay
+    EXPECT_EQ(rect->AnchorMin(), glm::vec2(0.1f, 0.2f));  // the anchors stay
 }
 
 }  // namespace

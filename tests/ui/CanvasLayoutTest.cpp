@@ -58,17 +58,17 @@ TEST_F(UiTest, StretchedAnchorsWithOffsetsInsetFromTheParent) {
     Canvas* canvas = MakeCanvas("canvas");
     SceneObject* panel = CreateObject("panel", &canvas->Object());
     auto* rt = panel->AddComponent<RectTransform>();
-    rt->anchorMin = {0.1f, 0.25f};
-    rt->anchorMax = {0.9f, 0.75f};
+    rt->SetAnchorMin({0.1f, 0.25f});
+    rt->SetAnchorMax({0.9f, 0.75f});
     rt->SetOffsetMin({20, 30});
     rt->SetOffsetMax({-40, -10});
     // A child stretched over the bottom half of the panel, pivot top-right.
     SceneObject* bar = CreateObject("bar", panel);
     auto* barRt = bar->AddComponent<RectTransform>();
-    barRt->anchorMin = {0, 0};
-    barRt->anchorMax = {1, 0.5f};
-    barRt->pivot = {1, 1};
-    barRt->sizeDelta = {0, 0};
+    barRt->SetAnchorMin({0, 0});
+    barRt->SetAnchorMax({1, 0.5f});
+    barRt->SetPivot({1, 1});
+    barRt->SetSizeDelta({0, 0});
     ui::LayoutAll({720, 1280});
     // Anchor area x 72..648, y (up) 320..960; the offsets make 92..608, 350..950.
     ExpectRect(rt->CanvasRect(), {92, 350, 516, 600});
@@ -78,9 +78,9 @@ TEST_F(UiTest, StretchedAnchorsWithOffsetsInsetFromTheParent) {
 
 TEST_F(UiTest, OffsetSettersMoveOneCornerOnly) {
     auto* rt = CreateObject("r")->AddComponent<RectTransform>();
-    rt->pivot = {0.25f, 0.75f};
-    rt->anchoredPosition = {12, -7};
-    rt->sizeDelta = {200, 80};
+    rt->SetPivot({0.25f, 0.75f});
+    rt->SetAnchoredPosition({12, -7});
+    rt->SetSizeDelta({200, 80});
     glm::vec2 max = rt->OffsetMax();
     rt->SetOffsetMin({-30, 5});
     EXPECT_EQ(rt->OffsetMin(), glm::vec2(-30, 5));
@@ -94,8 +94,8 @@ TEST_F(UiTest, OffsetSettersMoveOneCornerOnly) {
 TEST_F(UiTest, ZeroOffsetsCoverTheAnchorAreaExactly) {
     Canvas* canvas = MakeCanvas("canvas");
     auto* rt = CreateObject("bg", &canvas->Object())->AddComponent<RectTransform>();
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
     rt->SetOffsetMin({15, 40});
     rt->SetOffsetMax({-15, -60});
     rt->SetOffsetMin({0, 0});
@@ -168,6 +168,7 @@ TEST_P(LaterChange, ShowsAtTheNextLayout) {
     SceneObject* inner = MakeBox("inner", box, {10, 10}, {50, 20});
     ui::LayoutAll({720, 1280});
     ExpectRect(RectOf(*inner)->ScreenRect(), {110, 210, 50, 20});
+    ui::LayoutAll({720, 1280});  // nothing changed: all is kept as it stands
     GetParam().change(*box, *inner);
     ui::LayoutAll({720, 1280});
     ExpectRect(RectOf(*inner)->ScreenRect(), GetParam().innerAfter);
@@ -176,11 +177,14 @@ TEST_P(LaterChange, ShowsAtTheNextLayout) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, LaterChange,
     ::testing::Values(
-        ChangeCase{"ParentMoved", [](SceneObject& box, SceneObject&) { RectOf(box)->anchoredPosition += glm::vec2(5, -7); },
+        ChangeCase{"ParentMoved",
+                   [](SceneObject& box, SceneObject&) {
+                       RectOf(box)->SetAnchoredPosition(RectOf(box)->AnchoredPosition() + glm::vec2(5, -7));
+                   },
                    {115, 217, 50, 20}},
         ChangeCase{"ParentShifted", [](SceneObject& box, SceneObject&) { box.transform.SetLocalPosition({-20, 0, 0}); },
                    {90, 210, 50, 20}},
-        ChangeCase{"ChildResized", [](SceneObject&, SceneObject& inner) { RectOf(inner)->sizeDelta = {60, 30}; },
+        ChangeCase{"ChildResized", [](SceneObject&, SceneObject& inner) { RectOf(inner)->SetSizeDelta({60, 30}); },
                    {110, 210, 60, 30}},
         ChangeCase{"ScalerRetuned",
                    [](SceneObject& box, SceneObject&) {
@@ -190,14 +194,14 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"ParentMovedWhileHidden",
                    [](SceneObject& box, SceneObject&) {
                        box.SetActive(false);
-                       RectOf(box)->anchoredPosition += glm::vec2(0, -100);
+                       RectOf(box)->SetAnchoredPosition(RectOf(box)->AnchoredPosition() + glm::vec2(0, -100));
                    },
                    {110, 310, 50, 20}},
         ChangeCase{"ParentMovedWhileHiddenThenShown",
                    [](SceneObject& box, SceneObject&) {
                        box.SetActive(false);
                        ui::LayoutAll({720, 1280});
-                       RectOf(box)->anchoredPosition += glm::vec2(0, -100);
+                       RectOf(box)->SetAnchoredPosition(RectOf(box)->AnchoredPosition() + glm::vec2(0, -100));
                        ui::LayoutAll({720, 1280});
                        box.SetActive(true);
                    },
@@ -237,7 +241,7 @@ TEST_F(UiTest, GridPlacesAgainACellMovedBehindItsBack) {
     SceneObject* a = MakeBox("a", gridObj, {0, 0}, {1, 1});
     SceneObject* b = MakeBox("b", gridObj, {0, 0}, {1, 1});
     ui::LayoutAll({720, 1280});
-    RectOf(*b)->anchoredPosition = {300, -300};
+    RectOf(*b)->SetAnchoredPosition({300, -300});
     ui::LayoutAll({720, 1280});
     ExpectRect(RectOf(*b)->ScreenRect(), {100, 0, 100, 100});
     grid->columns = 1;

@@ -81,7 +81,7 @@ protected:
     SceneObject* MakeBox(const std::string& name, SceneObject* parent, glm::vec2 topLeft, glm::vec2 size) {
         SceneObject* obj = CreateObject(name, parent);
         auto* rt = obj->AddComponent<RectTransform>();
-        rt->pivot = {0, 1};
+        rt->SetPivot({0, 1});
         rt->SetAnchoredRect({0, 1}, {topLeft.x, -topLeft.y}, size);
         obj->AddComponent<Image>();
         return obj;

@@ -47,8 +47,8 @@ TEST_P(SliderClamp, ValueAndFillFollowTheRange) {
     slider->maxValue = c.max;
     slider->SetValue(c.given);
     EXPECT_FLOAT_EQ(slider->Value(), c.kept);
-    EXPECT_FLOAT_EQ(slider->fillRect->anchorMax.x, c.fill);
-    EXPECT_FLOAT_EQ(slider->fillRect->anchorMin.x, 0);
+    EXPECT_FLOAT_EQ(slider->fillRect->AnchorMax().x, c.fill);
+    EXPECT_FLOAT_EQ(slider->fillRect->AnchorMin().x, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SliderClamp,
@@ -83,7 +83,7 @@ TEST_F(UiTest, NativeSizeFollowsTheOverrideSprite) {
     image->sprite = MakeSprite(SolidTexture("start_en", 4, 2, {1, 1, 1, 1}));
     image->overrideSprite = MakeSprite(SolidTexture("start_cn", 8, 3, {1, 1, 1, 1}));
     image->SetNativeSize();
-    EXPECT_EQ(rt->sizeDelta, glm::vec2(8, 3));
+    EXPECT_EQ(rt->SizeDelta(), glm::vec2(8, 3));
     EXPECT_EQ(image->sprite->name, "start_en");  // its own sprite stays assigned
 }
 
