@@ -100,12 +100,23 @@ struct CanvasLayout {
 
     // Lays out again, from where they sit, the rects whose own inputs changed
     // (and their subtrees). False when a changed one is a grid's cell: the
-    // grid places it, so the whole canvas goes again.
+    // grid places it, so the whole canvas goes again. The list is in layout
+    // order, each subtree in one run: one laid out again is done whole, and
+    // when no rect was set anywhere, one under which no transform moved is
+    // passed over whole.
     bool Patch(Canvas& c) {
-        for (RectTransform* rt : c.rects_) {
-            if (rt->LaidAsNow()) continue;
-            if (rt->gridCell_) return false;
-            Node(rt->Object(), rt->laidArea_, Mapping{rt->laidOrigin_, rt->laidScale_}, false);
+        const bool edited = c.laidEdits_ != RectTransform::EditCount();
+        for (std::size_t i = 0; i < c.rects_.size();) {
+            RectTransform* rt = c.rects_[i];
+            if (!rt->LaidAsNow()) {
+                if (rt->gridCell_) return false;
+                Node(rt->Object(), rt->laidArea_, Mapping{rt->laidOrigin_, rt->laidScale_}, false);
+                i = rt->subtreeEnd_;
+            } else if (!edited && rt->laidPosesBelow_ == rt->Object().PosesBelowVersion()) {
+                i = rt->subtreeEnd_;
+            } else {
+                ++i;
+            }
         }
         return true;
     }
@@ -187,6 +198,8 @@ struct CanvasLayout {
         if (collecting) ++rectsBelow;
         if (collecting && activeBranch) canvas->rects_.push_back(rt);
         Children(obj, rt->grid_, local, toCanvas);
+        rt->laidPosesBelow_ = obj.PosesBelowVersion();
+        if (collecting && activeBranch) rt->subtreeEnd_ = canvas->rects_.size();
     }
 };
 

@@ -16,6 +16,7 @@
 // rect in its parent's canvas units and its local scale (x, y) scales the rect
 // and its children about the pivot. Layout (Layout.h) writes the results.
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -93,9 +94,12 @@ private:
     GridLayout* grid_ = nullptr;
     Rect canvasRect_;
     Rect screenRect_;
-    // What the last layout read: the versions of the rect and its transform.
+    // What the last layout read: the versions of the rect and its transform,
+    // and its object's PosesBelowVersion().
     std::uint32_t laidVersion_ = ~0u;
     std::uint32_t laidTransformVersion_ = 0;
+    std::uint64_t laidPosesBelow_ = 0;
+    std::size_t subtreeEnd_ = 0;  // in its canvas's list of rects: just past those below it
     // Where the last layout found its parent: the area in the parent's
     // space and that space's mapping to the canvas (origin + scale * p).
     Rect laidArea_;

@@ -186,6 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {90, 210, 50, 20}},
         ChangeCase{"ChildResized", [](SceneObject&, SceneObject& inner) { RectOf(inner)->SetSizeDelta({60, 30}); },
                    {110, 210, 60, 30}},
+        ChangeCase{"ChildShifted", [](SceneObject&, SceneObject& inner) { inner.transform.SetLocalPosition({-20, 0, 0}); },
+                   {90, 210, 50, 20}},
         ChangeCase{"ScalerRetuned",
                    [](SceneObject& box, SceneObject&) {
                        box.Parent()->GetComponent<CanvasScaler>()->referenceResolution = {360, 640};
@@ -212,6 +214,22 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {10, 10, 50, 20}}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.what; });
+
+// A canvas's rects stand in layout order, each subtree in one run: one
+// that stood still is passed over, and a move below a later one still shows.
+TEST_F(UiTest, AMoveBelowALaterRectShowsPastOnesThatStoodStill) {
+    Canvas* canvas = MakeCanvas("canvas");
+    SceneObject* first = MakeBox("first", &canvas->Object(), {0, 0}, {100, 100});
+    SceneObject* firstInner = MakeBox("firstInner", first, {10, 10}, {20, 20});
+    SceneObject* second = MakeBox("second", &canvas->Object(), {200, 0}, {100, 100});
+    SceneObject* secondInner = MakeBox("secondInner", second, {10, 10}, {20, 20});
+    ui::LayoutAll({720, 1280});
+    ui::LayoutAll({720, 1280});
+    secondInner->transform.SetLocalPosition({5, 0, 0});
+    ui::LayoutAll({720, 1280});
+    ExpectRect(RectOf(*secondInner)->ScreenRect(), {215, 10, 20, 20});
+    ExpectRect(RectOf(*firstInner)->ScreenRect(), {10, 10, 20, 20});
+}
 
 // Moved in from another canvas, a rect is laid out where it now sits, as one
 // made there would be.
