@@ -80,6 +80,7 @@ void GlRenderer::BeginFrame(const FrameDrawList& frame) {
     batch_.NewFrame();
     instances_.NewFrame();
     glViewport(0, 0, static_cast<GLsizei>(frame.screenSize.x), static_cast<GLsizei>(frame.screenSize.y));
+    viewSize_ = glm::max(frame.screenSize, glm::vec2(1));
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -231,28 +232,74 @@ void GlRenderer::DrawBackground(const CameraPass& pass) {
     shade_.Use();
     glUniform4f(shade_.Uniform("uTop"), top.r, top.g, top.b, top.a);
     glUniform3fv(shade_.Uniform("uDeepen"), 1, glm::value_ptr(Rgb(top) - Rgb(BackgroundAt(look, 1))));
-    glUniform1f(shade_.Uniform("uRows"), static_cast<float>(kBackgroundRows));
-    const GLint span = shade_.Uniform("uSpan"), fogged = shade_.Uniform("uFog");
+    const GLint span = shade_.Uniform("uSpan"), fogged = shade_.Uniform("uFog"), rows = shade_.Uniform("uRows");
+    auto draw = [&](float fromT, float toT, float left, float right, int n) {
+        if (toT <= fromT || right <= left) return;
+        glUniform4f(span, fromT, toT, left, right);
+        glUniform1f(rows, static_cast<float>(n));
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (n + 1));
+    };
     glBindVertexArray(shadeVertexArray_);
     SetState(Blending::Opaque);
     glDepthMask(GL_FALSE);
     if (!IsFlat(look)) {
-        glUniform4f(span, 0, 1, -1, 1);
         glUniform3f(fogged, look.fogFrom, 0, 0);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kBackgroundRows + 1));
+        // Around the side of an upright cylinder (the tower's pole), which
+        // covers what is behind it: above, both sides of it, below; rows in
+        // proportion to the height each part spans.
+        auto rowsOver = [](float from, float to) {
+            return std::max(1, static_cast<int>(std::ceil((to - from) * kBackgroundRows - 0.01f)));
+        };
+        const ScreenHole hole = CylinderSide(pass);
+        const int around = rowsOver(hole.fromT, hole.toT);
+        draw(0, hole.fromT, -1, 1, rowsOver(0, hole.fromT));
+        draw(hole.fromT, hole.toT, -1, hole.left, around);
+        draw(hole.fromT, hole.toT, hole.right, 1, around);
+        draw(hole.toT, 1, -1, 1, rowsOver(hole.toT, 1));
         ++current_.shadeDraws;
     }
     if (fog) {
         SetState(Blending::Blended);
         glDepthFunc(GL_GREATER);
         const float reach = look.fogReach > 0 ? std::min(look.fogReach, 1.0f) : 1.0f;
-        glUniform4f(span, std::clamp(look.fogFrom, 0.0f, 1.0f), 1, -reach, reach);
         glUniform3f(fogged, look.fogFrom, FogAt(look, 1), 1);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kBackgroundRows + 1));
+        draw(std::clamp(look.fogFrom, 0.0f, 1.0f), 1, -reach, reach, kFogRows);
         glDepthFunc(GL_LEQUAL);
         ++current_.shadeDraws;
     }
     glBindVertexArray(0);
+}
+
+// The widest upright cylinder's side as the view shows it, a pixel inside
+// its outline: between the lines through its two ends' centres (the caps'
+// halves beyond them are drawn too), as wide as it is. Only for an
+// orthographic view that shows its axis upright; else no hole.
+GlRenderer::ScreenHole GlRenderer::CylinderSide(const CameraPass& pass) const {
+    ScreenHole hole;
+    if (pass.projection[2][3] != 0) return hole;  // perspective
+    const glm::mat4 viewProjection = pass.projection * pass.view;
+    const glm::vec2 pixel = 2.0f / viewSize_;  // clip units
+    for (const MeshDraw& draw : pass.opaque) {
+        if (!draw.mesh->cylinder) continue;
+        const UprightCylinder& c = *draw.mesh->cylinder;
+        const float radius = c.radius * glm::length(glm::vec3(draw.model[0]));
+        auto clip = [&](float y, float side) {
+            glm::vec3 centre = glm::vec3(draw.model * glm::vec4(0, y, 0, 1));
+            return glm::vec2(viewProjection * glm::vec4(centre + pass.right * (side * radius), 1));
+        };
+        const glm::vec2 topLeft = clip(c.top, -1), topRight = clip(c.top, 1);
+        const glm::vec2 bottomLeft = clip(c.bottom, -1), bottomRight = clip(c.bottom, 1);
+        const bool upright = std::abs(topLeft.x - bottomLeft.x) < pixel.x * 0.5f &&
+                             std::abs(topRight.x - bottomRight.x) < pixel.x * 0.5f &&
+                             std::abs(topLeft.y - topRight.y) < pixel.y * 0.5f;
+        if (!upright) continue;
+        const float left = std::min(topLeft.x, topRight.x) + 2 * pixel.x;
+        const float right = std::max(topLeft.x, topRight.x) - 2 * pixel.x;
+        const float fromT = std::clamp((1 - std::max(topLeft.y, bottomLeft.y)) / 2 + 2 * pixel.y / 2, 0.0f, 1.0f);
+        const float toT = std::clamp((1 - std::min(topLeft.y, bottomLeft.y)) / 2 - 2 * pixel.y / 2, 0.0f, 1.0f);
+        if (right - left > hole.right - hole.left && toT > fromT) hole = {fromT, toT, left, right};
+    }
+    return hole;
 }
 
 void GlRenderer::DrawBillboards(const CameraPass& pass) {

@@ -46,9 +46,11 @@
 namespace kel::gl {
 
 inline constexpr float kPlainShapeArea = 256 * 256;  // screen pixels, of the shape's bounding box
-// Bands of the background's curve: each follows it to well under one step of
-// an 8-bit channel, and costs two vertices.
-inline constexpr int kBackgroundRows = 16;
+// Bands of vertex colours over the view's height for the background's curve,
+// and over the fog's own span for its steeper ramp: each follows its curve to
+// well under one step of an 8-bit channel, and costs two triangles.
+inline constexpr int kBackgroundRows = 8;
+inline constexpr int kFogRows = 16;
 
 struct RendererSettings {
     glm::vec3 lightDirection{-0.35f, -0.8f, 0.5f};  // the way the light travels (world)
@@ -97,6 +99,11 @@ private:
     struct MeshInstance;
     void DrawMeshes(const CameraPass& pass);
     void DrawBackground(const CameraPass& pass);
+    // Where the background need not be drawn: t from the top edge (0) down, x in clip space.
+    struct ScreenHole {
+        float fromT = 0, toT = 0, left = 0, right = 0;
+    };
+    ScreenHole CylinderSide(const CameraPass& pass) const;
 
     void BindInstances(std::size_t start, std::size_t first);
     bool Ready(GlProgram& program);  // builds it on first use; false when the driver refused it
@@ -119,6 +126,7 @@ private:
     MeshBatches batches_;
     std::vector<MeshInstance> passInstances_;  // kept for its capacity
     StreamBuffer instances_;
+    glm::vec2 viewSize_{1, 1};  // pixels
     bool depthClearOwed_ = false;  // a DepthOnly camera's clear, not done while no mesh needed it
     Stats current_, last_;
 };

@@ -45,6 +45,16 @@ int BrightPixels(const Texture& frame, glm::vec2 min, glm::vec2 max) {
     return n;
 }
 
+// A cylinder of radius 1 on the Y axis, drawn per pixel; its corners give its bounds.
+MeshRef UprightCylinderMesh(float bottom, float top) {
+    auto cylinder = std::make_shared<Mesh>();
+    cylinder->cylinder = UprightCylinder{1, bottom, top};
+    for (float x : {-1.0f, 1.0f})
+        for (float y : {bottom, top})
+            for (float z : {-1.0f, 1.0f}) cylinder->positions.push_back({x, y, z});
+    return cylinder;
+}
+
 using DrawingTest = WindowTest;
 
 TEST_F(DrawingTest, ClearsToTheCameraColourAndDrawsAMeshInItsSharedMaterial) {
@@ -149,11 +159,7 @@ TEST_F(DrawingTest, AnUprightCylinderIsRoundInShadeOutlineEndsAndDepth) {
     Camera* camera = MakeCamera("Cam", kBlack);
     camera->Object().transform.SetLocalPosition({0, 5, -10});
     camera->Object().transform.SetLocalEulerAngles({30, 0, 0});
-    auto cylinder = std::make_shared<Mesh>();
-    cylinder->cylinder = UprightCylinder{1, -2, 1};
-    for (float x : {-1.0f, 1.0f})
-        for (float y : {-2.0f, 1.0f})
-            for (float z : {-1.0f, 1.0f}) cylinder->positions.push_back({x, y, z});  // its bounds
+    MeshRef cylinder = UprightCylinderMesh(-2, 1);
     const Color green{0, 1, 0, 1};
     MakeQuad("Pole", MakeMaterial("lit", green), {0, 0, 0}, 1, 0, cylinder);
     MakeQuad("Plate", Unlit(kRed), {0, -1, -0.6f}, 4)->Object().transform.SetLocalScale({1, 0.25f, 1});
@@ -195,6 +201,39 @@ TEST_F(DrawingTest, AnUprightCylinderIsRoundInShadeOutlineEndsAndDepth) {
         EXPECT_TRUE(LooksLike(pixelOf(p.at), p.seen, 0.025f));
     }
     EXPECT_EQ(window->Renderer().LastFrame().meshDraws, 2);
+}
+
+// The background is not drawn behind an upright cylinder's side, which
+// covers it: all round the cylinder it still shows as its curve says, up to
+// the outline, over the top face and under the bottom one.
+TEST_F(DrawingTest, TheBackgroundShowsRightUpToAnUprightCylinderItLeavesOutBehind) {
+    Camera* camera = MakeCamera("Cam", kSky);
+    camera->backgroundShade = {0.3f, 0.3f, 0.3f, 1};
+    camera->Object().transform.SetLocalPosition({0, 5, -10});
+    camera->Object().transform.SetLocalEulerAngles({30, 0, 0});
+    MeshRef cylinder = UprightCylinderMesh(-3, 2);
+    MakeQuad("Pole", Unlit(kRed), {0, 0, 0}, 1, 0, cylinder);
+    Texture frame = Draw();
+
+    const glm::mat4 toClip = camera->ProjectionMatrix(Size().x / Size().y) * camera->ViewMatrix();
+    const BackgroundLook look{kSky, camera->backgroundShade};
+    struct Probe {
+        const char* where;
+        glm::vec3 at;
+        bool pole;
+    };
+    const Probe probes[] = {
+        {"beside it, left", {-1.06f, 0, 0}, false},  {"its side, left", {-0.9f, 0, -0.3f}, true},
+        {"its side, right", {0.9f, 0, -0.3f}, true}, {"beside it, right", {1.06f, 0, 0}, false},
+        {"behind the top face", {0, 2, 1.1f}, false}, {"the top face", {0, 2, 0.9f}, true},
+        {"the side above the bottom", {0, -2.9f, -1}, true}, {"under the bottom", {0, -3.1f, -1}, false},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.where);
+        glm::vec4 clip = toClip * glm::vec4(p.at, 1);
+        glm::vec2 at = Size() * glm::vec2(clip.x / clip.w + 1, 1 - clip.y / clip.w) * 0.5f;
+        EXPECT_TRUE(LooksLike(PixelAt(frame, at), p.pole ? kRed : BackgroundAt(look, at.y / Size().y)));
+    }
 }
 
 TEST_F(DrawingTest, SecondCameraDrawsItsLayerOverTheFirstCamerasCanvas) {
