@@ -22,13 +22,21 @@ std::optional<std::string> Find(const std::string& name) {
     return kel::Assets::Has(name) ? std::optional<std::string>(name) : std::nullopt;
 }
 
+// The file is read here, so one that will not read is said with the others
+// at start; its samples are read again when a sound device first plays the
+// clip, and a run without one never keeps them.
 bool FillClip(kel::AudioClip& clip, const std::optional<std::string>& asset) {
     if (!asset) return false;
     std::optional<PcmSound> sound = ReadWav(*asset);
     if (!sound) return false;
-    clip.samples = std::move(sound->samples);
+    clip.samples.clear();
+    clip.length = sound->samples.size();
     clip.sampleRate = sound->sampleRate;
     clip.channels = sound->channels;
+    clip.readSamples = [name = *asset] {
+        std::optional<PcmSound> again = ReadWav(name);
+        return again ? std::move(again->samples) : std::vector<std::int16_t>{};
+    };
     return true;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// A sound: 16-bit PCM samples in memory, or a file the backend loads.
-// Shared by pointer (std::shared_ptr<AudioClip>).
+// A sound: 16-bit PCM samples in memory, samples read again when a backend
+// first plays it, or a WAV file the backend loads. Shared by pointer
+// (std::shared_ptr<AudioClip>).
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +16,20 @@ struct AudioClip {
     std::vector<std::int16_t> samples;  // interleaved when channels > 1
     int sampleRate = 44100;
     int channels = 1;
-    std::string path;  // used when `samples` is empty
+    // When `samples` is empty: reads them (empty when it cannot). A backend
+    // keeps its own copy in the device's format, so a clip that never sounds
+    // (no sound device) holds no samples at all. `length` is their count.
+    std::function<std::vector<std::int16_t>()> readSamples;
+    std::size_t length = 0;
+    std::string path;  // used when both are missing
 
+    // The samples, read again if the clip does not hold them.
+    std::vector<std::int16_t> Samples() const { return samples.empty() && readSamples ? readSamples() : samples; }
     float Seconds() const {
-        return samples.empty() || sampleRate <= 0 || channels <= 0
+        const std::size_t count = samples.empty() && readSamples ? length : samples.size();
+        return count == 0 || sampleRate <= 0 || channels <= 0
                    ? 0.0f
-                   : static_cast<float>(samples.size()) / (static_cast<float>(sampleRate) * channels);
+                   : static_cast<float>(count) / (static_cast<float>(sampleRate) * channels);
     }
 };
 

@@ -220,7 +220,8 @@ protected:
 
 TEST_F(AssetLoading, FillsEveryClipAndRegistersEveryPicture) {
     content::LoadGeneratedAssets(clips);
-    EXPECT_EQ(clips.bounce->samples, content::ReadWav("sounds/bounce.wav")->samples);
+    EXPECT_EQ(clips.bounce->Samples(), content::ReadWav("sounds/bounce.wav")->samples);
+    EXPECT_TRUE(clips.bounce->samples.empty()) << "kept only by a backend that plays it";
     for (const auto& c : clips.breaks) EXPECT_GT(c->Seconds(), 0.5f) << c->name;
     EXPECT_GT(clips.button->Seconds(), 0.0f);
     for (const auto& c : {clips.smash, clips.gameover, clips.levelup, clips.revive}) {
@@ -236,7 +237,7 @@ TEST_F(AssetLoading, FillsEveryClipAndRegistersEveryPicture) {
 TEST_F(AssetLoading, WithoutTheFilesTheClipsStaySilentThePicturesAbsentAndOneLineSaysSo) {
     AssetFolderCopy empty(false);
     content::LoadGeneratedAssets(clips);
-    EXPECT_TRUE(clips.bounce->samples.empty());
+    EXPECT_TRUE(clips.bounce->Samples().empty());
     EXPECT_EQ(kel::resources::Load("Localization/english/title"), nullptr);
     EXPECT_EQ(content::GeneratedIcon("like"), nullptr);
     ASSERT_EQ(log.Lines().size(), 1u);
@@ -258,8 +259,8 @@ TEST_F(AssetLoading, ADamagedFileCountsAsMissing) {
     const char broken[] = "RIFF\x10\0\0\0WAVEdata";  // a data chunk before any format
     folder.Write("sounds/bounce.wav", broken, sizeof broken - 1);
     content::LoadGeneratedAssets(clips);
-    EXPECT_TRUE(clips.bounce->samples.empty());
-    EXPECT_FALSE(clips.coin->samples.empty());
+    EXPECT_TRUE(clips.bounce->Samples().empty());
+    EXPECT_FALSE(clips.coin->Samples().empty());
     EXPECT_TRUE(log.Contains("generated assets missing or unreadable (1), playing without them: sounds/bounce.wav"));
 }
 

@@ -48,12 +48,22 @@ TEST(SdlAudioBackend, OneShotsOverlapAndEachClipIsConvertedOnce) {
     SdlAudioBackend backend;
     ASSERT_TRUE(backend.HasDevice()) << "dummy driver";
     auto bounce = Tone("bounce", 2), coin = Tone("coin", 2);
+    // A clip that holds no samples is read when first played, and only then.
+    auto chime = MakeClip("chime", {});
+    int reads = 0;
+    chime->readSamples = [&reads, tone = Tone("chime", 2)] {
+        ++reads;
+        return tone->samples;
+    };
     backend.Play(bounce, {});
     backend.Play(bounce, {.volume = 0.5f});
     backend.Play(coin, {});
-    EXPECT_EQ(backend.PlayingChannels(), 3);
-    EXPECT_EQ(backend.Conversions(), 2u);
-    EXPECT_EQ(backend.CachedChunks(), 2u);
+    backend.Play(chime, {});
+    backend.Play(chime, {});
+    EXPECT_EQ(backend.PlayingChannels(), 5);
+    EXPECT_EQ(backend.Conversions(), 3u);
+    EXPECT_EQ(backend.CachedChunks(), 3u);
+    EXPECT_EQ(reads, 1);
     EXPECT_TRUE(log.Errors().empty());
 }
 
@@ -83,10 +93,14 @@ TEST(SdlAudioBackend, BrokenClipsWriteOneErrorAndStaySilent) {
     SdlAudioBackend backend;
     ASSERT_TRUE(backend.HasDevice());
     auto missing = ClipFromFile("missing", "/nonexistent/kelvorin/missing.wav");
-    backend.Play(missing, {});
-    backend.Play(missing, {});
+    auto unreadable = MakeClip("unreadable", {});
+    unreadable->readSamples = [] { return std::vector<std::int16_t>{}; };
+    for (const auto& clip : {missing, unreadable}) {
+        backend.Play(clip, {});
+        backend.Play(clip, {});
+    }
     backend.Play(nullptr, {});
-    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors().size(), 2u);
     EXPECT_EQ(backend.PlayingChannels(), 0);
 }
 

@@ -100,10 +100,12 @@ const SdlAudioBackend::Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<co
     device.channels = static_cast<Uint8>(deviceChannels_);
     auto chunk = std::make_unique<Chunk>();
     bool ok = false;
-    if (!clip->samples.empty()) {
-        ok = clip->sampleRate > 0 && clip->channels > 0 &&
-             Convert(reinterpret_cast<const Uint8*>(clip->samples.data()), clip->samples.size() * sizeof(std::int16_t),
-                     AUDIO_S16SYS, clip->channels, clip->sampleRate, device, *chunk);
+    if (!clip->samples.empty() || clip->readSamples) {
+        const std::vector<std::int16_t> pcm = clip->Samples();  // read again when the clip holds none
+        if (pcm.empty()) SDL_SetError("its samples could not be read");
+        ok = !pcm.empty() && clip->sampleRate > 0 && clip->channels > 0 &&
+             Convert(reinterpret_cast<const Uint8*>(pcm.data()), pcm.size() * sizeof(std::int16_t), AUDIO_S16SYS,
+                     clip->channels, clip->sampleRate, device, *chunk);
     } else if (!clip->path.empty()) {
         SDL_AudioSpec file{};
         Uint8* data = nullptr;
