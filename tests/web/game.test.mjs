@@ -259,9 +259,13 @@ describe('the page', () => {
       await game.waitFrames(30);
       await game.shot(`${phones[0].name}-english-context-restored`);
       const after = await game.pixels();
-      // The bouncing ball moves between the two; the rest is as it was.
-      const differing = before.grid.filter((rgb, i) => rgb.some((c, k) => Math.abs(c - after.grid[i][k]) > 40)).length;
-      assert.ok(differing < before.grid.length * 0.03, `${differing} of ${before.grid.length} points differ`);
+      // The bouncing ball moves between the two; the rest is as it was, but
+      // for the bottom tenth (rows of the 64 x 64 grid from 57), where the
+      // stand-in's banner slides in some seconds after the start.
+      const above = (i) => Math.floor(i / 64) < 57;
+      const compared = before.grid.filter((rgb, i) => above(i)).length;
+      const differing = before.grid.filter((rgb, i) => above(i) && rgb.some((c, k) => Math.abs(c - after.grid[i][k]) > 40)).length;
+      assert.ok(differing < compared * 0.03, `${differing} of ${compared} points differ`);
 
       // And it still answers a finger: the shop opens.
       await game.tap(phones[0].width * 0.838, phones[0].height * 0.882);
