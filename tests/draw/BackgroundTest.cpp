@@ -19,7 +19,9 @@ TEST(Background, RunsFromTheColourAtTheTopToItsShadeAtTheBottomWithoutAKink) {
     for (int i = 1; i <= 100; ++i) {
         float r = BackgroundAt(look, i / 100.0f).r, step = last - r;
         EXPECT_GT(step, 0) << "at " << i;
-        if (i > 1) EXPECT_NEAR(step, lastStep, 0.0001f) << "at " << i;
+        if (i > 1) {
+            EXPECT_NEAR(step, lastStep, 0.0001f) << "at " << i;
+        }
         last = r;
         lastStep = step;
     }
