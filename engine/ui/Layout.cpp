@@ -110,7 +110,7 @@ struct CanvasLayout {
             RectTransform* rt = c.rects_[i];
             if (!rt->LaidAsNow()) {
                 if (rt->gridCell_) return false;
-                Node(rt->Object(), rt->laidArea_, Mapping{rt->laidOrigin_, rt->laidScale_}, false);
+                PlaceRect(rt->Object(), rt, rt->laidArea_, Mapping{rt->laidOrigin_, rt->laidScale_}, false);
                 i = rt->subtreeEnd_;
             } else if (!edited && rt->laidPosesBelow_ == rt->Object().PosesBelowVersion()) {
                 i = rt->subtreeEnd_;
@@ -179,6 +179,10 @@ struct CanvasLayout {
             Children(obj, parent, parentToCanvas);
             return;
         }
+        PlaceRect(obj, rt, parent, parentToCanvas, inGrid);
+    }
+
+    void PlaceRect(SceneObject& obj, RectTransform* rt, const Rect& parent, const Mapping& parentToCanvas, bool inGrid) {
         rt->gridCell_ = inGrid;
         glm::vec2 anchorLo = parent.Min() + rt->anchorMin_ * parent.Size();
         glm::vec2 anchorHi = parent.Min() + rt->anchorMax_ * parent.Size();
