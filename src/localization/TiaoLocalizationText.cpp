@@ -4,14 +4,24 @@
 #include "engine/ui/Text.h"
 #include "src/localization/TiaoLocalizationManager.h"
 
-void TiaoLocalizationText::Start() {
+void TiaoLocalizationText::FindLabel() {
+    if (text) return;
     text = GetComponent<kel::Text>();
     if (key.empty() && text) key = text->text;
+}
+
+void TiaoLocalizationText::Start() {
+    FindLabel();
     Localize();
 }
 
-// The first enabling comes before Start, while `text` is unset: it does nothing.
-void TiaoLocalizationText::OnEnable() { Localize(); }
+// Localizes as the label is shown, before it is drawn: a panel built hidden
+// and shown in the middle of a frame would otherwise draw its keys once, its
+// Start coming only with the next frame's updates.
+void TiaoLocalizationText::OnEnable() {
+    FindLabel();
+    Localize();
+}
 
 void TiaoLocalizationText::Localize() {
     TiaoLocalizationManager* table = kel::InstanceOf<TiaoLocalizationManager>();

@@ -1,8 +1,8 @@
 #pragma once
 // TiaoLocalizationText: shows the current language's text of `key` in the
-// text label on the same object. When it first runs it finds the label (an
-// empty key takes the label's own text as the key) and localizes; every later
-// enabling localizes again, so panels shown anew refresh their labels.
+// text label on the same object. When it is first enabled or run it finds the
+// label (an empty key takes the label's own text as the key) and localizes;
+// every enabling localizes again, so panels shown anew refresh their labels.
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -21,6 +21,7 @@ public:
 private:
     void Start() override;
     void OnEnable() override;
+    void FindLabel();
 
     kel::Text* text = nullptr;
 };

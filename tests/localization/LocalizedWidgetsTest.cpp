@@ -56,7 +56,7 @@ TEST(LocalizedText, TheKeyOrTheLabelsOwnTextIsLookedUp) {
         LabelWorld world;
         world.MakeManager(kTexts, SystemLanguage::ChineseTraditional);
         kel::Text* label = world.MakeLabel(c.shown, c.key);
-        EXPECT_EQ(label->text, c.shown);  // nothing before the first run
+        EXPECT_EQ(label->text, c.expected) << "as it is shown, before any frame draws it";
         world.Step();
         EXPECT_EQ(label->text, c.expected);
     }

@@ -8,6 +8,7 @@
 
 #include "content/Content.h"
 #include "content/files/PictureFile.h"
+#include "content/ui/SdkOverlay.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -73,6 +74,36 @@ TEST_F(LocalizedScreensTest, EveryLabelThatCodeDoesNotWriteCarriesAKeyOfTheTable
             ++localized;
         }
     EXPECT_GT(localized, 15);
+}
+
+// An ad's view, first shown, reads in the player's language in that very
+// frame: it was built hidden, and its captions showed their keys ("advideo",
+// "close") for the frame it came up in.
+TEST_F(LocalizedScreensTest, AnAdsCaptionsReadInTheLanguageInTheFrameItComesUp) {
+    Boot(kel::SystemLanguage::Chinese);
+    using Kind = content::AdViewState::Kind;
+    content::AdViewState ads;
+    content::UseAdViews({[&ads] { return ads; }, {}, {}, {}});
+    kel::SceneObject* overlay = engine->KeepAliveScene().FindRoot("SdkOverlay");
+    ASSERT_NE(overlay, nullptr);
+    auto* table = TiaoLocalizationManager::Instance;
+    for (auto [kind, view] : {std::pair{Kind::RewardedVideo, "Video"}, std::pair{Kind::Interstitial, "Interstitial"}}) {
+        ads = {kind, 3, true};
+        Step();
+        for (const char* shown : {view, "Banner"}) {
+            kel::SceneObject* root = overlay->FindChild(shown);
+            ASSERT_TRUE(root->ActiveInHierarchy()) << shown;
+            int captions = 0;
+            for (kel::Text* label : root->GetComponentsInChildren<kel::Text>()) {
+                auto* l10n = label->Object().GetComponent<TiaoLocalizationText>();
+                if (!l10n) continue;
+                ++captions;
+                EXPECT_EQ(label->text, table->GetTiaoValue(l10n->key)) << shown << ": " << l10n->key;
+            }
+            EXPECT_GE(captions, 2) << shown;
+        }
+    }
+    content::UseAdViews({});
 }
 
 // The level complete panel names the level done and the next in the
