@@ -36,6 +36,9 @@ export function serve() {
 // caller passes one back in). No sandbox as root; no network of its own.
 export async function startChromium(profile) {
   const userData = profile || mkdtempSync(path.join(tmpdir(), 'kelvorin-chromium-'));
+  // Its own temporary folder too: chromium leaves its singleton socket's folder
+  // (and libpulse its runtime folder) there, for good when it is killed.
+  const scratch = mkdtempSync(path.join(tmpdir(), 'kelvorin-chromium-tmp-'));
   const args = [
     '--headless=new', '--remote-debugging-port=0', `--user-data-dir=${userData}`,
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
@@ -46,7 +49,8 @@ export async function startChromium(profile) {
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   // A process group of its own: a kill takes every chromium process at once, as a phone kills a browser.
-  const child = spawn(chromiumPath, [...args, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+  const child = spawn(chromiumPath, [...args, 'about:blank'],
+    { stdio: ['ignore', 'ignore', 'pipe'], detached: true, env: { ...process.env, TMPDIR: scratch } });
   const endpoint = await new Promise((resolve, reject) => {
     let text = '';
     const timer = setTimeout(() => reject(new Error('chromium did not start: ' + text)), 30000);
@@ -65,11 +69,15 @@ export async function startChromium(profile) {
   return {
     browser,
     profile: userData,
-    kill: () => new Promise((done) => { child.once('exit', done); process.kill(-child.pid, 'SIGKILL'); }),
+    async kill() {
+      await new Promise((done) => { child.once('exit', done); process.kill(-child.pid, 'SIGKILL'); });
+      await removeProfile(scratch);
+    },
     async close() {
       await browser.close().catch(() => {});
       if (child.exitCode === null) await new Promise((done) => { child.once('exit', done); child.kill('SIGTERM'); });
       if (!profile) await removeProfile(userData);
+      await removeProfile(scratch);
     },
   };
 }
