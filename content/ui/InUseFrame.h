@@ -15,7 +15,10 @@ public:
     kel::SceneObject* frame = nullptr;
 
 private:
+    void Start() override;
     void LateUpdate() override;
+
+    int ball_ = -1;  // the item's ball, read from its name; -1: not an item
 };
 
 }  // namespace content

@@ -6,6 +6,7 @@ import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -95,6 +96,21 @@ export async function removeProfile(folder) {
       await new Promise((done) => setTimeout(done, 100));
     }
   }
+}
+
+// The site served and one chromium, for the tests of a file: started before
+// them, closed after. Read `server` and `chrome` inside the tests.
+export function servedAndBrowsing() {
+  const held = {};
+  before(async () => {
+    held.server = await serve();
+    held.chrome = await startChromium();
+  });
+  after(async () => {
+    await held.chrome?.close();
+    held.server?.stop();
+  });
+  return held;
 }
 
 // A phone's context: its size, pixel ratio and touch.

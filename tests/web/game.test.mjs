@@ -6,24 +6,16 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
-import { GamePage, phoneContext, phones, removeProfile, serve, shots, startChromium } from './browser.mjs';
+import { GamePage, phoneContext, phones, removeProfile, servedAndBrowsing, shots, startChromium } from './browser.mjs';
 
-let server, chrome;
-before(async () => {
-  server = await serve();
-  chrome = await startChromium();
-});
-after(async () => {
-  await chrome?.close();
-  server?.stop();
-});
+const web = servedAndBrowsing();
 
 async function openGame(phone, query, landscape = false) {
-  const context = await phoneContext(chrome.browser, phone, landscape);
+  const context = await phoneContext(web.chrome.browser, phone, landscape);
   const game = new GamePage(await context.newPage());
-  await game.open(server.url, query);
+  await game.open(web.server.url, query);
   return { context, game };
 }
 
@@ -75,7 +67,7 @@ for (const phone of phones) for (const language of ['english', 'chinese']) {
         const sweeps = [[0.3, 0.6], [0.6, 0.3], [0.4, 0.5], [0.5, 0.4], [0.3, 0.45], [0.45, 0.3]];
         let passed, tried = [];
         for (let run = 0; run < 2 * sweeps.length && !passed; ++run) {
-          if (run > 0) await game.open(server.url, `lang=${language}`);
+          if (run > 0) await game.open(web.server.url, `lang=${language}`);
           const from = (await game.log()).length;
           const [x0, x1] = sweeps[run % sweeps.length];
           for (let drags = 0; drags < 60; ++drags) {
@@ -125,7 +117,7 @@ for (const phone of phones) for (const language of ['english', 'chinese']) {
         await game.shot(`${phone.name}-${language}-level-complete`);
         // The save reaches IndexedDB within a second of the write.
         await game.page.waitForTimeout(1500);
-        await game.open(server.url, `lang=${language}&autoplay&seed=13`);
+        await game.open(web.server.url, `lang=${language}&autoplay&seed=13`);
         const start = await game.waitLine(/ game start, level \d+$/);
         assert.equal(levelOf(start), level, `reloaded at "${start}"`);
         assert.deepEqual(game.errors, []);
@@ -154,13 +146,13 @@ for (const phone of phones) for (const language of ['english', 'chinese']) {
 
 describe('the page', () => {
   it('keeps a level-up, a new best and a bought ball through a killed browser', async () => {
-    const profile = chrome.profile + '-kept';
+    const profile = web.chrome.profile + '-kept';
     const first = await startChromium(profile);
     let level, best, ball;
     try {
       const game = new GamePage(await first.browser.contexts()[0].newPage());
       await game.page.setViewportSize({ width: 390, height: 844 });
-      await game.open(server.url, 'autoplay&autoplay-shop&levels=1&seed=5');
+      await game.open(web.server.url, 'autoplay&autoplay-shop&levels=1&seed=5');
       ball = Number((await game.waitLine(/ ball \d+ unlocked$/, 60000)).match(/ball (\d+)/)[1]);
       level = levelOf(await game.waitLine(/ level-up, level \d+$/, 300000));
       best = Math.max(...(await game.log()).map((l) => Number(l.match(/^LeaderboardsScore:zolpy_ranking_00,(\d+),$/)?.[1] || 0)));
@@ -174,7 +166,7 @@ describe('the page', () => {
     try {
       const game = new GamePage(await again.browser.contexts()[0].newPage());
       await game.page.setViewportSize({ width: 390, height: 844 });
-      await game.open(server.url, 'autoplay&seed=6');
+      await game.open(web.server.url, 'autoplay&seed=6');
       const kept = await savedPrefs(game, ['tLevel', 'tScoreBest', 'playeritem']);
       assert.ok(Number(kept.tLevel) >= level, `level ${kept.tLevel} kept, ${level} reached`);
       assert.ok(Number(kept.tScoreBest) >= best, `best ${kept.tScoreBest} kept, ${best} reached`);
@@ -198,11 +190,11 @@ describe('the page', () => {
     } finally {
       await context.close();
     }
-    const asked = await phoneContext(chrome.browser, phones[0]);
+    const asked = await phoneContext(web.chrome.browser, phones[0]);
     try {
       const game = new GamePage(await asked.newPage());
       await game.page.emulateMedia({ reducedMotion: 'reduce' });
-      await game.open(server.url, 'lang=english');
+      await game.open(web.server.url, 'lang=english');
       await game.waitLine(/^comfort: the system asks for less motion$/);
     } finally {
       await asked.close();

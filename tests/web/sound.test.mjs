@@ -7,30 +7,22 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
-import { GamePage, listenToSound, phoneContext, phones, serve, startChromium } from './browser.mjs';
+import { GamePage, listenToSound, phoneContext, phones, servedAndBrowsing } from './browser.mjs';
 
 // The clips the build makes (tools/CMakeLists.txt), every one of which the desktop plays.
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const clips = readFileSync(path.join(root, 'tools/CMakeLists.txt'), 'utf8').match(/^set\(sounds ([^)]*)\)/m)[1].split(/\s+/);
 
-let server, chrome;
-before(async () => {
-  server = await serve();
-  chrome = await startChromium();
-});
-after(async () => {
-  await chrome?.close();
-  server?.stop();
-});
+const web = servedAndBrowsing();
 
 // A page that is only loaded: no playwright evaluate, which would count as a gesture.
 async function openListening(query) {
-  const context = await phoneContext(chrome.browser, phones[0]);
+  const context = await phoneContext(web.chrome.browser, phones[0]);
   await listenToSound(context);
   const game = new GamePage(await context.newPage());
-  await game.page.goto(`${server.url}?${query}`);
+  await game.page.goto(`${web.server.url}?${query}`);
   return { context, game };
 }
 
